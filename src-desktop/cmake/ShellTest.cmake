@@ -1,0 +1,11 @@
+# shell_add_test(NAME name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+function(shell_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT SHELL_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE SHELL_CONFORMANCE_DIR="${CMAKE_SOURCE_DIR}/../../shared/conformance")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SHELL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
