@@ -1,0 +1,142 @@
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+import { Collected, freePort, startSessionBus } from './processes';
+import { WebDriverSession } from './webdriver';
+
+export const APP_TITLE = 'Tavrion Shell (Desktop)';
+export const VALID_DISTRIBUTION = JSON.stringify({ distId: 'e2e', name: 'Brenko PDV' });
+
+export function appBinary(variant: 'main' | 'broken-entry' = 'main'): string {
+  const binary = process.env.SHELL_E2E_BINARY;
+  if (!binary) throw new Error('SHELL_E2E_BINARY is not set (run the suite through `make test`)');
+  return variant === 'main' ? binary : path.join(path.dirname(binary), 'brenko-pdv-broken-entry');
+}
+
+/** One user's home for the app: XDG directories and a resource directory. */
+export class AppHome {
+  readonly root = mkdtempSync(path.join(tmpdir(), 'brenko-e2e-'));
+  readonly resourceDir = path.join(this.root, 'resources');
+
+  constructor(distribution: string | Buffer | null = VALID_DISTRIBUTION) {
+    for (const dir of ['data', 'cache', 'config', 'resources', 'runtime']) mkdirSync(path.join(this.root, dir), { recursive: true });
+    if (distribution !== null) this.writeDistribution(distribution);
+  }
+
+  writeDistribution(content: string | Buffer): void {
+    writeFileSync(path.join(this.resourceDir, 'distribution.json'), content);
+  }
+
+  env(busAddress: string): NodeJS.ProcessEnv {
+    return {
+      ...process.env,
+      XDG_DATA_HOME: path.join(this.root, 'data'),
+      XDG_CACHE_HOME: path.join(this.root, 'cache'),
+      XDG_CONFIG_HOME: path.join(this.root, 'config'),
+      XDG_RUNTIME_DIR: path.join(this.root, 'runtime'),
+      DBUS_SESSION_BUS_ADDRESS: busAddress,
+      NO_AT_BRIDGE: '1',
+      GTK_A11Y: 'none',
+    };
+  }
+
+  remove(): void {
+    rmSync(this.root, { recursive: true, force: true });
+  }
+}
+
+export type LaunchOptions = {
+  home?: AppHome;
+  args?: string[];
+  variant?: 'main' | 'broken-entry';
+  extraCaFile?: string;
+};
+
+/** The real executable, started and driven by WebKitWebDriver. */
+export class RunningApp {
+  private constructor(
+    readonly session: WebDriverSession,
+    readonly driver: Collected,
+    readonly home: AppHome,
+    private readonly env: NodeJS.ProcessEnv,
+    private readonly stopBus: () => Promise<void>,
+    private readonly ownsHome: boolean,
+  ) {}
+
+  static async launch(options: LaunchOptions = {}): Promise<RunningApp> {
+    const home = options.home ?? new AppHome();
+    const bus = await startSessionBus();
+    const env = home.env(bus.address);
+    const port = await freePort();
+    const driver = Collected.spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], env);
+    const base = `http://127.0.0.1:${port}`;
+    await waitForDriver(base, driver);
+    const args = ['--automation', '--resource-dir', home.resourceDir, ...(options.extraCaFile ? ['--extra-ca-file', options.extraCaFile] : []), ...(options.args ?? [])];
+    const session = await WebDriverSession.create(base, {
+      'webkitgtk:browserOptions': { binary: appBinary(options.variant), args },
+    });
+    await session.setScriptTimeout(20000);
+    return new RunningApp(session, driver, home, env, bus.stop, options.home === undefined);
+  }
+
+  /** stdout of the app (the driver passes its child's output through). */
+  get stdout(): string {
+    return this.driver.stdout;
+  }
+
+  waitForTitle(predicate: (title: string) => boolean, what: string): Promise<string> {
+    return this.session.waitFor(async () => {
+      const title = await this.session.title();
+      return predicate(title) ? title : undefined;
+    }, what);
+  }
+
+  /** Calls a host command the way the page does; returns {ok, value|error}. */
+  invoke(cmd: string, args: Record<string, unknown> = {}, timeoutMs = 5000): Promise<InvokeOutcome> {
+    return this.session.executeAsync<InvokeOutcome>(INVOKE_SCRIPT, cmd, args, timeoutMs);
+  }
+
+  /** Starts the program a second time in the same user session. */
+  secondStart(args: string[]): Collected {
+    return Collected.spawn(appBinary(), args, this.env);
+  }
+
+  async stop(): Promise<void> {
+    await this.session.close();
+    await this.driver.stop();
+    await this.stopBus();
+    if (this.ownsHome) this.home.remove();
+  }
+}
+
+export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: string } | { timeout: true };
+
+const INVOKE_SCRIPT = `
+const [cmd, args, timeoutMs, callback] = arguments;
+const id = 'e2e-' + Math.random();
+const done = (outcome) => { window.removeEventListener('message', onMessage); callback(outcome); };
+const timer = setTimeout(() => done({ timeout: true }), timeoutMs);
+function onMessage(event) {
+  const data = event.data;
+  if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
+  clearTimeout(timer);
+  done(data.ok ? { ok: true, value: data.value } : { ok: false, error: data.error });
+}
+window.addEventListener('message', onMessage);
+window.postMessage({ type: 'brenko:invoke', id, cmd, args }, window.location.origin);
+`;
+
+async function waitForDriver(base: string, driver: Collected): Promise<void> {
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline) {
+    try {
+      const response = await fetch(`${base}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`WebKitWebDriver did not start: ${driver.stderr}`);
+}

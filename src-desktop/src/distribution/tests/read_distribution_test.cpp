@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "distribution/read_distribution.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReadDistribution : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("distribution-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void write(const std::string& bytes) { std::ofstream(dir_ / "distribution.json", std::ios::binary) << bytes; }
+  fs::path dir_;
+};
+
+TEST_F(ReadDistribution, ReturnsTheFileByteForByte) {
+  for (const std::string content : {std::string("\xEF\xBB\xBF{\"distId\":\"a\"}\n"), std::string(""),
+                                    std::string("not json at all, ção\r\n")}) {
+    write(content);
+    auto text = shell_desktop::read_distribution_text(dir_);
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(text.value(), content);
+  }
+}
+
+TEST_F(ReadDistribution, FailuresNameTheFile) {
+  const std::string path = (dir_ / "distribution.json").string();
+  EXPECT_EQ(shell_desktop::read_distribution_text(dir_).error(),
+            "não foi possível ler " + path + ": No such file or directory");
+
+  write("{\"name\":\"\xFF\"}");
+  EXPECT_EQ(shell_desktop::read_distribution_text(dir_).error(),
+            "não foi possível ler " + path + ": o arquivo não é UTF-8 válido (byte 9)");
+
+  EXPECT_EQ(shell_desktop::read_distribution_text(platform::make_error("sem diretório")).error(),
+            "não foi possível resolver o recurso distribution.json: sem diretório");
+}
+
+}  // namespace

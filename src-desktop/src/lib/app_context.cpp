@@ -1,0 +1,58 @@
+#include "lib/app_context.hpp"
+
+#include "lib/settings.hpp"
+#include "platform/paths/path_service.hpp"
+
+extern const platform::AssetTable shell_embedded_assets;
+
+namespace shell_desktop {
+
+namespace {
+
+platform::CspDirectives content_security_policy() {
+  return {
+      {"default-src", "'self'"},
+      {"connect-src", "'self' https: ipc: http://ipc.localhost mfeproxy: ws://localhost:3100 ws://127.0.0.1:3100"},
+      {"font-src", "'self' https: data:"},
+      {"img-src", "'self' https: data: blob:"},
+      {"script-src", "'self' mfeproxy:"},
+      {"style-src", "'self'"},
+      {"worker-src", "'self' blob:"},
+  };
+}
+
+// What the page may call besides the host commands, by group. Only commands
+// the host implements are listed; anything else is refused by the bridge.
+std::vector<platform::PermissionGroup> permissions() {
+  return {
+      {"deep-link", {"deep_link.get_current"}},
+      {"http", {"http.fetch", "http.fetch_cancel"}},
+      {"sql", {"sql.load", "sql.execute", "sql.select", "sql.close"}},
+      {"vault",
+       {"vault.initialize", "vault.create_client", "vault.load_client", "vault.get", "vault.insert", "vault.remove",
+        "vault.save"}},
+  };
+}
+
+}  // namespace
+
+platform::AppConfig build_app_context(const StartOptions& options) {
+  platform::AppConfig config;
+  config.product_name = "Brenko PDV";
+  config.version = "0.0.1";
+  config.identifier = settings::kAppIdentifier;
+  config.asset_scheme = "app";
+  config.window = {"main", "Brenko PDV", "index.html", 1280, 800, 960, 600, true};
+  config.assets = &shell_embedded_assets;
+  config.csp = content_security_policy();
+  config.style_nonce_placeholder = "__DESKTOP_STYLE_NONCE__";
+  config.host_commands = {"webview_log", "host_name", "read_distribution"};
+  config.permissions = permissions();
+  config.deep_link_schemes = {"brenko"};
+  config.resource_dir =
+      options.resource_dir.empty() ? platform::PathService::executable_dir().string() : options.resource_dir;
+  config.automation = options.automation;
+  return config;
+}
+
+}  // namespace shell_desktop

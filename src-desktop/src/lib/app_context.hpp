@@ -1,0 +1,12 @@
+#pragma once
+
+#include "lib/dev_options.hpp"
+#include "platform/app/app_config.hpp"
+
+namespace shell_desktop {
+
+// The compiled-in application context: identity, main window, embedded web
+// layer, content-security policy and the operations the page may call.
+platform::AppConfig build_app_context(const StartOptions& options);
+
+}  // namespace shell_desktop

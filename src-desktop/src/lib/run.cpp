@@ -1,0 +1,65 @@
+#include "lib/run.hpp"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "distribution/read_distribution.hpp"
+#include "lib/app_context.hpp"
+#include "lib/context_thread.hpp"
+#include "lib/dev_options.hpp"
+#include "lib/host_name.hpp"
+#include "lib/settings.hpp"
+#include "lib/setup.hpp"
+#include "lib/webview_log.hpp"
+#include "platform/app/application.hpp"
+#include "platform/services/deep_link/deep_link_plugin.hpp"
+
+namespace shell_desktop {
+
+namespace {
+
+constexpr int kFailureStatus = 101;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  return kFailureStatus;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto options = parse_start_options(args, settings::kDevBuild);
+  if (!options) return fail("erro ao iniciar o shell-desktop: " + options.error());
+
+  platform::AppBuilder builder;
+  // The second-instance callback does nothing of its own: the deep-link
+  // service announces forwarded URLs, and the window is neither raised nor
+  // focused.
+  builder.single_instance([](platform::App&, const std::vector<std::string>&, const std::string&) {});
+  builder.plugin(std::make_unique<platform::DeepLinkPlugin>());
+  builder.setup([](platform::App& app) { return setup_app(app, VaultPluginFactory{}); });
+  builder.command("webview_log", webview_log);
+  builder.command("host_name", host_name);
+
+  std::optional<platform::AppConfig> context;
+  auto failure = run_with_large_stack([&] { context = build_app_context(options.value()); });
+  if (failure && failure->kind == ContextThreadFailure::Kind::ThreadCreation) {
+    return fail("unable to create thread with 8MiB stack: " + failure->detail);
+  }
+  if (failure || !context) return fail("the generated Desktop `Context` panicked during creation");
+
+  const platform::PathService paths(context->identifier, context->resource_dir);
+  builder.command("read_distribution",
+                  [paths](const nlohmann::json&, platform::Responder responder) { read_distribution(paths, std::move(responder)); });
+
+  auto error = builder.run(std::move(*context), argv[0], options.value().args);
+  if (!error) return 0;
+  if (error->kind == platform::RunError::Kind::Setup) return fail("Failed to setup app: " + error->message);
+  return fail("erro ao iniciar o shell-desktop: " + error->message);
+}
+
+}  // namespace shell_desktop

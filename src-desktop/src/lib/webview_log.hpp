@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/bridge/command_registry.hpp"
+
+namespace shell_desktop {
+
+// "[webview:<level>] <message>\n", nothing escaped.
+std::string format_webview_log_line(std::string_view level, std::string_view message);
+
+// Writes one line to standard output with a single write, so lines of
+// different calls never interleave.
+void write_webview_log(std::string_view level, std::string_view message);
+
+void webview_log(const nlohmann::json& args, platform::Responder responder);
+
+}  // namespace shell_desktop

@@ -1,0 +1,238 @@
+#include "platform/app/application.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <map>
+
+#include "platform/app/asset_server.hpp"
+#include "platform/app/main_window.hpp"
+#include "platform/bridge/script_bridge.hpp"
+#include "platform/core/gobject_ptr.hpp"
+
+namespace platform {
+
+struct AppBuilder::State {
+  bool single_instance = false;
+  SecondInstanceFn on_second_instance;
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  SetupFn setup;
+  std::vector<std::pair<std::string, SchemeHandler>> schemes;
+  std::vector<std::pair<std::string, CommandHandler>> commands;
+};
+
+namespace {
+
+std::string injected_script(const AppConfig& config, std::string_view name) {
+  if (config.assets == nullptr) return {};
+  for (const auto& script : config.assets->injected_scripts) {
+    if (script.name == name) return std::string(script.source);
+  }
+  return {};
+}
+
+class RunningApp final : public App {
+ public:
+  RunningApp(AppConfig config, AppBuilder::State& state, std::vector<std::string> args)
+      : config_(std::move(config)),
+        paths_(config_.identifier, config_.resource_dir),
+        state_(state),
+        args_(std::move(args)),
+        policy_(config_.window.label, config_.origin(), config_.host_commands, config_.permissions) {}
+
+  const AppConfig& config() const override { return config_; }
+  const PathService& paths() const override { return paths_; }
+  CommandRegistry& commands() override { return commands_; }
+  const std::vector<std::string>& start_args() const override { return args_; }
+
+  Result<void> register_plugin(std::unique_ptr<Plugin> plugin) override {
+    auto initialised = plugin->init(*this);
+    if (!initialised) return make_error(plugin->name() + ": " + initialised.error());
+    plugins_.push_back(std::move(plugin));
+    return {};
+  }
+
+  void emit(const std::string& event, const nlohmann::json& payload) override {
+    if (bridge_) bridge_->emit(event, payload);
+  }
+
+  // First start: plugins, web context, window, then the setup step.
+  std::optional<RunError> start(GtkApplication* gapp) {
+    for (auto& [name, handler] : state_.commands) {
+      if (auto added = commands_.add(name, std::move(handler)); !added) return RunError{RunError::Kind::Run, added.error()};
+    }
+    for (auto& plugin : state_.plugins) {
+      if (auto registered = register_plugin(std::move(plugin)); !registered) {
+        return RunError{RunError::Kind::Run, registered.error()};
+      }
+    }
+    state_.plugins.clear();
+
+    context_ = create_context();
+    view_ = create_main_window(gapp, context_.get(), config_);
+    if (view_ == nullptr) return RunError{RunError::Kind::Setup, "the main window could not be created"};
+    bridge_ = std::make_unique<ScriptBridge>(view_, config_.window.label, injected_script(config_, "bridge-relay"),
+                                             policy_, commands_);
+    webkit_web_view_load_uri(view_, (config_.origin() + "/" + config_.window.page).c_str());
+
+    if (state_.setup) {
+      if (auto ready = state_.setup(*this); !ready) return RunError{RunError::Kind::Setup, ready.error()};
+    }
+    return std::nullopt;
+  }
+
+  void second_instance(const std::vector<std::string>& args, const std::string& cwd) {
+    for (auto& plugin : plugins_) plugin->on_second_instance(*this, args);
+    if (state_.on_second_instance) state_.on_second_instance(*this, args, cwd);
+  }
+
+ private:
+  GObjectPtr<WebKitWebContext> create_context() {
+    std::string data_dir, cache_dir;
+    if (auto dir = paths_.app_data_dir(); dir) data_dir = (dir.value() / "webview").string();
+    if (auto dir = paths_.app_cache_dir(); dir) cache_dir = (dir.value() / "webview").string();
+    auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+        "base-data-directory", data_dir.empty() ? nullptr : data_dir.c_str(), "base-cache-directory",
+        cache_dir.empty() ? nullptr : cache_dir.c_str(), nullptr));
+    auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    // The page runs code downloaded at run time: keep the web process sandboxed.
+    webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
+    webkit_security_manager_register_uri_scheme_as_secure(security, config_.asset_scheme.c_str());
+    webkit_web_context_register_uri_scheme(
+        context.get(), config_.asset_scheme.c_str(),
+        [](WebKitURISchemeRequest* request, gpointer data) {
+          auto* self = static_cast<RunningApp*>(data);
+          SchemeRequest(request).respond(serve_embedded_asset(self->config_, webkit_uri_scheme_request_get_path(request)));
+        },
+        this, nullptr);
+    for (auto& [scheme, handler] : state_.schemes) {
+      handlers_[scheme] = std::move(handler);
+      webkit_web_context_register_uri_scheme(
+          context.get(), scheme.c_str(),
+          [](WebKitURISchemeRequest* request, gpointer data) {
+            auto* self = static_cast<RunningApp*>(data);
+            auto it = self->handlers_.find(webkit_uri_scheme_request_get_scheme(request));
+            if (it != self->handlers_.end()) it->second(*self, SchemeRequest(request));
+          },
+          this, nullptr);
+    }
+
+    if (config_.automation) {
+      webkit_web_context_set_automation_allowed(context.get(), TRUE);
+      g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started), this);
+    }
+    return context;
+  }
+
+  static void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session, gpointer data) {
+    auto* self = static_cast<RunningApp*>(data);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, self->config_.product_name.c_str());
+    webkit_application_info_set_version(info, 0, 0, 1);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view",
+                     G_CALLBACK(+[](WebKitAutomationSession*, gpointer d) -> WebKitWebView* {
+                       return static_cast<RunningApp*>(d)->view_;
+                     }),
+                     self);
+  }
+
+  AppConfig config_;
+  PathService paths_;
+  AppBuilder::State& state_;
+  std::vector<std::string> args_;
+  AccessPolicy policy_;
+  CommandRegistry commands_;
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  std::map<std::string, SchemeHandler, std::less<>> handlers_;
+  GObjectPtr<WebKitWebContext> context_;
+  WebKitWebView* view_ = nullptr;  // owned by the window
+  std::unique_ptr<ScriptBridge> bridge_;
+};
+
+struct RunContext {
+  RunningApp* app;
+  bool started = false;
+  std::optional<RunError> error;
+};
+
+std::vector<std::string> command_line_args(GApplicationCommandLine* command_line) {
+  gint argc = 0;
+  gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
+  std::vector<std::string> args;
+  for (gint i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  g_strfreev(argv);
+  return args;
+}
+
+gint on_command_line(GApplication* gapp, GApplicationCommandLine* command_line, gpointer data) {
+  auto* run = static_cast<RunContext*>(data);
+  if (g_application_command_line_get_is_remote(command_line)) {
+    const gchar* cwd = g_application_command_line_get_cwd(command_line);
+    run->app->second_instance(command_line_args(command_line), cwd ? cwd : "");
+    return 0;
+  }
+  if (run->started) return 0;
+  run->started = true;
+  run->error = run->app->start(GTK_APPLICATION(gapp));
+  if (run->error) g_application_quit(gapp);
+  return 0;
+}
+
+}  // namespace
+
+AppBuilder::AppBuilder() : state_(std::make_unique<State>()) {}
+AppBuilder::~AppBuilder() = default;
+
+AppBuilder& AppBuilder::single_instance(SecondInstanceFn on_second_instance) {
+  state_->single_instance = true;
+  state_->on_second_instance = std::move(on_second_instance);
+  return *this;
+}
+
+AppBuilder& AppBuilder::plugin(std::unique_ptr<Plugin> plugin) {
+  state_->plugins.push_back(std::move(plugin));
+  return *this;
+}
+
+AppBuilder& AppBuilder::setup(SetupFn setup) {
+  state_->setup = std::move(setup);
+  return *this;
+}
+
+AppBuilder& AppBuilder::register_async_uri_scheme(std::string scheme, SchemeHandler handler) {
+  state_->schemes.emplace_back(std::move(scheme), std::move(handler));
+  return *this;
+}
+
+AppBuilder& AppBuilder::command(std::string name, CommandHandler handler) {
+  state_->commands.emplace_back(std::move(name), std::move(handler));
+  return *this;
+}
+
+std::optional<RunError> AppBuilder::run(AppConfig config, const std::string& program,
+                                        const std::vector<std::string>& args) {
+  if (!g_application_id_is_valid(config.identifier.c_str())) {
+    return RunError{RunError::Kind::Run, "invalid application identifier: " + config.identifier};
+  }
+  GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
+  if (!state_->single_instance) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+  auto gapp = GObjectPtr<GtkApplication>::adopt(gtk_application_new(config.identifier.c_str(), flags));
+
+  RunningApp app(std::move(config), *state_, args);
+  RunContext run{&app};
+  g_signal_connect(gapp.get(), "command-line", G_CALLBACK(on_command_line), &run);
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const int status = g_application_run(G_APPLICATION(gapp.get()), static_cast<int>(argv.size() - 1), argv.data());
+  if (run.error) return run.error;
+  if (status != 0) return RunError{RunError::Kind::Run, "exit status " + std::to_string(status)};
+  return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/app_config.hpp"
+#include "platform/app/plugin.hpp"
+#include "platform/app/scheme_request.hpp"
+#include "platform/bridge/command_registry.hpp"
+#include "platform/core/result.hpp"
+#include "platform/paths/path_service.hpp"
+
+namespace platform {
+
+class App;
+
+using SetupFn = std::function<Result<void>(App&)>;
+using SchemeHandler = std::function<void(App&, SchemeRequest)>;
+using SecondInstanceFn = std::function<void(App&, const std::vector<std::string>& args, const std::string& cwd)>;
+
+// Why the application stopped abnormally.
+struct RunError {
+  enum class Kind { Setup, Run } kind;
+  std::string message;
+};
+
+// The running application as plugins, commands and scheme handlers see it.
+class App {
+ public:
+  virtual ~App() = default;
+  virtual const AppConfig& config() const = 0;
+  virtual const PathService& paths() const = 0;
+  virtual CommandRegistry& commands() = 0;
+  // Arguments of this process's own start (without the program name).
+  virtual const std::vector<std::string>& start_args() const = 0;
+  virtual Result<void> register_plugin(std::unique_ptr<Plugin> plugin) = 0;
+  // Sends an event to the page.
+  virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
+};
+
+class AppBuilder {
+ public:
+  AppBuilder();
+  ~AppBuilder();
+  AppBuilder(const AppBuilder&) = delete;
+  AppBuilder& operator=(const AppBuilder&) = delete;
+
+  // Makes the application single-instance: a second start hands its
+  // arguments to the running one and exits.
+  AppBuilder& single_instance(SecondInstanceFn on_second_instance);
+  AppBuilder& plugin(std::unique_ptr<Plugin> plugin);
+  AppBuilder& setup(SetupFn setup);
+  AppBuilder& register_async_uri_scheme(std::string scheme, SchemeHandler handler);
+  AppBuilder& command(std::string name, CommandHandler handler);
+
+  // Builds the application and runs the event loop until it exits. `args`
+  // excludes the program name. Nothing is returned when it exited normally.
+  std::optional<RunError> run(AppConfig config, const std::string& program, const std::vector<std::string>& args);
+
+  struct State;  // defined with the implementation
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/app/scheme_request.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include "platform/core/gobject_ptr.hpp"
+
+namespace platform {
+
+SchemeRequest::SchemeRequest(WebKitURISchemeRequest* request)
+    : request_(static_cast<WebKitURISchemeRequest*>(g_object_ref(request))) {}
+
+SchemeRequest::SchemeRequest(SchemeRequest&& other) noexcept : request_(std::exchange(other.request_, nullptr)) {}
+
+SchemeRequest& SchemeRequest::operator=(SchemeRequest&& other) noexcept {
+  std::swap(request_, other.request_);
+  return *this;
+}
+
+SchemeRequest::~SchemeRequest() {
+  if (request_ == nullptr) return;
+  respond({500, {{"Content-Type", "text/plain; charset=utf-8"}}, "request dropped"});
+}
+
+std::string SchemeRequest::uri() const {
+  const char* uri = request_ ? webkit_uri_scheme_request_get_uri(request_) : nullptr;
+  return uri ? uri : "";
+}
+
+std::string SchemeRequest::path() const {
+  const char* path = request_ ? webkit_uri_scheme_request_get_path(request_) : nullptr;
+  return path ? path : "";
+}
+
+void SchemeRequest::respond(SchemeResponse response) {
+  if (request_ == nullptr) return;
+  auto* owned = request_;
+  request_ = nullptr;
+
+  auto* body = new std::string(std::move(response.body));
+  GBytesPtr bytes(g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body));
+  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : response.headers) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+    if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
+      webkit_uri_scheme_response_set_content_type(answer.get(), value.c_str());
+    }
+  }
+  webkit_uri_scheme_response_set_http_headers(answer.get(), headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(owned, answer.get());
+  g_object_unref(owned);
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/services/deep_link/deep_link_plugin.hpp"
+
+#include <gio/gdesktopappinfo.h>
+#include <glib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/app/application.hpp"
+#include "platform/core/gobject_ptr.hpp"
+#include "platform/services/deep_link/deep_link_urls.hpp"
+
+namespace platform {
+
+Result<void> DeepLinkPlugin::init(App& app) {
+  return app.commands().add("deep_link.get_current", [&app](const nlohmann::json&, Responder responder) {
+    const auto urls = deep_link_urls(app.start_args(), app.config().deep_link_schemes);
+    responder.resolve(urls.empty() ? nlohmann::json(nullptr) : nlohmann::json(urls));
+  });
+}
+
+void DeepLinkPlugin::on_second_instance(App& app, const std::vector<std::string>& args) {
+  const auto urls = deep_link_urls(args, app.config().deep_link_schemes);
+  if (!urls.empty()) app.emit(kOpenUrlEvent, urls);
+}
+
+Result<void> register_deep_link_schemes(const App& app) {
+  const auto& config = app.config();
+  if (config.deep_link_schemes.empty()) return {};
+  const char* data_home = g_get_user_data_dir();
+  if (const char* env = g_getenv("XDG_DATA_HOME"); env != nullptr && g_path_is_absolute(env)) data_home = env;
+  const std::filesystem::path applications = std::filesystem::path(data_home) / "applications";
+  std::error_code error;
+  std::filesystem::create_directories(applications, error);
+  if (error) return make_error("deep link: " + applications.string() + ": " + error.message());
+
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return make_error("deep link: cannot resolve the executable: " + error.message());
+  GCharPtr quoted(g_shell_quote(exe.string().c_str()));
+  std::string mime_types;
+  for (const auto& scheme : config.deep_link_schemes) mime_types += "x-scheme-handler/" + scheme + ";";
+  const std::filesystem::path entry = applications / (config.identifier + ".desktop");
+  {
+    std::ofstream out(entry, std::ios::trunc);
+    out << "[Desktop Entry]\nType=Application\nName=" << config.product_name << "\nExec=" << quoted.get()
+        << " %u\nTerminal=false\nNoDisplay=true\nMimeType=" << mime_types << "\n";
+    if (!out) return make_error("deep link: cannot write " + entry.string());
+  }
+  auto info = GObjectPtr<GDesktopAppInfo>::adopt(g_desktop_app_info_new_from_filename(entry.string().c_str()));
+  if (!info) return make_error("deep link: invalid desktop entry " + entry.string());
+  for (const auto& scheme : config.deep_link_schemes) {
+    GError* raw = nullptr;
+    const std::string type = "x-scheme-handler/" + scheme;
+    if (!g_app_info_set_as_default_for_type(G_APP_INFO(info.get()), type.c_str(), &raw)) {
+      GErrorPtr failure(raw);
+      return make_error("deep link: " + type + ": " + (failure ? failure->message : "unknown error"));
+    }
+  }
+  return {};
+}
+
+}  // namespace platform
