@@ -5,5 +5,6 @@ export default defineConfig({
     name: 'interface',
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
+    setupFiles: ['src/test-support/setup.ts'],
   },
 });

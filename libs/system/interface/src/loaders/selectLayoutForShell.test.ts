@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import type { LayoutDefinition, SublayoutDefinition } from '../documents/layout';
+import type { LayoutDefinition, LayoutVariant, SublayoutDefinition } from '../documents/layout';
 import { selectLayoutForShell } from './selectLayoutForShell';
 
-const variant = { structure: 'sidebar-left', main: { visible: true, slots: [] } } as const;
+const variant: LayoutVariant = { structure: 'sidebar-left', main: { visible: true, slots: [] } };
 const desktop: LayoutDefinition = {
   id: 'desktop',
   portrait: variant,
