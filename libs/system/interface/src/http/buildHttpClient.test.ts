@@ -196,7 +196,7 @@ describe('failures', () => {
     stubFetch(textResponse('', { status: 401, statusText: 'Unauthorized' }));
     const onAuthFailure = vi.fn(() => new Promise<void>(() => undefined));
     const error = await buildHttpClient({ onAuthFailure }).get(URL_A).catch((e: unknown) => e);
-    expect(error).toMatchObject({ status: 401, bodyText: '' });
+    expect(error).toMatchObject({ status: 401, bodyText: '', message: `HTTP 401 Unauthorized (GET ${URL_A})` });
     expect(onAuthFailure).toHaveBeenCalledWith(error);
   });
 
@@ -213,7 +213,11 @@ describe('failures', () => {
   it('does not call onAuthFailure for other statuses', async () => {
     stubFetch(textResponse('', { status: 403 }));
     const onAuthFailure = vi.fn();
-    await expect(buildHttpClient({ onAuthFailure }).get(URL_A)).rejects.toMatchObject({ status: 403 });
+    // An answer without a status text must not leave a double space in the message.
+    await expect(buildHttpClient({ onAuthFailure }).get(URL_A)).rejects.toMatchObject({
+      status: 403,
+      message: `HTTP 403 (GET ${URL_A})`,
+    });
     expect(onAuthFailure).not.toHaveBeenCalled();
   });
 
