@@ -4,6 +4,7 @@
 
 #include "url/host.hpp"
 #include "url/parser.hpp"
+#include "url/percent_encode.hpp"
 
 namespace url {
 
@@ -76,5 +77,7 @@ platform::Result<Url> parse(std::string_view input) {
 }
 
 platform::Result<std::string> domain_to_ascii(std::string_view domain) { return detail::domain_to_ascii(domain); }
+
+std::string percent_decode(std::string_view input) { return detail::percent_decode(input); }
 
 }  // namespace url

@@ -59,6 +59,10 @@ platform::Result<Url> parse(std::string_view input);
 // the lower-case ASCII form of `domain`, or an error.
 platform::Result<std::string> domain_to_ascii(std::string_view domain);
 
+// The URL Standard's percent-decode: "%" and two hex digits become that byte,
+// everything else (a lone "%" and "+" included) is kept.
+std::string percent_decode(std::string_view input);
+
 // True for the special schemes: ftp, file, http, https, ws, wss.
 bool is_special_scheme(std::string_view scheme);
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mfe_proxy/cache_meta.hpp"
+#include "platform/core/result.hpp"
+
+namespace mfe_proxy {
+
+struct CachedEntry {
+  CacheMeta meta;
+  std::string body;
+
+  bool operator==(const CachedEntry&) const = default;
+};
+
+// "mfe-assets" inside the application cache directory, created with its parents.
+// `app_cache_dir` is the path service's answer; its error is reported as
+// "mfeproxy: nao foi possivel resolver app_cache_dir: <error>".
+platform::Result<std::filesystem::path> mfe_assets_dir(const platform::Result<std::filesystem::path>& app_cache_dir);
+
+// Stores one entry as "<key>.meta.json" and "<key>.body". Failures are logged on
+// stderr, one line, and never reported to the caller. A reader sees the previous
+// entry or the new one, whole, even when the process dies during the write.
+void write_disk_cache(const std::filesystem::path& dir, std::string_view key, const CacheMeta& meta,
+                      std::string_view body);
+
+// The stored entry, or nothing when it is missing, unreadable or its metadata is
+// unusable.
+std::optional<CachedEntry> read_disk_cache(const std::filesystem::path& dir, std::string_view key);
+
+}  // namespace mfe_proxy

@@ -1,0 +1,241 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "mfe_proxy/cache_fallback.hpp"
+#include "mfe_proxy/cache_key.hpp"
+#include "mfe_proxy/cache_meta.hpp"
+#include "mfe_proxy/disk_cache.hpp"
+#include "mfe_proxy/fetch_target.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mfe_proxy::CachedEntry;
+using mfe_proxy::CacheMeta;
+
+TEST(CacheKey, IsFnv1a64InSixteenLowerCaseHexDigits) {
+  EXPECT_EQ(mfe_proxy::cache_key("abc"), "e71fa2190541574b");
+  EXPECT_EQ(mfe_proxy::cache_key("a"), "af63dc4c8601ec8c");
+  EXPECT_EQ(mfe_proxy::cache_key(""), "cbf29ce484222325");
+  EXPECT_NE(mfe_proxy::cache_key("https://a.tavrion.com.br/x?1"), mfe_proxy::cache_key("https://a.tavrion.com.br/x?2"));
+}
+
+TEST(CacheMeta, WritesTheCompactTwoMemberForm) {
+  EXPECT_EQ(mfe_proxy::serialize_cache_meta({200, "application/javascript"}),
+            R"({"status":200,"content_type":"application/javascript"})");
+  EXPECT_EQ(mfe_proxy::serialize_cache_meta({204, "a\"b\\c"}), R"({"status":204,"content_type":"a\"b\\c"})");
+}
+
+TEST(CacheMeta, ReadsOnlyRecordsWithExactlyOneOfEachMemberWellTyped) {
+  const struct {
+    const char* text;
+    std::optional<CacheMeta> expected;
+  } cases[] = {
+      {R"({"status":200,"content_type":"text/css"})", CacheMeta{200, "text/css"}},
+      {R"( {"content_type":"","extra":[1,{"status":"x"}],"status":299} )", CacheMeta{299, ""}},
+      {R"({"status":0,"content_type":"x"})", CacheMeta{0, "x"}},
+      {R"({"status":65535,"content_type":"x"})", CacheMeta{65535, "x"}},
+      {R"({"status":65536,"content_type":"x"})", std::nullopt},
+      {R"({"status":-1,"content_type":"x"})", std::nullopt},
+      {R"({"status":200.0,"content_type":"x"})", std::nullopt},
+      {R"({"status":"200","content_type":"x"})", std::nullopt},
+      {R"({"status":200,"content_type":null})", std::nullopt},
+      {R"({"status":200})", std::nullopt},
+      {R"({"content_type":"x"})", std::nullopt},
+      {R"({"status":200,"content_type":"x","status":201})", std::nullopt},
+      {R"({"status":200,"content_type":"x","content_type":"y"})", std::nullopt},
+      {R"({"status":200,"content_type":"x","extra":1,"extra":2})", std::nullopt},
+      {R"([200,"x"])", std::nullopt},
+      {R"({"status":200,"content_type":"x"} trailing)", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mfe_proxy::parse_cache_meta(c.text), c.expected) << c.text;
+}
+
+// The fallback decision with the cache faked: what was written, and whether it was read.
+struct FakeCache {
+  std::optional<CachedEntry> stored;
+  std::vector<CachedEntry> writes;
+  int reads = 0;
+  mfe_proxy::ReadCache reader() {
+    return [this] {
+      ++reads;
+      return stored;
+    };
+  }
+  mfe_proxy::WriteCache writer() {
+    return [this](const CacheMeta& meta, const std::string& body) { writes.push_back({meta, body}); };
+  }
+};
+
+TEST(CacheFallback, BelievesEveryNetworkAnswerAndStoresOnly2xx) {
+  for (int status : {200, 204, 299, 199, 300, 304, 404, 500}) {
+    FakeCache cache{CachedEntry{{200, "old"}, "old body"}};
+    const auto resolved = mfe_proxy::resolve_with_cache_fallback(
+        mfe_proxy::NetworkAnswer{status, "text/javascript", "fresh"}, cache.reader(), cache.writer());
+    ASSERT_TRUE(resolved.ok());
+    EXPECT_EQ(resolved.value().status, status);
+    EXPECT_EQ(resolved.value().body, "fresh");
+    EXPECT_EQ(resolved.value().source, mfe_proxy::CacheSource::network);
+    EXPECT_EQ(cache.reads, 0);
+    const bool success = status >= 200 && status <= 299;
+    EXPECT_EQ(cache.writes.size(), success ? 1U : 0U) << status;
+    if (success) {
+      EXPECT_EQ(cache.writes[0], (CachedEntry{{static_cast<uint16_t>(status), "text/javascript"}, "fresh"}));
+    }
+  }
+}
+
+TEST(CacheFallback, NetworkFailureUsesTheDiskCopyOrKeepsTheNetworkMessage) {
+  FakeCache with_copy{CachedEntry{{203, "text/css"}, "cached"}};
+  const auto from_disk = mfe_proxy::resolve_with_cache_fallback(
+      platform::make_error("mfeproxy: fetch falhou: offline"), with_copy.reader(), with_copy.writer());
+  ASSERT_TRUE(from_disk.ok());
+  EXPECT_EQ(from_disk.value().status, 203);
+  EXPECT_EQ(from_disk.value().content_type, "text/css");
+  EXPECT_EQ(from_disk.value().body, "cached");
+  EXPECT_EQ(from_disk.value().source, mfe_proxy::CacheSource::disk_fallback);
+  EXPECT_TRUE(with_copy.writes.empty());
+
+  FakeCache empty;
+  const auto failed = mfe_proxy::resolve_with_cache_fallback(
+      platform::make_error("mfeproxy: leitura do body falhou: reset"), empty.reader(), empty.writer());
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "mfeproxy: leitura do body falhou: reset");
+  EXPECT_EQ(empty.reads, 1);
+}
+
+class DiskCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("SHELL_TEST_TMP");
+    root_ = fs::path(base != nullptr ? base : fs::temp_directory_path().string()) /
+            ("mfe-cache-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override {
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+  std::set<std::string> files_in(const fs::path& dir) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  fs::path root_;
+};
+
+TEST_F(DiskCacheTest, AssetsDirIsCreatedWithParentsOrReportsWhy) {
+  const auto dir = mfe_proxy::mfe_assets_dir(root_ / "a" / "b");
+  ASSERT_TRUE(dir.ok()) << dir.error();
+  EXPECT_EQ(dir.value(), root_ / "a" / "b" / "mfe-assets");
+  EXPECT_TRUE(fs::is_directory(dir.value()));
+  EXPECT_TRUE(mfe_proxy::mfe_assets_dir(root_ / "a" / "b").ok());
+
+  const auto unresolved = mfe_proxy::mfe_assets_dir(platform::make_error("no home"));
+  EXPECT_EQ(unresolved.error(), "mfeproxy: nao foi possivel resolver app_cache_dir: no home");
+
+  std::ofstream(root_ / "file") << "x";
+  const auto blocked = mfe_proxy::mfe_assets_dir(root_ / "file");
+  EXPECT_EQ(blocked.error(), "mfeproxy: falha ao criar dir de cache \"" + (root_ / "file" / "mfe-assets").string() +
+                                 "\": Not a directory");
+}
+
+TEST_F(DiskCacheTest, WriteThenReadGivesTheEntryAndExactlyItsTwoFiles) {
+  const std::string body("\0binary\xff body", 13);
+  mfe_proxy::write_disk_cache(root_, "0123456789abcdef", {200, "application/javascript"}, body);
+  EXPECT_EQ(files_in(root_), (std::set<std::string>{"0123456789abcdef.body", "0123456789abcdef.meta.json"}));
+  std::ifstream meta(root_ / "0123456789abcdef.meta.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(meta), {}),
+            R"({"status":200,"content_type":"application/javascript"})");
+  EXPECT_EQ(mfe_proxy::read_disk_cache(root_, "0123456789abcdef"),
+            (CachedEntry{{200, "application/javascript"}, body}));
+
+  mfe_proxy::write_disk_cache(root_, "0123456789abcdef", {201, "text/css"}, "");
+  EXPECT_EQ(mfe_proxy::read_disk_cache(root_, "0123456789abcdef"), (CachedEntry{{201, "text/css"}, ""}));
+  EXPECT_EQ(files_in(root_).size(), 2U);
+}
+
+TEST_F(DiskCacheTest, MissingOrUnusableFilesMeanNoEntry) {
+  EXPECT_FALSE(mfe_proxy::read_disk_cache(root_, "k").has_value());
+  std::ofstream(root_ / "k.meta.json") << R"({"status":200,"content_type":"x","note":"edited"})";
+  EXPECT_FALSE(mfe_proxy::read_disk_cache(root_, "k").has_value()) << "body missing";
+  std::ofstream(root_ / "k.body") << "b";
+  EXPECT_EQ(mfe_proxy::read_disk_cache(root_, "k"), (CachedEntry{{200, "x"}, "b"}));
+  std::ofstream(root_ / "k.meta.json") << R"({"status":200})";
+  EXPECT_FALSE(mfe_proxy::read_disk_cache(root_, "k").has_value());
+}
+
+// Runs `work` in a child process (as an unprivileged user when running as root,
+// so that directory permissions apply) and returns what it wrote to stderr.
+std::string stderr_of_unprivileged(const std::function<void()>& work) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipe_fds[1], STDERR_FILENO);
+    ::close(pipe_fds[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    work();
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::string out;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(got));
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return out;
+}
+
+TEST_F(DiskCacheTest, ReadOnlyDirectoryLogsOneMetaLineAndWritesNothing) {
+  fs::permissions(root_.parent_path(), fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::string logged = stderr_of_unprivileged(
+      [&] { mfe_proxy::write_disk_cache(root_, "k", {200, "application/javascript"}, "body"); });
+  EXPECT_EQ(logged, "mfeproxy: falha ao gravar cache meta \"" + (root_ / "k.meta.json").string() +
+                        "\": Permission denied\n");
+  EXPECT_TRUE(files_in(root_).empty());
+}
+
+TEST_F(DiskCacheTest, FetchTargetAnswersFromDiskWhenTheNetworkGivesNoAnswer) {
+  // Nothing listens on port 1, so the connection is refused at once.
+  const auto target = url::parse("https://127.0.0.1:1/remoteEntry.js").value();
+  const fs::path dir = root_ / "mfe-assets";
+
+  const auto no_copy = mfe_proxy::fetch_target(root_, target, {});
+  EXPECT_EQ(no_copy.status, 502);
+  EXPECT_TRUE(no_copy.body.starts_with("mfeproxy: fetch falhou: ")) << no_copy.body;
+  EXPECT_TRUE(files_in(dir).empty());
+
+  mfe_proxy::write_disk_cache(dir, mfe_proxy::cache_key(target.href()), {200, "text/javascript"}, "cached();");
+  const auto from_disk = mfe_proxy::fetch_target(root_, target, {});
+  EXPECT_EQ(from_disk.status, 200);
+  EXPECT_EQ(from_disk.body, "cached();");
+  EXPECT_EQ(from_disk.headers.at(1), (std::pair<std::string, std::string>{"X-Mfe-Proxy-Cache", "disk-fallback"}));
+
+  mfe_proxy::write_disk_cache(dir, mfe_proxy::cache_key(target.href()), {200, "text/\x01"}, "cached();");
+  const auto unbuildable = mfe_proxy::fetch_target(root_, target, {});
+  EXPECT_EQ(unbuildable.status, 502);
+  EXPECT_EQ(unbuildable.body, "mfeproxy: falha ao montar resposta");
+}
+
+TEST_F(DiskCacheTest, FetchTargetFailsWithoutNetworkWhenTheDirectoryCannotBeMade) {
+  std::ofstream(root_ / "file") << "x";
+  const auto response = mfe_proxy::fetch_target(root_ / "file", url::parse("https://127.0.0.1:1/").value(), {});
+  EXPECT_EQ(response.status, 502);
+  EXPECT_TRUE(response.body.starts_with("mfeproxy: falha ao criar dir de cache ")) << response.body;
+}
+
+}  // namespace
