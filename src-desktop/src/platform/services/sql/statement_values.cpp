@@ -93,10 +93,11 @@ Result<void> bind_parameters(sqlite3_stmt* statement, const json& params) {
       return make_error("unsupported placeholder " + std::string(name != nullptr ? name : "?") +
                         "; write parameters as $1, $2, ...");
     }
+    const std::string placeholder = std::string(name);
     if (number > given) {
-      return make_error("no value for $" + std::to_string(number) + " (" + std::to_string(given) + " given)");
+      return make_error("no value for " + placeholder + " (" + std::to_string(given) + " given)");
     }
-    if (auto bound = bind_value(statement, index, params[number - 1], "$" + std::to_string(number)); !bound) {
+    if (auto bound = bind_value(statement, index, params[number - 1], placeholder); !bound) {
       return bound;
     }
     highest = std::max(highest, number);
