@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/services/sql/statement_ptr.hpp"
@@ -17,6 +18,7 @@ Error sqlite_error(sqlite3* connection) { return make_error(sqlite3_errmsg(conne
 // Prepares the single statement in `sql`. Text after it may only be
 // whitespace or comments: a second statement would run unseen by the caller.
 Result<StatementPtr> prepare(sqlite3* connection, std::string_view sql) {
+  if (sql.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return make_error("SQL text is too long");
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(connection, sql.data(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK) {

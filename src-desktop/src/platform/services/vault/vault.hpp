@@ -44,8 +44,8 @@ class VaultClient {
 
 // An encrypted key/value vault kept in one file. The key is derived with
 // Argon2id from the password and the salt in `salt_path`; contents are
-// sealed with XChaCha20-Poly1305. Thread-safe: all calls on a vault and its
-// clients are serialised by one lock.
+// sealed with XChaCha20-Poly1305. Copies share the same open vault.
+// Thread-safe: all calls on a vault and its clients are serialised by one lock.
 class Vault {
  public:
   // Opens the vault at `requested_path_or_name` (see resolve_vault_path for
