@@ -1,4 +1,4 @@
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -6,7 +6,7 @@ import { Collected, freePort, startSessionBus } from './processes';
 import { WebDriverSession } from './webdriver';
 
 export const APP_TITLE = 'Tavrion Shell (Desktop)';
-export const VALID_DISTRIBUTION = JSON.stringify({ distId: 'e2e', name: 'Brenko PDV' });
+export const VALID_DISTRIBUTION = readFileSync(new URL('../fixtures/distribution.json', import.meta.url), 'utf8');
 
 export function appBinary(variant: 'main' | 'broken-entry' = 'main'): string {
   const binary = process.env.SHELL_E2E_BINARY;
@@ -124,7 +124,7 @@ function onMessage(event) {
   done(data.ok ? { ok: true, value: data.value } : { ok: false, error: data.error });
 }
 window.addEventListener('message', onMessage);
-window.postMessage({ type: 'brenko:invoke', id, cmd, args }, window.location.origin);
+window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');
 `;
 
 async function waitForDriver(base: string, driver: Collected): Promise<void> {

@@ -49,6 +49,11 @@ export class WebDriverSession {
     return (await this.command('POST', '/execute/async', { script, args })) as T;
   }
 
+  /** Moves script execution into the frame at `index` of the current page, or back to the top with null. */
+  async switchToFrame(index: number | null): Promise<void> {
+    await this.command('POST', '/frame', { id: index });
+  }
+
   async setScriptTimeout(ms: number): Promise<void> {
     await this.command('POST', '/timeouts', { script: ms });
   }

@@ -21,7 +21,8 @@ export function reportEntryFailure(error: unknown, doc: Document = document): vo
   console.error('[shell-desktop] falha ao carregar ./index:', error);
   doc.title = `${ENTRY_TITLE} — ENTRY ERROR: ${message}`;
   const block = doc.createElement('pre');
-  block.setAttribute('style', 'white-space:pre-wrap;padding:24px;color:#dc2626;font-family:monospace;');
+  // Through the CSSOM: the page's policy refuses style attributes in markup.
+  block.style.cssText = 'white-space:pre-wrap;padding:24px;color:#dc2626;font-family:monospace;';
   block.textContent = `Falha ao carregar o bootstrap do shell-desktop:\n\n${entryErrorDetail(error)}`;
   doc.body.appendChild(block);
 }

@@ -1,0 +1,70 @@
+# Brenko PDV: `make run` builds and opens the app; `make test` runs every test.
+SHELL := /bin/bash
+.DEFAULT_GOAL := run
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+WEB_APP := apps/shells/shell-desktop
+WEB_DIST := $(WEB_APP)/dist
+WEB_BROKEN_ENTRY := $(BUILD)/web-broken-entry
+DEV_DIR := $(BUILD)/dev
+E2E_DIR := $(BUILD)/e2e
+WEB_SOURCES := $(shell find $(WEB_APP)/src $(WEB_APP)/public libs/system -type f -not -path '*/node_modules/*' 2>/dev/null) \
+               $(WEB_APP)/rspack.config.mjs package.json
+
+E2E_SETTINGS := -DSHELL_DEV_BUILD=ON -DSHELL_PROD_DOMAIN_SUFFIX=localhost -DSHELL_STAGING_DOMAIN_SUFFIX=localhost \
+                -DSHELL_BUILD_TESTS=ON -DSHELL_WEB_DIST=$(abspath $(WEB_DIST)) \
+                -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
+
+.PHONY: setup web run dev-build e2e-build test unit-test host-test web-test e2e-test fuzz bench clean
+
+setup:
+	@bash scripts/setup.sh
+
+# The web layer (rspack). Rebuilt when a web source changes.
+web: $(WEB_DIST)/index.html
+$(WEB_DIST)/index.html: $(WEB_SOURCES)
+	npx rspack build -c $(WEB_APP)/rspack.config.mjs
+
+# A copy of the web layer without its chunks: its entry cannot load.
+$(WEB_BROKEN_ENTRY)/index.html: $(WEB_DIST)/index.html
+	rm -rf $(WEB_BROKEN_ENTRY) && mkdir -p $(WEB_BROKEN_ENTRY)
+	cp $(WEB_DIST)/index.html $(WEB_DIST)/bundle.js $(WEB_BROKEN_ENTRY)/
+
+dev-build: setup web
+	cmake -S src-desktop -B $(DEV_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEV_BUILD=ON \
+	  -DSHELL_BUILD_TESTS=OFF -DSHELL_WEB_DIST=$(abspath $(WEB_DIST)) >/dev/null
+	cmake --build $(DEV_DIR) -j$(JOBS) --target brenko-pdv
+
+run: dev-build
+	bash scripts/run-dev.sh $(abspath $(DEV_DIR))/app/brenko-pdv
+
+# The end-to-end configuration; its last line is the executable's absolute path.
+e2e-build: web $(WEB_BROKEN_ENTRY)/index.html
+	@cmake -S src-desktop -B $(E2E_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(E2E_SETTINGS) >/dev/null
+	@cmake --build $(E2E_DIR) -j$(JOBS) >&2
+	@echo $(abspath $(E2E_DIR))/app/brenko-pdv
+
+host-test: e2e-build
+	cd $(E2E_DIR) && ctest --output-on-failure -j$(JOBS)
+
+web-test:
+	npx vitest run
+
+e2e-test: e2e-build
+	SHELL_E2E_BINARY=$(abspath $(E2E_DIR))/app/brenko-pdv xvfb-run -a -s "-screen 0 1600x1000x24" \
+	  dbus-run-session -- npx vitest run --root e2e
+
+unit-test: host-test web-test
+
+test: setup
+	$(MAKE) --no-print-directory host-test
+	$(MAKE) --no-print-directory web-test
+	$(MAKE) --no-print-directory e2e-test
+	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh 60; fi
+
+bench: e2e-build
+	bash bench/run.sh $(abspath $(E2E_DIR))/app/brenko-pdv
+
+clean:
+	rm -rf $(BUILD) $(WEB_DIST)

@@ -1,0 +1,19 @@
+import { afterAll, beforeAll, expect, test } from 'vitest';
+
+import { RunningApp } from '../support/app';
+
+let app: RunningApp;
+beforeAll(async () => {
+  app = await RunningApp.launch({ variant: 'broken-entry' });
+});
+afterAll(async () => app?.stop());
+
+test('a missing application chunk leaves the entry error in the title and the page', async () => {
+  const title = await app.waitForTitle((t) => t.includes('ENTRY ERROR'), 'the entry error title');
+  expect(title.startsWith('Tavrion Shell (Desktop) — ENTRY ERROR: ')).toBe(true);
+  const block = await app.session.execute<{ text: string; color: string }>(
+    `const pre = document.querySelector('pre'); return { text: pre.textContent, color: getComputedStyle(pre).color };`,
+  );
+  expect(block.text.startsWith('Falha ao carregar o bootstrap do shell-desktop:\n\n')).toBe(true);
+  expect(block.color).toBe('rgb(220, 38, 38)');
+});
