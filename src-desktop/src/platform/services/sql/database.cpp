@@ -109,10 +109,8 @@ Result<ExecuteResult> Database::execute(std::string_view sql, const nlohmann::js
 Result<nlohmann::json> Database::select(std::string_view sql, const nlohmann::json& params) {
   std::lock_guard guard(lock_);
   nlohmann::json rows = nlohmann::json::array();
-  if (auto ran = run(connection_.get(), sql, params, [&](sqlite3_stmt* statement) { rows.push_back(read_row(statement)); });
-      !ran) {
-    return Error{ran.error()};
-  }
+  auto collect = [&](sqlite3_stmt* statement) { rows.push_back(read_row(statement)); };
+  if (auto ran = run(connection_.get(), sql, params, collect); !ran) return Error{ran.error()};
   return rows;
 }
 

@@ -158,7 +158,8 @@ TEST_F(VaultTest, RefusesFilesItCannotAuthenticate) {
   };
   const std::vector<Case> cases = {
       {"wrong password", [] {}, "outra-senha", "cannot be decrypted"},
-      {"other salt", [&] { write_all(salt_path(), std::vector<std::uint8_t>(32, 7)); }, kPassword, "cannot be decrypted"},
+      {"other salt", [&] { write_all(salt_path(), std::vector<std::uint8_t>(32, 7)); }, kPassword,
+       "cannot be decrypted"},
       {"salt deleted", [&] { fs::remove(salt_path()); }, kPassword, "cannot be decrypted"},
       {"magic byte", flip(0), kPassword, "not a vault file"},
       {"cost parameter", flip(16), kPassword, "cannot be decrypted"},
