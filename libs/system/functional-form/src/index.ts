@@ -1,0 +1,3 @@
+// Published to micro-frontends through the shell's share scope; the shell
+// imports this package for its side effects so that it is always provided.
+export {};
