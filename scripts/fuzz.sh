@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer configuration in build/fuzz and runs the URL/validation
 # fuzzer for SECONDS (default 60) on one core. New inputs go to a scratch corpus;
-# to fold them into the kept one: url_validation_fuzzer -merge=1 src-desktop/fuzz/corpus build/fuzz/corpus-new
+# to fold them into the kept one (edges only, which keeps it small):
+#   mkdir m && url_validation_fuzzer -merge=1 -use_counters=0 m src-desktop/fuzz/corpus build/fuzz/corpus-new
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
