@@ -1,8 +1,25 @@
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { ModuleFederationPlugin } from '@module-federation/enhanced/rspack';
 import { rspack } from '@rspack/core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+
+// Every shared module is a singleton provided eagerly by the shell, so the
+// synchronous entry renders without an async boundary.
+const eagerSingleton = (version, requiredVersion = false) => ({ singleton: true, eager: true, version, requiredVersion });
+const REACT = eagerSingleton('19.2.5', '^19.2.0');
+export const SHARED = {
+  react: REACT,
+  'react-dom': REACT,
+  'react/jsx-runtime': REACT,
+  'react-router-dom': eagerSingleton('7.14.2'),
+  '@mfe/interface': eagerSingleton('0.0.1'),
+  '@mfe/functional-runtime': eagerSingleton('0.0.1'),
+  '@mfe/functional-form': eagerSingleton('0.0.1'),
+  '@mfe/shell-messages': eagerSingleton('0.0.1'),
+  '@mfe/storefront-telemetry': eagerSingleton('0.0.1'),
+};
 
 export default (_env, argv) => {
   const production = argv.mode !== 'development';
@@ -17,7 +34,8 @@ export default (_env, argv) => {
       publicPath: '/',
       clean: true,
     },
-    devtool: production ? 'source-map' : 'eval-cheap-module-source-map',
+    // Never an eval-* kind: the page's policy grants no 'unsafe-eval'.
+    devtool: production ? 'source-map' : 'cheap-module-source-map',
     resolve: { extensions: ['.ts', '.tsx', '.js', '.jsx', '.json'] },
     module: {
       rules: [
@@ -44,6 +62,15 @@ export default (_env, argv) => {
       },
     },
     plugins: [
+      new ModuleFederationPlugin({
+        name: 'shell',
+        remotes: {},
+        shareStrategy: 'version-first',
+        shareScope: 'default',
+        shared: SHARED,
+        manifest: true,
+        dts: false,
+      }),
       new rspack.HtmlRspackPlugin({ template: './public/index.html', inject: false, minify: false }),
       new rspack.DefinePlugin({ 'process.env.NODE_ENV': JSON.stringify(production ? 'production' : 'development') }),
     ],

@@ -1,10 +1,21 @@
+// The application module. Order matters: every later fetch must go through the
+// routing wrapper and the offline cache, and every console line to the host.
+import './sharedLibraries';
+
 import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 
-import { BootPlaceholder } from './BootPlaceholder';
+import { installOfflineHttpCache } from '../offline/offlineHttpCache';
+import { installConsoleBridge } from '../runtime/installConsoleBridge';
+import { installDesktopFetch } from '../runtime/installDesktopFetch';
+import { registerCorsScriptPlugin } from '../runtime/registerCorsScriptPlugin';
+import { DistributionGate } from './DistributionGate';
+
+installDesktopFetch();
+installOfflineHttpCache();
+installConsoleBridge();
+registerCorsScriptPlugin();
 
 console.log('[shell-desktop] bootstrap(): montando React...');
 const container = document.getElementById('root');
-if (container) {
-  createRoot(container).render(createElement(BootPlaceholder));
-}
+if (container) createRoot(container).render(createElement(DistributionGate));

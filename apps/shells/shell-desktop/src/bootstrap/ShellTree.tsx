@@ -1,0 +1,27 @@
+import { ShellErrorProvider } from '@mfe/shell-messages';
+import { BrowserRouter } from 'react-router-dom';
+
+import { DesktopPlatformProvider } from '../platform/DesktopPlatformProvider';
+import { AppContent } from '../runtime/AppContent';
+import type { Distribution } from '../runtime/distribution';
+import { DesktopLocationBridge } from '../runtime/routing/DesktopLocationBridge';
+import { DesktopNavigationBridge } from '../runtime/routing/DesktopNavigationBridge';
+import { FatalShell } from './FatalShell';
+
+/** The fatal layer sits outside the router and every theme, so it can always be drawn. */
+export function ShellTree({ distribution }: { distribution: Distribution }) {
+  return (
+    <ShellErrorProvider>
+      <DesktopPlatformProvider>
+        <FatalShell />
+        <BrowserRouter>
+          <DesktopNavigationBridge>
+            <DesktopLocationBridge>
+              <AppContent distribution={distribution} />
+            </DesktopLocationBridge>
+          </DesktopNavigationBridge>
+        </BrowserRouter>
+      </DesktopPlatformProvider>
+    </ShellErrorProvider>
+  );
+}

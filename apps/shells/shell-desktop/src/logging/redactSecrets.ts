@@ -1,0 +1,15 @@
+const REDACTED = '[redacted]';
+
+// key=value pairs in URLs and text: pairing payloads, tokens, passwords, secrets.
+const QUERY_SECRET = /\b(qr|[A-Za-z_-]*(?:token|password|secret))=[^&\s"'#]+/gi;
+// JSON members whose name says they hold a secret.
+const JSON_SECRET = /("[A-Za-z_-]*(?:token|password|secret|qr)"\s*:\s*)"(?:[^"\\]|\\.)*"/gi;
+const BEARER = /\b(Bearer\s+)[A-Za-z0-9\-._~+/]+=*/gi;
+
+/** The text with every secret it carries replaced, for lines that leave the page. */
+export function redactSecrets(text: string): string {
+  return text
+    .replace(QUERY_SECRET, (_match, key: string) => `${key}=${REDACTED}`)
+    .replace(JSON_SECRET, (_match, prefix: string) => `${prefix}"${REDACTED}"`)
+    .replace(BEARER, (_match, prefix: string) => `${prefix}${REDACTED}`);
+}

@@ -1,0 +1,31 @@
+import { invoke } from './hostBridge';
+
+export interface SqlExecuteResult {
+  rowsAffected: number;
+  lastInsertId: number;
+}
+
+export type SqlRow = Record<string, unknown>;
+
+/** One database of the host's SQL bridge; parameters are written $1, $2, … */
+export interface SqlDatabase {
+  execute(query: string, values?: readonly unknown[]): Promise<SqlExecuteResult>;
+  select<T extends SqlRow = SqlRow>(query: string, values?: readonly unknown[]): Promise<T[]>;
+  close(): Promise<boolean>;
+}
+
+export type OpenSqlDatabase = (db: string) => Promise<SqlDatabase>;
+
+/** Opens a database by its "sqlite:" connection string; rejects with SQLite's message. */
+export const openSqlDatabase: OpenSqlDatabase = async (db) => {
+  const handle = await invoke<string>('sql.load', { db });
+  return {
+    execute: (query, values = []) => invoke<SqlExecuteResult>('sql.execute', { db: handle, query, values: [...values] }),
+    select: <T extends SqlRow>(query: string, values: readonly unknown[] = []) =>
+      invoke<T[]>('sql.select', { db: handle, query, values: [...values] }),
+    close: () => invoke<boolean>('sql.close', { db: handle }),
+  };
+};
+
+/** The web layer's one database file, shared by the shell storage and the cache capability. */
+export const SHELL_DATABASE = 'sqlite:tavrion-cache.db';

@@ -1,0 +1,2 @@
+export { ShellFatalLayer, type ShellFatalLayerProps } from './ShellFatalLayer';
+export { ShellThemedMessageStack } from './ShellThemedMessageStack';
