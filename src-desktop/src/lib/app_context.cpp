@@ -49,6 +49,7 @@ platform::AppConfig build_app_context(const StartOptions& options) {
   config.host_commands = {"webview_log", "host_name", "read_distribution"};
   config.permissions = permissions();
   config.deep_link_schemes = {"brenko"};
+  config.fetch_scope_suffixes = {settings::kProdDomainSuffix, settings::kStagingDomainSuffix};
   config.resource_dir =
       options.resource_dir.empty() ? platform::PathService::executable_dir().string() : options.resource_dir;
   config.automation = options.automation;

@@ -14,7 +14,11 @@
 #include "lib/setup.hpp"
 #include "lib/webview_log.hpp"
 #include "platform/app/application.hpp"
+#include "mfe_proxy/handle.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
+#include "platform/services/fetch/fetch_plugin.hpp"
+#include "platform/services/sql/sql_plugin.hpp"
+#include "platform/services/vault/vault_plugin.hpp"
 
 namespace shell_desktop {
 
@@ -40,8 +44,19 @@ int run(int argc, char** argv) {
   // service announces forwarded URLs, and the window is neither raised nor
   // focused.
   builder.single_instance([](platform::App&, const std::vector<std::string>&, const std::string&) {});
+  std::optional<std::filesystem::path> extra_ca_file;
+  if (!options.value().extra_ca_file.empty()) extra_ca_file = options.value().extra_ca_file;
+  builder.plugin(std::make_unique<platform::fetch::FetchPlugin>(extra_ca_file));
   builder.plugin(std::make_unique<platform::DeepLinkPlugin>());
-  builder.setup([](platform::App& app) { return setup_app(app, VaultPluginFactory{}); });
+  builder.plugin(std::make_unique<platform::sql::SqlPlugin>());
+  builder.setup([](platform::App& app) {
+    return setup_app(app, [](const std::filesystem::path& salt_path)
+                              -> platform::Result<std::unique_ptr<platform::Plugin>> {
+      return std::unique_ptr<platform::Plugin>(std::make_unique<platform::vault::VaultPlugin>(salt_path));
+    });
+  });
+  builder.register_async_uri_scheme(
+      "mfeproxy", mfe_proxy::make_handler({{settings::kProdDomainSuffix, settings::kStagingDomainSuffix}, extra_ca_file}));
   builder.command("webview_log", webview_log);
   builder.command("host_name", host_name);
 

@@ -7,6 +7,7 @@
 
 #include "mfe_proxy/proxy_response.hpp"
 #include "platform/core/gobject_ptr.hpp"
+#include "platform/net/extra_authorities.hpp"
 
 namespace mfe_proxy {
 
@@ -32,26 +33,6 @@ class ScopedThreadContext {
   std::unique_ptr<GMainContext, MainContextDeleter> context_;
 };
 
-struct CertificateListDeleter {
-  void operator()(GList* list) const { g_list_free_full(list, g_object_unref); }
-};
-using CertificateList = std::unique_ptr<GList, CertificateListDeleter>;
-
-// Accepts a certificate that the system trust refused when it chains to one of
-// the extra authorities and matches the host; verification stays on.
-gboolean accept_with_extra_authorities(SoupMessage* message, GTlsCertificate* peer, GTlsCertificateFlags,
-                                       gpointer user_data) {
-  auto* authorities = static_cast<GList*>(user_data);
-  GUri* uri = soup_message_get_uri(message);
-  GObjectPtr<GSocketConnectable> identity =
-      GObjectPtr<GSocketConnectable>::adopt(g_network_address_new(g_uri_get_host(uri), 443));
-  for (GList* item = authorities; item != nullptr; item = item->next) {
-    auto* authority = G_TLS_CERTIFICATE(item->data);
-    if (g_tls_certificate_verify(peer, identity.get(), authority) == 0) return TRUE;
-  }
-  return FALSE;
-}
-
 std::optional<std::string> first_content_type(SoupMessage* message) {
   SoupMessageHeadersIter iter;
   soup_message_headers_iter_init(&iter, soup_message_get_response_headers(message));
@@ -70,23 +51,17 @@ platform::Error fetch_failed(const std::string& why) { return platform::make_err
 platform::Result<NetworkAnswer> fetch_network(const url::Url& target, const FetchOptions& options) {
   ScopedThreadContext thread_context;
 
-  CertificateList authorities;
+  std::shared_ptr<const platform::ExtraAuthorities> authorities;
   if (options.extra_ca_file) {
-    // GTlsFileDatabase wants an absolute path; a relative one silently trusts nothing.
-    const std::string path = std::filesystem::absolute(*options.extra_ca_file).string();
-    GError* raw_error = nullptr;
-    authorities.reset(g_tls_certificate_list_new_from_file(path.c_str(), &raw_error));
-    const GErrorPtr error(raw_error);
-    if (error) return fetch_failed(error->message);
+    auto loaded = platform::ExtraAuthorities::load(*options.extra_ca_file);
+    if (!loaded) return fetch_failed(loaded.error());
+    authorities = loaded.value();
   }
 
   const auto session = GObjectPtr<SoupSession>::adopt(soup_session_new());
   const auto message = GObjectPtr<SoupMessage>::adopt(soup_message_new("GET", target.href().c_str()));
   if (!message) return fetch_failed("URL not accepted by the HTTP client: " + target.href());
-  if (authorities) {
-    g_signal_connect(message.get(), "accept-certificate", G_CALLBACK(accept_with_extra_authorities),
-                     authorities.get());
-  }
+  if (authorities) authorities->attach(message.get());
 
   GError* raw_error = nullptr;
   const auto stream =

@@ -34,6 +34,8 @@ struct AppConfig {
   std::vector<std::string> host_commands;
   std::vector<PermissionGroup> permissions;
   std::vector<std::string> deep_link_schemes;
+  // The HTTP fetch bridge admits https URLs on these domains and their subdomains.
+  std::vector<std::string> fetch_scope_suffixes;
   std::string resource_dir;
   bool automation = false;
 

@@ -2,6 +2,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/core/gobject_ptr.hpp"
 
 namespace platform {
@@ -14,6 +17,68 @@ nlohmann::json to_json(JSCValue* value) {
   return nlohmann::json::parse(text.get(), nullptr, /*allow_exceptions=*/false);
 }
 
+std::optional<nlohmann::json::binary_t> bytes_of(JSCValue* value) {
+  gsize size = 0;
+  const std::uint8_t* data = nullptr;
+  if (jsc_value_is_typed_array(value)) {
+    // Any element type travels as its raw bytes.
+    data = static_cast<const std::uint8_t*>(jsc_value_typed_array_get_data(value, nullptr));
+    size = jsc_value_typed_array_get_size(value);
+  } else if (jsc_value_is_array_buffer(value)) {
+    data = static_cast<const std::uint8_t*>(jsc_value_array_buffer_get_data(value, &size));
+  } else {
+    return std::nullopt;
+  }
+  return nlohmann::json::binary_t(std::vector<std::uint8_t>(data, data + size));
+}
+
+// The call's arguments. Typed arrays and array buffers among the top-level
+// members travel as bytes (JSON binary values), never as number lists.
+nlohmann::json arguments_of(JSCValue* args) {
+  if (args == nullptr || !jsc_value_is_object(args)) return nlohmann::json::object();
+  nlohmann::json binaries = nlohmann::json::object();
+  GStrv names = jsc_value_object_enumerate_properties(args);
+  for (GStrv name = names; name != nullptr && *name != nullptr; ++name) {
+    auto member = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(args, *name));
+    if (auto bytes = bytes_of(member.get())) {
+      binaries[*name] = std::move(*bytes);
+      auto null_value = GObjectPtr<JSCValue>::adopt(jsc_value_new_null(jsc_value_get_context(args)));
+      jsc_value_object_set_property(args, *name, null_value.get());
+    }
+  }
+  g_strfreev(names);
+  nlohmann::json json = to_json(args);
+  if (!json.is_object()) return nlohmann::json::object();
+  for (auto& [name, bytes] : binaries.items()) json[name] = std::move(bytes);
+  return json;
+}
+
+// A result for the page: JSON, with top-level binary members as Uint8Array.
+GObjectPtr<JSCValue> to_js(JSCContext* context, const nlohmann::json& value) {
+  nlohmann::json plain = value;
+  std::vector<std::pair<std::string, const nlohmann::json::binary_t*>> binaries;
+  if (value.is_object()) {
+    for (const auto& [name, member] : value.items()) {
+      if (member.is_binary()) {
+        binaries.emplace_back(name, &member.get_binary());
+        plain[name] = nullptr;
+      }
+    }
+  }
+  const std::string text = plain.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  auto js = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
+  if (!js) return GObjectPtr<JSCValue>::adopt(jsc_value_new_null(context));
+  for (const auto& [name, bytes] : binaries) {
+    auto* copy = new std::vector<std::uint8_t>(*bytes);
+    auto buffer = GObjectPtr<JSCValue>::adopt(jsc_value_new_array_buffer(
+        context, copy->data(), copy->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
+        copy));
+    auto array = GObjectPtr<JSCValue>::adopt(jsc_value_new_typed_array_with_buffer(buffer.get(), JSC_TYPED_ARRAY_UINT8, 0, -1));
+    jsc_value_object_set_property(js.get(), name.c_str(), array.get());
+  }
+  return js;
+}
+
 // Keeps the reply alive until the command answers, possibly later.
 class ReplyHandle {
  public:
@@ -23,9 +88,7 @@ class ReplyHandle {
   ReplyHandle& operator=(const ReplyHandle&) = delete;
 
   void resolve(JSCContext* context, const nlohmann::json& value) {
-    const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    auto js = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
-    if (!js) js = GObjectPtr<JSCValue>::adopt(jsc_value_new_null(context));
+    auto js = to_js(context, value);
     webkit_script_message_reply_return_value(reply_, js.get());
   }
   void reject(const std::string& message) { webkit_script_message_reply_return_error_message(reply_, message.c_str()); }
@@ -50,17 +113,20 @@ struct ScriptBridge::Impl {
     auto context = GObjectPtr<JSCContext>::retain(jsc_value_get_context(message));
 
     const CallOrigin caller{self->window_label, webkit_web_view_get_uri(self->view.get()) ? webkit_web_view_get_uri(self->view.get()) : ""};
-    const nlohmann::json call = to_json(message);
-    if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
+    auto command = GObjectPtr<JSCValue>::adopt(
+        jsc_value_is_object(message) ? jsc_value_object_get_property(message, "cmd") : nullptr);
+    if (!command || !jsc_value_is_string(command.get())) {
       handle->reject("invalid command call");
       return TRUE;
     }
-    const std::string name = call["cmd"].get<std::string>();
+    const GCharPtr command_name(jsc_value_to_string(command.get()));
+    const std::string name = command_name.get();
     if (auto allowed = self->policy.check(name, caller); !allowed) {
       handle->reject(allowed.error());
       return TRUE;
     }
-    nlohmann::json args = call.contains("args") ? call["args"] : nlohmann::json::object();
+    auto args_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "args"));
+    nlohmann::json args = arguments_of(args_value.get());
     Responder responder([handle, context](const nlohmann::json& value) { handle->resolve(context.get(), value); },
                         [handle](const std::string& error) { handle->reject(error); });
     self->commands.dispatch(name, args, std::move(responder));

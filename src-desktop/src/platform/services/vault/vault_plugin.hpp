@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/app/plugin.hpp"
+
+namespace platform::vault {
+
+// The encrypted vault for the page: vault.initialize, vault.create_client,
+// vault.load_client, vault.get, vault.insert, vault.remove, vault.save.
+// Vault files are confined to the local data directory; the key is derived
+// from the page's password and the salt file given here. Calls run off the
+// main thread, in the order the page sent them.
+class VaultPlugin final : public Plugin {
+ public:
+  explicit VaultPlugin(std::filesystem::path salt_path);
+  ~VaultPlugin() override;
+
+  std::string name() const override { return "vault"; }
+  Result<void> init(App& app) override;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace platform::vault
