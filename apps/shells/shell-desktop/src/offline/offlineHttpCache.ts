@@ -57,7 +57,8 @@ export function responseFromRecord(record: OfflineCacheRecord): Response {
   const headers = new Headers({ [OFFLINE_CACHE_HEADER]: '1' });
   if (record.contentType !== null) headers.set('content-type', record.contentType);
   // 204 and 205 answers cannot be rebuilt with a body, not even an empty one.
-  const body = record.status === 204 || record.status === 205 ? null : record.body;
+  // Bytes rather than text: a text body would add a content type of its own.
+  const body = record.status === 204 || record.status === 205 ? null : new TextEncoder().encode(record.body);
   return new Response(body, { status: record.status, headers });
 }
 

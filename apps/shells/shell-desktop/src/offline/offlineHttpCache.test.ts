@@ -1,0 +1,108 @@
+import { afterEach, describe, expect, test, vi } from 'vitest';
+
+import type { FetchFunction } from '../platform/host/httpFetch';
+import { createMemoryCache } from '../test-support/memoryCache';
+import { createOfflineHttpCache, OFFLINE_CACHE_COLLECTION, type OfflineCacheRecord } from './offlineHttpCache';
+
+const URL_A = 'https://api.example.com/api/tokens?theme=loja';
+const networkDown = () => new TypeError('Load failed');
+
+function setup(...answers: (Response | Error)[]) {
+  const cache = createMemoryCache();
+  const wrapped = vi.fn<FetchFunction>(async () => {
+    const answer = answers.shift();
+    if (!answer) throw new Error('no answer');
+    if (answer instanceof Error) throw answer;
+    return answer;
+  });
+  const fetch = createOfflineHttpCache(wrapped, cache, () => 1234);
+  const stored = () => cache.get<OfflineCacheRecord>(OFFLINE_CACHE_COLLECTION, URL_A);
+  return { cache, wrapped, fetch, stored };
+}
+
+afterEach(() => vi.restoreAllMocks());
+
+describe('online', () => {
+  test('a successful GET is stored with status, content type, body and time, and returned readable', async () => {
+    const { fetch, stored } = setup(new Response('{"a":1}', { status: 200, headers: { 'content-type': 'application/json' } }));
+    const response = await fetch(URL_A);
+    expect(await response.text()).toBe('{"a":1}');
+    await vi.waitFor(async () => expect(await stored()).toEqual({ status: 200, contentType: 'application/json', body: '{"a":1}', cachedAt: 1234 }));
+  });
+
+  test('a 404 is returned as is and leaves the older record in place', async () => {
+    const { fetch, stored, cache } = setup(new Response('gone', { status: 404 }));
+    const old: OfflineCacheRecord = { status: 200, contentType: null, body: 'old', cachedAt: 1 };
+    await cache.set(OFFLINE_CACHE_COLLECTION, URL_A, old);
+    expect((await fetch(URL_A)).status).toBe(404);
+    expect(await stored()).toEqual(old);
+  });
+
+  test.each<[string, string, RequestInit | undefined]>([
+    ['a POST', URL_A, { method: 'POST', body: '{}' }],
+    ['a URL merely containing ipc.localhost', 'https://api.example.com/?next=ipc.localhost', undefined],
+    ['a relative URL', '/api/tokens', undefined],
+    ['a custom scheme', 'mfeproxy://proxy/https%3A%2F%2Fa', undefined],
+  ])('%s passes through and is never stored', async (_name, url, init) => {
+    const { fetch, wrapped, cache } = setup(new Response('x'));
+    await fetch(url, init);
+    expect(wrapped).toHaveBeenCalledWith(url, init);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(cache.entries.size).toBe(0);
+  });
+
+  test('a Request object with method POST is not cached; a capital scheme is, under the URL as written', async () => {
+    const { fetch, cache } = setup(new Response('p'), new Response('g'));
+    await fetch(new Request('https://api.example.com/x', { method: 'POST', body: 'b' }));
+    await fetch('HTTPS://API.example.com/x');
+    await vi.waitFor(async () => expect(await cache.get(OFFLINE_CACHE_COLLECTION, 'HTTPS://API.example.com/x')).not.toBeNull());
+    expect(cache.entries.size).toBe(1);
+  });
+
+  test('a failing store never reaches the caller', async () => {
+    const { fetch, cache } = setup(new Response('ok'));
+    vi.spyOn(cache, 'set').mockRejectedValue(new Error('database is locked'));
+    await expect(fetch(URL_A)).resolves.toBeInstanceOf(Response);
+  });
+});
+
+describe('offline', () => {
+  test('answers from the record with its status, content type and the marker header, and warns', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { fetch, cache } = setup(networkDown());
+    await cache.set(OFFLINE_CACHE_COLLECTION, URL_A, { status: 203, contentType: 'application/json', body: '{"a":1}', cachedAt: 1 });
+    const response = await fetch(URL_A);
+    expect(response.status).toBe(203);
+    expect(await response.json()).toEqual({ a: 1 });
+    expect([...response.headers]).toEqual([
+      ['content-type', 'application/json'],
+      ['x-shell-offline-cache', '1'],
+    ]);
+    expect(warn).toHaveBeenCalledWith(`[shell-desktop][offline] rede indisponível — servindo do cache: ${URL_A}`);
+  });
+
+  test('a record without content type answers with the marker header only', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { fetch, cache } = setup(networkDown());
+    await cache.set(OFFLINE_CACHE_COLLECTION, URL_A, { status: 200, contentType: null, body: 'x', cachedAt: 1 });
+    expect([...(await fetch(URL_A)).headers]).toEqual([['x-shell-offline-cache', '1']]);
+  });
+
+  test('a stored 204 is replayed without a body instead of failing', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { fetch, cache } = setup(new Response(null, { status: 204 }), networkDown());
+    await fetch(URL_A);
+    await vi.waitFor(async () => expect(cache.entries.size).toBe(1));
+    const replay = await fetch(URL_A);
+    expect(replay.status).toBe(204);
+    expect(replay.headers.get('x-shell-offline-cache')).toBe('1');
+  });
+
+  test('without a record, or when reading fails, the network error is rejected', async () => {
+    const down = networkDown();
+    const { fetch, cache } = setup(down, down);
+    await expect(fetch(URL_A)).rejects.toBe(down);
+    vi.spyOn(cache, 'get').mockRejectedValue(new Error('no such table'));
+    await expect(fetch(URL_A)).rejects.toBe(down);
+  });
+});
