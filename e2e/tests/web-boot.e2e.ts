@@ -33,6 +33,28 @@ describe('web layer start-up', () => {
     const productName = (JSON.parse(VALID_DISTRIBUTION) as { productName: string }).productName;
     expect(await rootTextWith(running, productName)).toBe(productName);
     expect(running.stdout).toContain('[webview:log] [shell-desktop] bootstrap(): montando React...');
+    expect(running.stdout).not.toMatch(/\[webview:(error|window-error|unhandledrejection)\]/);
+  });
+
+  test('the shell provides its nine singletons in the share scope "default"', async () => {
+    const running = await launchWith(VALID_DISTRIBUTION);
+    await rootTextWith(running, 'Brenko PDV');
+    const shared = await running.session.execute<Record<string, string[]>>(
+      `const instance = (window.__FEDERATION__?.__INSTANCES__ ?? []).find((i) => i.name === 'shell');
+       const scope = instance?.shareScopeMap?.default ?? {};
+       return Object.fromEntries(Object.entries(scope).map(([name, versions]) => [name, Object.keys(versions)]));`,
+    );
+    expect(shared).toEqual({
+      react: ['19.2.5'],
+      'react-dom': ['19.2.5'],
+      'react/jsx-runtime': ['19.2.5'],
+      'react-router-dom': ['7.14.2'],
+      '@mfe/interface': ['0.0.1'],
+      '@mfe/functional-runtime': ['0.0.1'],
+      '@mfe/functional-form': ['0.0.1'],
+      '@mfe/shell-messages': ['0.0.1'],
+      '@mfe/storefront-telemetry': ['0.0.1'],
+    });
   });
 
   test('a distribution with an empty distId stops at the failure screen naming the field', async () => {
