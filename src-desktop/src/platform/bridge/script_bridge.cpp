@@ -17,65 +17,44 @@ nlohmann::json to_json(JSCValue* value) {
   return nlohmann::json::parse(text.get(), nullptr, /*allow_exceptions=*/false);
 }
 
-std::optional<nlohmann::json::binary_t> bytes_of(JSCValue* value) {
-  gsize size = 0;
-  const std::uint8_t* data = nullptr;
-  if (jsc_value_is_typed_array(value)) {
-    // Any element type travels as its raw bytes.
-    data = static_cast<const std::uint8_t*>(jsc_value_typed_array_get_data(value, nullptr));
-    size = jsc_value_typed_array_get_size(value);
-  } else if (jsc_value_is_array_buffer(value)) {
-    data = static_cast<const std::uint8_t*>(jsc_value_array_buffer_get_data(value, &size));
-  } else {
-    return std::nullopt;
-  }
-  return nlohmann::json::binary_t(std::vector<std::uint8_t>(data, data + size));
-}
+// Top-level members written {"$bytes": base64} by the relay become JSON binary
+// values, and binary values of a result are written back that way.
+constexpr const char* kBytesKey = "$bytes";
 
-// The call's arguments. Typed arrays and array buffers among the top-level
-// members travel as bytes (JSON binary values), never as number lists.
 nlohmann::json arguments_of(JSCValue* args) {
   if (args == nullptr || !jsc_value_is_object(args)) return nlohmann::json::object();
-  nlohmann::json binaries = nlohmann::json::object();
-  GStrv names = jsc_value_object_enumerate_properties(args);
-  for (GStrv name = names; name != nullptr && *name != nullptr; ++name) {
-    auto member = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(args, *name));
-    if (auto bytes = bytes_of(member.get())) {
-      binaries[*name] = std::move(*bytes);
-      auto null_value = GObjectPtr<JSCValue>::adopt(jsc_value_new_null(jsc_value_get_context(args)));
-      jsc_value_object_set_property(args, *name, null_value.get());
-    }
-  }
-  g_strfreev(names);
   nlohmann::json json = to_json(args);
   if (!json.is_object()) return nlohmann::json::object();
-  for (auto& [name, bytes] : binaries.items()) json[name] = std::move(bytes);
+  for (auto& [name, member] : json.items()) {
+    if (member.is_object() && member.size() == 1 && member.contains(kBytesKey) && member[kBytesKey].is_string()) {
+      gsize size = 0;
+      GCharPtr decoded(reinterpret_cast<char*>(g_base64_decode(member[kBytesKey].get_ref<const std::string&>().c_str(), &size)));
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(decoded.get());
+      member = nlohmann::json::binary_t(std::vector<std::uint8_t>(bytes, bytes + size));
+    }
+  }
   return json;
 }
 
-// A result for the page: JSON, with top-level binary members as Uint8Array.
 GObjectPtr<JSCValue> to_js(JSCContext* context, const nlohmann::json& value) {
-  nlohmann::json plain = value;
-  std::vector<std::pair<std::string, const nlohmann::json::binary_t*>> binaries;
+  std::string text;
   if (value.is_object()) {
+    nlohmann::json plain = nlohmann::json::object();
     for (const auto& [name, member] : value.items()) {
       if (member.is_binary()) {
-        binaries.emplace_back(name, &member.get_binary());
-        plain[name] = nullptr;
+        const auto& bytes = member.get_binary();
+        GCharPtr encoded(g_base64_encode(bytes.data(), bytes.size()));
+        plain[name] = {{kBytesKey, encoded.get()}};
+      } else {
+        plain[name] = member;
       }
     }
+    text = plain.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } else {
+    text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
-  const std::string text = plain.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   auto js = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
   if (!js) return GObjectPtr<JSCValue>::adopt(jsc_value_new_null(context));
-  for (const auto& [name, bytes] : binaries) {
-    auto* copy = new std::vector<std::uint8_t>(*bytes);
-    auto buffer = GObjectPtr<JSCValue>::adopt(jsc_value_new_array_buffer(
-        context, copy->data(), copy->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-        copy));
-    auto array = GObjectPtr<JSCValue>::adopt(jsc_value_new_typed_array_with_buffer(buffer.get(), JSC_TYPED_ARRAY_UINT8, 0, -1));
-    jsc_value_object_set_property(js.get(), name.c_str(), array.get());
-  }
   return js;
 }
 
