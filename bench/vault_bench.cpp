@@ -3,9 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "service_bench_dir.hpp"
 #include "platform/services/vault/vault.hpp"
@@ -37,7 +39,14 @@ void BM_VaultOpen(benchmark::State& state) {
     benchmark::DoNotOptimize(vault);
   }
 }
-BENCHMARK(BM_VaultOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Single opens, repeated: the minimum shows the cost on an otherwise idle
+// machine, the median what a terminal sharing its cores sees.
+BENCHMARK(BM_VaultOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 void BM_VaultSave(benchmark::State& state) {
   BenchDir dir("vault-bench");
