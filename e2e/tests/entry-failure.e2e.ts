@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, expect, test } from 'vitest';
 
-import { RunningApp } from '../support/app';
+import { RunningApp, nativeWindowTitles } from '../support/app';
 
 let app: RunningApp;
 beforeAll(async () => {
@@ -16,4 +16,6 @@ test('a missing application chunk leaves the entry error in the title and the pa
   );
   expect(block.text.startsWith('Falha ao carregar o bootstrap do shell-desktop:\n\n')).toBe(true);
   expect(block.color).toBe('rgb(220, 38, 38)');
+  // Visible from outside the process: the native window carries the same title.
+  expect(nativeWindowTitles()).toContain(title);
 });

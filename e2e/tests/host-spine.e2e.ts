@@ -3,7 +3,7 @@ import { rmSync } from 'node:fs';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { APP_TITLE, RunningApp } from '../support/app';
+import { APP_TITLE, RunningApp, nativeWindowTitles } from '../support/app';
 
 let app: RunningApp;
 
@@ -151,6 +151,13 @@ describe('access control', () => {
 });
 
 describe('main window', () => {
+  test('the native title follows the document title', async () => {
+    expect(nativeWindowTitles()).toContain(APP_TITLE);
+    await app.session.execute('document.title = "Caixa 3 — Brenko"');
+    await app.session.waitFor(async () => nativeWindowTitles().includes('Caixa 3 — Brenko'), 'the native title');
+    await app.session.execute(`document.title = ${JSON.stringify(APP_TITLE)}`);
+  });
+
   test('cannot be made smaller than 960 × 600', async () => {
     const rect = await app.session.setWindowRect({ width: 400, height: 300 });
     expect(rect.width).toBeGreaterThanOrEqual(960);
