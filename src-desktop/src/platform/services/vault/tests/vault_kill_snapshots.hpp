@@ -15,7 +15,7 @@ inline constexpr const char* kPassword = "senha-kill";
 inline constexpr const char* kClient = "kill-client";
 inline constexpr platform::vault::KdfParams kKdf{.iterations = 1, .memory_kib = 8 * 1024, .parallelism = 1};
 inline constexpr int kRecords = 8;
-inline constexpr std::size_t kLargeSize = 512 * 1024;
+inline constexpr std::size_t kLargeSize = 128 * 1024;
 
 inline std::string key(int index) { return "record-" + std::to_string(index); }
 

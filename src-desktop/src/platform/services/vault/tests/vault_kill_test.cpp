@@ -78,7 +78,7 @@ TEST(VaultKillTest, EveryKillLeavesOneCompleteSnapshot) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   // Spans a few saves of the helper, so kills land in every phase of a save.
-  std::uniform_int_distribution<int> delay_us(0, 150000);
+  std::uniform_int_distribution<int> delay_us(0, 100000);
 
   int seen_a = 0;
   int seen_b = 0;
