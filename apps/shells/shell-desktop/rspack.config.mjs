@@ -21,6 +21,21 @@ export const SHARED = {
   '@mfe/storefront-telemetry': eagerSingleton('0.0.1'),
 };
 
+// Pairing and vault settings of src/runtime/settings.ts, read from the build's environment.
+const BUILD_SETTING_DEFAULTS = {
+  SHELL_VAULT_FILE: 'tavrion-pairing.vault',
+  SHELL_VAULT_CLIENT: 'tavrion-pairing-client',
+  SHELL_VAULT_PASSWORD: 'quorvel-desk-amber-linkage-chests-r7',
+  SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN: '',
+};
+const buildSettings = () =>
+  Object.fromEntries(
+    Object.entries(BUILD_SETTING_DEFAULTS).map(([name, fallback]) => [
+      `process.env.${name}`,
+      JSON.stringify(process.env[name] ?? fallback),
+    ]),
+  );
+
 export default (_env, argv) => {
   const production = argv.mode !== 'development';
   return {
@@ -72,7 +87,10 @@ export default (_env, argv) => {
         dts: false,
       }),
       new rspack.HtmlRspackPlugin({ template: './public/index.html', inject: false, minify: false }),
-      new rspack.DefinePlugin({ 'process.env.NODE_ENV': JSON.stringify(production ? 'production' : 'development') }),
+      new rspack.DefinePlugin({
+        'process.env.NODE_ENV': JSON.stringify(production ? 'production' : 'development'),
+        ...buildSettings(),
+      }),
     ],
     performance: { hints: false },
   };
