@@ -119,6 +119,8 @@ export interface DeviceLoginResponse {
   accessToken?: string;
   expiresIn?: number;
   refreshToken?: string;
+  /** Replaces the stored refresh payload when a credential refresh answers with one. */
+  refreshPayload?: Record<string, unknown>;
 }
 
 export interface HeartbeatRequest {
