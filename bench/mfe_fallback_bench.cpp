@@ -1,0 +1,136 @@
+// The disk-fallback answer of mfeproxy for a 1 MiB module body (the server is
+// down, the cached copy answers) against reading the same body file whole.
+// The parts are measured too: the refused network attempt and the cache read.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "mfe_proxy/cache_key.hpp"
+#include "mfe_proxy/disk_cache.hpp"
+#include "mfe_proxy/fetch_target.hpp"
+#include "mfe_proxy/network_fetch.hpp"
+#include "service_bench_dir.hpp"
+#include "url/url.hpp"
+
+namespace {
+
+constexpr std::size_t kBodySize = 1024 * 1024;
+
+// A loopback port nobody listens on: bound once, then released.
+int closed_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("no loopback port");
+  }
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+std::string module_body() {
+  std::string body;
+  body.reserve(kBodySize);
+  for (int line = 0; body.size() < kBodySize; ++line) {
+    body += "export const chunk_" + std::to_string(line) + " = () => import(\"./part-" + std::to_string(line) + ".js\");\n";
+  }
+  body.resize(kBodySize);
+  return body;
+}
+
+// An application cache directory whose mfe-assets hold a 1 MiB entry for a
+// target on a closed port of an allowed host.
+struct FallbackFixture {
+  BenchDir dir{"mfe-fallback-bench"};
+  url::Url target = url::parse("https://localhost:" + std::to_string(closed_port()) + "/mfe/vendas/remoteEntry.js").value();
+  std::filesystem::path assets;
+  std::string key;
+
+  FallbackFixture() {
+    auto made = mfe_proxy::mfe_assets_dir(dir.path());
+    if (!made) throw std::runtime_error(made.error());
+    assets = made.value();
+    key = mfe_proxy::cache_key(target.href());
+    mfe_proxy::write_disk_cache(assets, key, {200, "application/javascript; charset=utf-8"}, module_body());
+  }
+  std::filesystem::path body_file() const { return assets / (key + ".body"); }
+};
+
+void BM_FetchTarget_DiskFallback_1MiB(benchmark::State& state) {
+  FallbackFixture fixture;
+  const platform::Result<std::filesystem::path> cache_dir(fixture.dir.path());
+  for (auto _ : state) {
+    auto response = mfe_proxy::fetch_target(cache_dir, fixture.target, {});
+    if (response.status != 200 || response.body.size() != kBodySize) {
+      state.SkipWithError(("unexpected answer: " + std::to_string(response.status) + " " + response.body.substr(0, 200)).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(response);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBodySize));
+}
+BENCHMARK(BM_FetchTarget_DiskFallback_1MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The refused connection alone (new session, resolve, connect to ::1 and 127.0.0.1).
+void BM_FetchNetwork_Refused(benchmark::State& state) {
+  FallbackFixture fixture;
+  for (auto _ : state) {
+    auto answer = mfe_proxy::fetch_network(fixture.target, {});
+    if (answer) {
+      state.SkipWithError("the closed port answered");
+      break;
+    }
+    benchmark::DoNotOptimize(answer);
+  }
+}
+BENCHMARK(BM_FetchNetwork_Refused)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The cache read alone (metadata, marker check, body, identity re-check).
+void BM_ReadDiskCache_1MiB(benchmark::State& state) {
+  FallbackFixture fixture;
+  for (auto _ : state) {
+    auto entry = mfe_proxy::read_disk_cache(fixture.assets, fixture.key);
+    if (!entry || entry->body.size() != kBodySize) {
+      state.SkipWithError("cache entry not read");
+      break;
+    }
+    benchmark::DoNotOptimize(entry);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBodySize));
+}
+BENCHMARK(BM_ReadDiskCache_1MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Baseline: the same body file read whole into memory (open, fstat, read, close).
+void BM_PlainFileRead_1MiB(benchmark::State& state) {
+  FallbackFixture fixture;
+  const std::string path = fixture.body_file().string();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string body(kBodySize, '\0');
+    std::size_t got = 0;
+    while (got < body.size()) {
+      const ssize_t n = ::read(fd, body.data() + got, body.size() - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got != kBodySize) {
+      state.SkipWithError("short read");
+      break;
+    }
+    benchmark::DoNotOptimize(body);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBodySize));
+}
+BENCHMARK(BM_PlainFileRead_1MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

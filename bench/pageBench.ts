@@ -1,0 +1,114 @@
+// Helpers of the page-driven benchmarks: statistics, the host process's memory,
+// the C++ baselines and the figure files.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const buildDir = process.env.BENCH_BUILD_DIR ?? path.join(repoRoot, 'build', 'bench');
+const resultsDir = path.join(repoRoot, 'build', 'bench-results');
+
+export const rounds = (fallback: number) => Number(process.env.BENCH_ROUNDS ?? fallback);
+
+export function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
+}
+
+export const fixed = (value: number, digits = 2) => Number(value.toFixed(digits));
+
+export function loadAverage(): string {
+  return readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+}
+
+/** Prints the figures and keeps them in build/bench-results/NAME.json. */
+export function report(name: string, figures: Record<string, unknown>): void {
+  const record = { name, at: new Date().toISOString(), load: loadAverage(), ...figures };
+  mkdirSync(resultsDir, { recursive: true });
+  writeFileSync(path.join(resultsDir, `${name}.json`), JSON.stringify(record, null, 2) + '\n');
+  console.log(`\n== ${name}\n${JSON.stringify(record, null, 2)}`);
+}
+
+function parentOf(pid: number): number | undefined {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+  } catch {
+    return undefined;
+  }
+}
+
+/** The host process (named `brenko-pdv`) among the descendants of `root`. */
+export function hostPid(root: number): number {
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    const pid = Number(entry);
+    let comm = '';
+    try {
+      comm = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+    } catch {
+      continue;
+    }
+    if (comm !== 'brenko-pdv') continue;
+    for (let up = parentOf(pid); up !== undefined && up > 1; up = parentOf(up)) if (up === root) return pid;
+  }
+  throw new Error(`no brenko-pdv process under ${root}`);
+}
+
+/** VmRSS and VmHWM (peak) of `pid`, KiB. */
+export function memoryKiB(pid: number): { rss: number; peak: number } {
+  const status = readFileSync(`/proc/${pid}/status`, 'utf8');
+  const field = (name: string) => Number(status.match(new RegExp(`^${name}:\\s+(\\d+)`, 'm'))?.[1] ?? NaN);
+  return { rss: field('VmRSS'), peak: field('VmHWM') };
+}
+
+/** Sets the peak RSS of `pid` back to its current RSS. */
+export function resetPeak(pid: number): void {
+  writeFileSync(`/proc/${pid}/clear_refs`, '5');
+}
+
+/**
+ * Runs a Google Benchmark executable of build/bench (BENCH_BUILD_DIR) with
+ * repetitions; the median real time of each benchmark in microseconds, or
+ * nothing when the executable is not built.
+ */
+export function nativeMedians(executable: string, env: NodeJS.ProcessEnv = {}, repetitions = 5): Record<string, number> | undefined {
+  const binary = path.join(buildDir, 'bench', executable);
+  if (!existsSync(binary)) {
+    console.log(`(${binary} is not built: no native baseline; see bench/run.sh)`);
+    return undefined;
+  }
+  const output = execFileSync(binary, [`--benchmark_repetitions=${repetitions}`, '--benchmark_format=json'], {
+    env: { ...process.env, ...env },
+    encoding: 'utf8',
+    maxBuffer: 16 * 1024 * 1024,
+    timeout: 600000,
+  });
+  const scale: Record<string, number> = { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 };
+  const medians: Record<string, number> = {};
+  for (const run of JSON.parse(output).benchmarks as Array<Record<string, any>>) {
+    if (run.aggregate_name !== 'median') continue;
+    if (run.error_occurred) throw new Error(`${run.run_name}: ${run.error_message}`);
+    medians[String(run.run_name).replace(/\/real_time$/, '')] = fixed(run.real_time * scale[run.time_unit]!, 3);
+  }
+  return medians;
+}
+
+/**
+ * Page-side helper, prepended to page scripts: `invoke(cmd, args)` sends one
+ * bridge call and resolves with its value (rejects with its error).
+ */
+export const PAGE_INVOKE = `
+const invoke = (cmd, args) => new Promise((resolve, reject) => {
+  const id = 'bench-' + Math.random();
+  window.addEventListener('message', function onMessage(event) {
+    const data = event.data;
+    if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
+    window.removeEventListener('message', onMessage);
+    data.ok ? resolve(data.value) : reject(new Error(data.error));
+  });
+  window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');
+});
+`;
