@@ -12,3 +12,7 @@ test.each<[string, string, string]>([
 ])('%s', (_name, input, expected) => {
   expect(redactSecrets(input)).toBe(expected);
 });
+
+test('known secret values are removed wherever they appear', () => {
+  expect(redactSecrets('abrindo cofre com s3nha-longa!', ['s3nha-longa', ''])).toBe('abrindo cofre com [redacted]!');
+});
