@@ -1,7 +1,8 @@
-import { ThemeProvider, type DesignTokens } from '@mfe/interface';
+import { ThemeProvider } from '@mfe/interface';
 import { act, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 
+import { themeTokensFixture } from '../../test-support/themeTokensFixture';
 import { Overlay } from './Overlay';
 
 /** A main region whose measured rectangle the test controls. */
@@ -107,7 +108,7 @@ describe('Overlay backdrop and centre placement', () => {
   });
 
   test('the backdrop colour comes from the theme overlay tokens, also through the ambient theme', () => {
-    const tokens = { overlay: { backdrop: 'rgba(1, 2, 3, 0.5)' } } as unknown as DesignTokens;
+    const tokens = themeTokensFixture({ overlay: { backdrop: 'rgba(1, 2, 3, 0.5)' } });
     render(
       <ThemeProvider tokens={tokens}>
         <Overlay anchor="viewport" />

@@ -1,0 +1,19 @@
+import type { ICapabilityRegistry, IPlatform, IPlatformComponents, IPlatformStorage, IShellEventBus } from '@mfe/interface';
+
+import { createCacheFacade } from './cacheFacade';
+
+export interface DesktopPlatformServices {
+  registry: ICapabilityRegistry;
+  eventbus: IShellEventBus;
+  sessionStorage: IPlatformStorage;
+}
+
+export function createDesktopPlatform(components: IPlatformComponents, services: DesktopPlatformServices): IPlatform {
+  return {
+    ...components,
+    capability: services.registry,
+    cache: createCacheFacade(services.registry),
+    eventbus: services.eventbus,
+    sessionStorage: services.sessionStorage,
+  };
+}
