@@ -1,6 +1,6 @@
 // Helpers of the page-driven benchmarks: statistics, the host process's memory,
 // the C++ baselines and the figure files.
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -74,23 +74,30 @@ export function resetPeak(pid: number): void {
  * repetitions; the median real time of each benchmark in microseconds, or
  * nothing when the executable is not built.
  */
-export function nativeMedians(executable: string, env: NodeJS.ProcessEnv = {}, repetitions = 5): Record<string, number> | undefined {
+export async function nativeMedians(
+  executable: string,
+  env: NodeJS.ProcessEnv = {},
+  repetitions = 5,
+): Promise<Record<string, number> | undefined> {
   const binary = path.join(buildDir, 'bench', executable);
   if (!existsSync(binary)) {
     console.log(`(${binary} is not built: no native baseline; see bench/run.sh)`);
     return undefined;
   }
-  const output = execFileSync(binary, [`--benchmark_repetitions=${repetitions}`, '--benchmark_format=json'], {
-    env: { ...process.env, ...env },
-    encoding: 'utf8',
-    maxBuffer: 16 * 1024 * 1024,
-    timeout: 600000,
-  });
+  // Asynchronous: a fake back end in this process may have to answer it.
+  const output = await new Promise<string>((resolve, reject) =>
+    execFile(
+      binary,
+      [`--benchmark_repetitions=${repetitions}`, '--benchmark_format=json'],
+      { env: { ...process.env, ...env }, encoding: 'utf8', maxBuffer: 16 * 1024 * 1024, timeout: 600000 },
+      (error, stdout, stderr) => (error ? reject(new Error(`${executable}: ${error.message}\n${stderr}`)) : resolve(stdout)),
+    ),
+  );
   const scale: Record<string, number> = { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 };
   const medians: Record<string, number> = {};
   for (const run of JSON.parse(output).benchmarks as Array<Record<string, any>>) {
-    if (run.aggregate_name !== 'median') continue;
     if (run.error_occurred) throw new Error(`${run.run_name}: ${run.error_message}`);
+    if (run.aggregate_name !== 'median') continue;
     medians[String(run.run_name).replace(/\/real_time$/, '')] = fixed(run.real_time * scale[run.time_unit]!, 3);
   }
   return medians;

@@ -1,9 +1,80 @@
 #!/usr/bin/env bash
-# Runs the benchmarks against an end-to-end build. Usage: bench/run.sh APP_BINARY
+# Runs the benchmarks against an end-to-end build; they print figures and keep
+# them in build/bench-results.
+#
+#   bench/run.sh APP_BINARY [PART...]
+#
+# Parts (default: all, in this order):
+#   startup        start-up of the app vs a bare WebKitGTK window (startup.mjs)
+#   native         Google Benchmarks of build/bench: URL parse + cache key, vault,
+#                  SQL service vs SQLite, mfeproxy disk fallback vs plain read,
+#                  and `cat` of a 1 MiB file (hyperfine)
+#   mfeproxy-load  200 concurrent mfeproxy requests from the page vs direct curl
+#   bridges        SQL and fetch bridges from the page vs the same work in C++
+#
+# BENCH_RUNS (start-up runs), BENCH_ROUNDS, BENCH_CALLS, BENCH_MFE_BODY_KIB tune
+# the sizes; BENCH_BUILD_DIR (default build/bench) is where the C++ benchmarks
+# are built.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-app=$1
-out="$here/../build/bench-tools"
-mkdir -p "$out"
-cc -O2 -o "$out/bare_webkit_window" "$here/baseline/bare_webkit_window.c" $(pkg-config --cflags --libs webkit2gtk-4.1)
-xvfb-run -a -s "-screen 0 1600x1000x24" node "$here/startup.mjs" "$app" "$out/bare_webkit_window" "${BENCH_RUNS:-10}"
+root=$(cd "$here/.." && pwd)
+app=$(realpath "$1")
+shift
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(startup native mfeproxy-load bridges)
+out="$root/build/bench-tools"
+results="$root/build/bench-results"
+build="${BENCH_BUILD_DIR:-$root/build/bench}"
+mkdir -p "$out" "$results"
+
+native_targets=(url_key_bench vault_bench sql_bench mfe_fallback_bench fetch_bench)
+
+build_native() {
+  cmake -S "$root/src-desktop" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSHELL_BUILD_BENCHMARKS=ON \
+    -DSHELL_BUILD_TESTS=OFF -DSHELL_WEB_DIST="$root/apps/shells/shell-desktop/dist" >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target "${native_targets[@]}" >&2
+}
+
+# Runs a page-driven benchmark (bench/NAME.bench-run.ts) against the app.
+page_bench() {
+  SHELL_E2E_BINARY="$app" BENCH_BUILD_DIR="$build" xvfb-run -a -s "-screen 0 1600x1000x24" \
+    dbus-run-session -- npx vitest run --root "$here" "$1"
+}
+
+run_startup() {
+  cc -O2 -o "$out/bare_webkit_window" "$here/baseline/bare_webkit_window.c" $(pkg-config --cflags --libs webkit2gtk-4.1)
+  xvfb-run -a -s "-screen 0 1600x1000x24" node "$here/startup.mjs" "$app" "$out/bare_webkit_window" "${BENCH_RUNS:-10}"
+}
+
+run_native() {
+  build_native
+  local gbench=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+  for name in url_key vault sql mfe_fallback; do
+    echo "== ${name}_bench (load $(cut -d' ' -f1-3 /proc/loadavg))"
+    "$build/bench/${name}_bench" "${gbench[@]}" --benchmark_out="$results/$name.json"
+  done
+  # A plain `cat` of a 1 MiB file, process start included.
+  local scratch
+  scratch=$(mktemp -d)
+  head -c 1048576 /dev/urandom >"$scratch/body"
+  echo "== cat of a 1 MiB file (load $(cut -d' ' -f1-3 /proc/loadavg))"
+  hyperfine -N --warmup 50 --runs 500 --export-json "$results/cat-1mib.json" "cat $scratch/body"
+  rm -rf "$scratch"
+  node "$here/fallback-ratios.mjs" "$results/mfe_fallback.json" "$results/cat-1mib.json"
+}
+
+for part in "${parts[@]}"; do
+  case "$part" in
+    startup) run_startup ;;
+    native) run_native ;;
+    mfeproxy-load) page_bench mfeproxy-load ;;
+    bridges)
+      build_native
+      page_bench bridges
+      ;;
+    *)
+      echo "unknown part: $part (startup, native, mfeproxy-load, bridges)" >&2
+      exit 2
+      ;;
+  esac
+done
