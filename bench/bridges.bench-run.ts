@@ -122,8 +122,13 @@ test('SQL bridge: small select and 1,000 inserts in one transaction, vs the same
 test('fetch bridge: page → http.fetch → fake back end → page, vs a direct libsoup GET', async () => {
   const url = `${backend.origin}/api/small`;
   const loadBefore = loadAverage();
+  // TLS connections the back end accepts: tells whether each side reuses its connection.
+  let connections = 0;
+  (backend as unknown as { server: import('node:https').Server }).server.on('secureConnection', () => connections++);
   const page = await app.session.executeAsync<{ error?: string; fetchUs: number[] }>(FETCH_SCRIPT, url, calls);
   if (page.error) throw new Error(page.error);
+  const pageConnections = connections;
+  connections = 0;
   const native = await nativeMedians('fetch_bench', { BENCH_FETCH_URL: url, BENCH_CA_FILE: backend.caFile });
   const pageMedian = median(page.fetchUs);
   const direct = native?.BM_LibsoupGet;
@@ -136,5 +141,6 @@ test('fetch bridge: page → http.fetch → fake back end → page, vs a direct 
     libsoupMedianUs: direct ?? null,
     ratioToLibsoup: direct ? fixed(pageMedian / direct, 1) : null,
     bridgeOverheadUs: direct ? fixed(pageMedian - direct, 1) : null,
+    tlsConnections: { page: pageConnections, pageRequests: calls + 20, libsoup: connections },
   });
 });
