@@ -3,6 +3,9 @@ import { backendUrls, SERVICE_IDS, trimTrailingSlashes } from '@mfe/interface';
 
 import { PAIRING_MESSAGES as M } from './pairingMessages';
 
+/** The terminal type sent with code pairing: a friendly label, not tenant data. */
+export const DEVICE_MODEL_LABEL = 'Tavrion Desktop (Desktop)';
+
 const DEEP_LINK_PREFIX = 'brenko://';
 const REQUIRED_MEMBERS = ['deviceId', 'token', 'tenantId', 'tenantSlug', 'channel'] as const;
 const REQUIRED_SERVICES = [
