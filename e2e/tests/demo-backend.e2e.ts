@@ -4,7 +4,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 
 import { createCredentialsStore } from '../../apps/shells/shell-desktop/src/runtime/pairing/credentialsStore';
 import { createDesktopPairingCapability } from '../../apps/shells/shell-desktop/src/runtime/pairing/DesktopPairingCapability';
-import { FakeVault } from '../../apps/shells/shell-desktop/src/runtime/pairing/fakeVault';
+import { FakeVault } from '../../apps/shells/shell-desktop/src/test-support/fakeVault';
 import { buildCodePairPayload, decodeQRString } from '../../apps/shells/shell-desktop/src/runtime/pairing/qrScanner';
 import { caFetch } from '../support/caFetch';
 import { DemoBackend } from '../support/demoBackend.mjs';

@@ -2,7 +2,7 @@ import type { PairedIdentity } from '@mfe/pairing';
 import { describe, expect, it } from 'vitest';
 
 import { createCredentialsStore, VAULT_KEYS } from '../pairing/credentialsStore';
-import { FakeVault } from '../pairing/fakeVault';
+import { FakeVault } from '../../test-support/fakeVault';
 import { createSessionService } from './sessionService';
 import { jwt } from './testTokens';
 

@@ -3,8 +3,8 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { createCredentialsStore, VAULT_KEYS } from './credentialsStore';
 import { createDesktopPairingCapability } from './DesktopPairingCapability';
-import { FakeVault } from './fakeVault';
-import { json, routeFetch, text, type FetchCall } from './fakeFetch';
+import { FakeVault } from '../../test-support/fakeVault';
+import { json, routeFetch, text, type FetchCall } from '../../test-support/routeFetch';
 
 const CLIENT = 'c';
 const PAIR_URL = 'https://pair.example/__service/central/device/v1/pair';

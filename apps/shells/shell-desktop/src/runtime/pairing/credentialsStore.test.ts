@@ -2,7 +2,7 @@ import type { PairedIdentity } from '@mfe/pairing';
 import { describe, expect, it } from 'vitest';
 
 import { createCredentialsStore, VAULT_KEYS } from './credentialsStore';
-import { FakeVault } from './fakeVault';
+import { FakeVault } from '../../test-support/fakeVault';
 
 const CLIENT = 'test-client';
 

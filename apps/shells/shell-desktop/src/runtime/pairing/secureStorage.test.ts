@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { FakeVault } from './fakeVault';
+import { FakeVault } from '../../test-support/fakeVault';
 
 describe('secureStorage', () => {
   it('round-trips non-ASCII text and reads an absent key as null', async () => {

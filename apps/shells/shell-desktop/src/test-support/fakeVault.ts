@@ -1,6 +1,6 @@
-import type { Vault, VaultStore } from '../../platform/host/vault';
+import type { Vault, VaultStore } from '../platform/host/vault';
 
-import { createSecureStorage } from './secureStorage';
+import { createSecureStorage } from '../runtime/pairing/secureStorage';
 
 type Operation = 'open' | 'loadClient' | 'createClient' | 'get' | 'insert' | 'remove' | 'save';
 
