@@ -10,6 +10,9 @@ export class WebDriverError extends Error {
 
 type WireValue = { value: unknown };
 
+/** The W3C key under which an element reference travels. */
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
 export class WebDriverSession {
   constructor(
     private readonly base: string,
@@ -92,6 +95,19 @@ export class WebDriverSession {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ''}`);
+  }
+
+  /** The id of the first element matching the CSS `selector`; throws "no such element" when none does. */
+  async findElement(selector: string): Promise<string> {
+    const value = (await this.command('POST', '/element', { using: 'css selector', value: selector })) as Record<string, string>;
+    const id = value[ELEMENT_KEY];
+    if (!id) throw new WebDriverError('no such element', selector);
+    return id;
+  }
+
+  /** Types `text` into the element; for a file input, `text` is the path of the file to choose. */
+  async sendKeys(elementId: string, text: string): Promise<void> {
+    await this.command('POST', `/element/${elementId}/value`, { text });
   }
 }
 

@@ -1,6 +1,7 @@
 import { ShellErrorProvider } from '@mfe/shell-messages';
 import { BrowserRouter } from 'react-router-dom';
 
+import { PrimitivesCheck } from '../platform/check/PrimitivesCheck';
 import { DesktopPlatformProvider } from '../platform/DesktopPlatformProvider';
 import { AppContent } from '../runtime/AppContent';
 import type { Distribution } from '../runtime/distribution';
@@ -14,6 +15,7 @@ export function ShellTree({ distribution }: { distribution: Distribution }) {
     <ShellErrorProvider>
       <DesktopPlatformProvider>
         <FatalShell />
+        <PrimitivesCheck />
         <BrowserRouter>
           <DesktopNavigationBridge>
             <DesktopLocationBridge>
