@@ -51,10 +51,12 @@ describe('View', () => {
   });
 
   test('hoverStyle applies while the pointer is over the view', () => {
-    render(<View testID="v" style={{ color: 'black', opacity: 1 }} hoverStyle={{ color: 'red' }} />);
+    const onMouseEnter = vi.fn();
+    render(<View testID="v" style={{ color: 'black', opacity: 1 }} hoverStyle={{ color: 'red' }} onMouseEnter={onMouseEnter} />);
     const element = screen.getByTestId('v');
     fireEvent.mouseEnter(element);
     expect([element.style.color, element.style.opacity]).toEqual(['red', '1']);
+    expect(onMouseEnter).toHaveBeenCalledTimes(1);
     fireEvent.mouseLeave(element);
     expect(element.style.color).toBe('black');
   });

@@ -18,8 +18,15 @@ export function View({ semanticTag, style, hoverStyle, onPress, children, ...res
     ...(hoverStyle && hovered ? hoverStyle : null),
   };
   if (hoverStyle) {
-    dom.onMouseEnter = () => setHovered(true);
-    dom.onMouseLeave = () => setHovered(false);
+    const { onMouseEnter, onMouseLeave } = rest as { onMouseEnter?: (event: MouseEvent) => void; onMouseLeave?: (event: MouseEvent) => void };
+    dom.onMouseEnter = (event: MouseEvent) => {
+      setHovered(true);
+      onMouseEnter?.(event);
+    };
+    dom.onMouseLeave = (event: MouseEvent) => {
+      setHovered(false);
+      onMouseLeave?.(event);
+    };
   }
   if (pressable) {
     dom.role = 'button';
