@@ -1,6 +1,7 @@
 // The disk-fallback answer of mfeproxy for a 1 MiB module body (the server is
 // down, the cached copy answers) against reading the same body file whole.
-// The parts are measured too: the refused network attempt and the cache read.
+// The parts are measured too: the refused network attempt and the cache read,
+// and, for the whole path under load, the cache write of a 100 KiB answer.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -108,6 +109,18 @@ void BM_ReadDiskCache_1MiB(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBodySize));
 }
 BENCHMARK(BM_ReadDiskCache_1MiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The cache write that follows every 200 answer from the network, for a body of
+// the size the load benchmark serves (two synced temporary files, the marker,
+// two renames, a synced directory).
+void BM_WriteDiskCache_100KiB(benchmark::State& state) {
+  FallbackFixture fixture;
+  const std::string body = module_body().substr(0, 100 * 1024);
+  for (auto _ : state) {
+    mfe_proxy::write_disk_cache(fixture.assets, fixture.key, {200, "application/javascript"}, body);
+  }
+}
+BENCHMARK(BM_WriteDiskCache_100KiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Baseline: the same body file read whole into memory (open, fstat, read, close).
 void BM_PlainFileRead_1MiB(benchmark::State& state) {
