@@ -12,32 +12,50 @@ E2E_DIR := $(BUILD)/e2e
 WEB_SOURCES := $(shell find $(WEB_APP)/src $(WEB_APP)/public libs/system -type f -not -path '*/node_modules/*' 2>/dev/null) \
                $(WEB_APP)/rspack.config.mjs package.json
 
-E2E_SETTINGS := -DSHELL_DEV_BUILD=ON -DSHELL_PROD_DOMAIN_SUFFIX=localhost -DSHELL_STAGING_DOMAIN_SUFFIX=localhost \
-                -DSHELL_BUILD_TESTS=ON -DSHELL_WEB_DIST=$(abspath $(WEB_DIST)) \
-                -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
+# Build settings the web layer receives at build time. The development and
+# end-to-end builds pair against the demo back end on https://localhost:8443.
+DEMO_BACKEND_PORT ?= 8443
+SHELL_VAULT_FILE ?= tavrion-pairing.vault
+SHELL_VAULT_CLIENT ?= tavrion-pairing-client
+SHELL_VAULT_PASSWORD ?= quorvel-desk-amber-linkage-chests-r7
+SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN ?= https://localhost:$(DEMO_BACKEND_PORT)/__service/central
+export SHELL_VAULT_FILE SHELL_VAULT_CLIENT SHELL_VAULT_PASSWORD SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN
+WEB_SETTINGS := $(BUILD)/web-settings.txt
+WEB_SETTINGS_TEXT := $(SHELL_VAULT_FILE) $(SHELL_VAULT_CLIENT) $(SHELL_VAULT_PASSWORD) $(SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN)
+
+LOCAL_SETTINGS := -DSHELL_DEV_BUILD=ON -DSHELL_PROD_DOMAIN_SUFFIX=localhost -DSHELL_STAGING_DOMAIN_SUFFIX=localhost \
+                  -DSHELL_DESKTOP_PAIRING_SERVICE_ORIGIN=$(SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN) \
+                  -DSHELL_WEB_DIST=$(abspath $(WEB_DIST))
+E2E_SETTINGS := $(LOCAL_SETTINGS) -DSHELL_BUILD_TESTS=ON -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
 
 .PHONY: setup web run dev-build e2e-build test unit-test host-test web-test e2e-test fuzz bench clean
 
 setup:
 	@bash scripts/setup.sh
 
-# The web layer (rspack). Rebuilt when a web source changes.
+# The web layer (rspack). Rebuilt when a web source or a web build setting changes.
 web: $(WEB_DIST)/index.html
-$(WEB_DIST)/index.html: $(WEB_SOURCES)
+$(WEB_DIST)/index.html: $(WEB_SOURCES) $(WEB_SETTINGS)
 	npx rspack build -c $(WEB_APP)/rspack.config.mjs
+
+$(WEB_SETTINGS): FORCE
+	@mkdir -p $(BUILD)
+	@if [ "$$(cat $@ 2>/dev/null)" != "$(WEB_SETTINGS_TEXT)" ]; then echo "$(WEB_SETTINGS_TEXT)" > $@; fi
+FORCE:
 
 # A copy of the web layer without its chunks: its entry cannot load.
 $(WEB_BROKEN_ENTRY)/index.html: $(WEB_DIST)/index.html
 	rm -rf $(WEB_BROKEN_ENTRY) && mkdir -p $(WEB_BROKEN_ENTRY)
 	cp $(WEB_DIST)/index.html $(WEB_DIST)/bundle.js $(WEB_BROKEN_ENTRY)/
 
+# The development configuration: like the end-to-end one, without the tests.
 dev-build: setup web
-	cmake -S src-desktop -B $(DEV_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEV_BUILD=ON \
-	  -DSHELL_BUILD_TESTS=OFF -DSHELL_WEB_DIST=$(abspath $(WEB_DIST)) >/dev/null
+	cmake -S src-desktop -B $(DEV_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LOCAL_SETTINGS) -DSHELL_BUILD_TESTS=OFF >/dev/null
 	cmake --build $(DEV_DIR) -j$(JOBS) --target brenko-pdv
 
+# Opens the app against the demo back end, which stops when the app exits.
 run: dev-build
-	bash scripts/run-dev.sh $(abspath $(DEV_DIR))/app/brenko-pdv
+	bash scripts/run-dev.sh $(abspath $(DEV_DIR))/app/brenko-pdv $(DEMO_BACKEND_PORT)
 
 # The end-to-end configuration; its last line is the executable's absolute path.
 e2e-build: web $(WEB_BROKEN_ENTRY)/index.html

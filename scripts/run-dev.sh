@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
-# Opens the app built in a development configuration, with a distribution
-# document of its own so that it starts like an installed product.
+# Opens a development build against the demo back end on https://localhost:PORT
+# with a throwaway CA; the back end stops when the app exits.
+#
+#   scripts/run-dev.sh APP_BINARY [PORT] [APP ARGS...]
 set -euo pipefail
 binary=$1
-shift
-resources="$(dirname "$binary")/resources"
+port=${2:-8443}
+shift $(( $# >= 2 ? 2 : 1 ))
+here=$(cd "$(dirname "$0")" && pwd)
+run_dir="$(dirname "$binary")/run"
+resources="$run_dir/resources"
+state="$run_dir/demo-backend.json"
 mkdir -p "$resources"
 if [ ! -f "$resources/distribution.json" ]; then
-  cp "$(dirname "$0")/../e2e/fixtures/distribution.json" "$resources/distribution.json"
+  cp "$here/../e2e/fixtures/distribution.json" "$resources/distribution.json"
 fi
-exec "$binary" --resource-dir "$resources" "$@"
+
+rm -f "$state"
+node "$here/demo-backend.mjs" --port "$port" --state-file "$state" &
+backend=$!
+trap 'kill "$backend" 2>/dev/null || true; wait "$backend" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$state" ] && break
+  kill -0 "$backend" 2>/dev/null || { echo "run-dev: the demo back end did not start" >&2; exit 1; }
+  sleep 0.1
+done
+ca_file=$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1], "utf8")).caFile)' "$state")
+echo "run-dev: demo back end on https://localhost:$port (kill -USR1 $backend prints a new pairing code)"
+"$binary" --resource-dir "$resources" --extra-ca-file "$ca_file" "$@"
