@@ -4,28 +4,33 @@ import path from 'node:path';
 
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 
-import { RunningApp } from '../support/app';
+import { AppHome, RunningApp } from '../support/app';
 
 type Rect = { top: number; left: number; right: number; bottom: number; width: number; height: number };
 type Picked = { filename: string; contentType: string; dataBase64: string; size: number };
 
 let app: RunningApp | undefined;
 let files: string;
+const leftHomes: string[] = [];
 
 beforeAll(() => {
   files = mkdtempSync(path.join(tmpdir(), 'brenko-picks-'));
 });
 afterAll(() => {
-  rmSync(files, { recursive: true, force: true });
+  // The web processes may still be writing their shader caches as they exit.
+  for (const dir of [files, ...leftHomes]) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 });
 afterEach(async () => {
-  await app?.stop();
+  const running = app;
   app = undefined;
+  if (!running) return;
+  await running.stop();
+  leftHomes.push(running.home.root);
 });
 
 /** Opens the development-only check screen in the real shell tree, recording any policy refusal first. */
 async function openCheckScreen(): Promise<RunningApp> {
-  app = await RunningApp.launch();
+  app = await RunningApp.launch({ home: new AppHome() });
   const running = app;
   await running.session.waitFor(
     () => running.session.execute<boolean>(`return (document.getElementById('root')?.childElementCount ?? 0) > 0;`),
@@ -75,8 +80,9 @@ describe('platform primitives in the real window', () => {
     await running.session.setWindowRect({ width: first.viewport.width - 300, height: first.viewport.height });
     const resized = await running.session.waitFor(async () => {
       const next = await running.session.execute<Measured>(MEASURE);
-      return next.main.width !== first.main.width ? next : undefined;
-    }, 'the main region to change size');
+      const followed = next.main.width !== first.main.width && JSON.stringify(next.backdrop) === JSON.stringify(next.main);
+      return followed ? next : undefined;
+    }, 'the overlay to follow the resized main region');
     expectDrawerOverMain(resized);
 
     // A click on the backdrop dismisses the drawer.
