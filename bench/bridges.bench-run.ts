@@ -1,4 +1,5 @@
-// The page-to-host bridges, measured from the real app's page, against the same
+// The page-to-host bridges, measured from the real app's page (with the floor of
+// any bridge call, a command answered at once), against the same
 // work done natively in C++ (sql_bench and fetch_bench of build/bench, run here
 // when built):
 // - SQL: one small select per call; BEGIN, 1,000 upserts with $n parameters and
@@ -92,6 +93,28 @@ const [url, calls, done] = arguments;
   done({ fetchUs, bytes: 0 });
 })().catch((e) => done({ error: String(e), fetchUs: [] }));
 `;
+
+const FLOOR_SCRIPT = `${PAGE_INVOKE}
+const [calls, done] = arguments;
+(async () => {
+  for (let i = 0; i < 20; i++) await invoke('deep_link.get_current', {});
+  const floorUs = [];
+  for (let batch = 0; batch < calls / 50; batch++) {
+    const started = performance.now();
+    for (let i = 0; i < 50; i++) await invoke('deep_link.get_current', {});
+    floorUs.push(((performance.now() - started) * 1000) / 50);
+  }
+  done({ floorUs });
+})().catch((e) => done({ error: String(e), floorUs: [] }));
+`;
+
+// The cost of any bridge call: a command answered at once on the host's main thread.
+test('bridge floor: deep_link.get_current round trip', async () => {
+  const loadBefore = loadAverage();
+  const page = await app.session.executeAsync<{ error?: string; floorUs: number[] }>(FLOOR_SCRIPT, calls);
+  if (page.error) throw new Error(page.error);
+  report('bridge-floor', { loadBefore, calls, batchMeansUs: page.floorUs.map((v) => fixed(v, 1)), medianUs: fixed(median(page.floorUs), 1) });
+});
 
 test('SQL bridge: small select and 1,000 inserts in one transaction, vs the same statements in C++', async () => {
   const n = rounds(7);
