@@ -77,6 +77,18 @@ describe('Overlay drawer over the main region', () => {
     expect(layer('drawer')!.style.top).toBe('10px');
     scroller.remove();
   });
+
+  test('a right drawer moves with the window edge even when the region keeps its size', () => {
+    window.innerWidth = 1400;
+    mountMain({ top: 0, left: 240, width: 800, height: 600 });
+    render(<Overlay />);
+    expect(layer('drawer')!.style.right).toBe('360px');
+    act(() => {
+      window.innerWidth = 1600;
+      window.dispatchEvent(new Event('resize'));
+    });
+    expect(layer('drawer')!.style.right).toBe('560px');
+  });
 });
 
 describe('Overlay backdrop and centre placement', () => {

@@ -24,10 +24,11 @@ export function Overlay({
   style,
   children,
 }: OverlayProps) {
-  const rect = useAnchorRect(anchor);
+  const measure = useAnchorRect(anchor);
   // Dialogs are mounted above the theme provider; the ambient theme still reaches them.
   const backdropColor = useAmbientTheme()?.overlay?.backdrop ?? DEFAULT_BACKDROP;
-  if (!rect) return null;
+  if (!measure) return null;
+  const { rect, viewportWidth } = measure;
 
   const panel =
     placement === 'center' ? (
@@ -41,7 +42,7 @@ export function Overlay({
           side,
           width,
           minWidth,
-          viewportWidth: document.documentElement.clientWidth || window.innerWidth,
+          viewportWidth,
           style,
         })}
       >

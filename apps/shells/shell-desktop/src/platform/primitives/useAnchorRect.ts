@@ -10,12 +10,29 @@ function findMain(): Element | null {
   return document.querySelector(MAIN_SECTION_SELECTOR);
 }
 
-export function measureAnchor(anchor: OverlayAnchor): AnchorRect | null {
-  if (anchor === 'viewport') return { top: 0, left: 0, width: window.innerWidth, height: window.innerHeight };
+export interface AnchorMeasure {
+  rect: AnchorRect;
+  /** Width of the window fixed layers are placed in; a right drawer is placed from its right edge. */
+  viewportWidth: number;
+}
+
+function viewportWidth(): number {
+  return document.documentElement.clientWidth || window.innerWidth;
+}
+
+export function measureAnchor(anchor: OverlayAnchor): AnchorMeasure | null {
+  if (anchor === 'viewport') {
+    return { rect: { top: 0, left: 0, width: window.innerWidth, height: window.innerHeight }, viewportWidth: viewportWidth() };
+  }
   const main = findMain();
   if (!main) return null;
   const { top, left, width, height } = main.getBoundingClientRect();
-  return { top, left, width, height };
+  return { rect: { top, left, width, height }, viewportWidth: viewportWidth() };
+}
+
+function sameMeasure(a: AnchorMeasure | null, b: AnchorMeasure | null): boolean {
+  if (a === null || b === null) return a === b;
+  return a.viewportWidth === b.viewportWidth && sameRect(a.rect, b.rect);
 }
 
 /**
@@ -23,8 +40,8 @@ export function measureAnchor(anchor: OverlayAnchor): AnchorRect | null {
  * or the window changes size and on any scroll in the page. Null while the
  * anchor does not exist.
  */
-export function useAnchorRect(anchor: OverlayAnchor): AnchorRect | null {
-  const [rect, setRect] = useState<AnchorRect | null>(() => measureAnchor(anchor));
+export function useAnchorRect(anchor: OverlayAnchor): AnchorMeasure | null {
+  const [measure, setMeasure] = useState<AnchorMeasure | null>(() => measureAnchor(anchor));
 
   useLayoutEffect(() => {
     let observedMain: Element | null = null;
@@ -41,7 +58,7 @@ export function useAnchorRect(anchor: OverlayAnchor): AnchorRect | null {
         }
       }
       const next = measureAnchor(anchor);
-      setRect((current) => (sameRect(current, next) ? current : next));
+      setMeasure((current) => (sameMeasure(current, next) ? current : next));
     }
 
     if (anchor === 'main') resizes?.observe(document.documentElement);
@@ -55,5 +72,5 @@ export function useAnchorRect(anchor: OverlayAnchor): AnchorRect | null {
     };
   }, [anchor]);
 
-  return rect;
+  return measure;
 }
