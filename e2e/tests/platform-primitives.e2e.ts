@@ -17,8 +17,13 @@ beforeAll(() => {
   files = mkdtempSync(path.join(tmpdir(), 'brenko-picks-'));
 });
 afterAll(() => {
-  // The web processes may still be writing their shader caches as they exit.
-  for (const dir of [files, ...leftHomes]) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  for (const dir of [files, ...leftHomes]) {
+    try {
+      rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch {
+      // A web process that outlives its driver may still be writing its shader cache there.
+    }
+  }
 });
 afterEach(async () => {
   const running = app;
