@@ -38,7 +38,7 @@ beforeAll(async () => {
   }
   app = await RunningApp.launch({ extraCaFile: backend.caFile });
   await app.waitForTitle((title) => title === APP_TITLE, 'the boot page');
-  await app.session.setScriptTimeout(300000);
+  await app.session.setScriptTimeout(120000);
 });
 afterAll(async () => {
   await app?.stop();
@@ -51,7 +51,9 @@ type PageRound = { ms: number; bytes: number; failures: string[] };
 const PAGE_ROUND = `
 const [urls, done] = arguments;
 const started = performance.now();
-Promise.all(urls.map((url) => fetch(url).then(async (r) => {
+// A request left unanswered is reported, not waited for.
+const signal = () => (AbortSignal.timeout ? AbortSignal.timeout(60000) : undefined);
+Promise.all(urls.map((url) => fetch(url, { signal: signal() }).then(async (r) => {
   const body = await r.arrayBuffer();
   return r.status === 200 ? { bytes: body.byteLength } : { failure: r.status + ' ' + new TextDecoder().decode(body).slice(0, 200) };
 }, (e) => ({ failure: String(e) }))))
