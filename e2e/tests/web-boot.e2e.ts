@@ -31,7 +31,7 @@ describe('web layer start-up', () => {
   test('a valid distribution mounts the shell tree and mirrors the console', async () => {
     const running = await launchWith(VALID_DISTRIBUTION);
     const productName = (JSON.parse(VALID_DISTRIBUTION) as { productName: string }).productName;
-    expect(await rootTextWith(running, productName)).toBe(productName);
+    await rootTextWith(running, `Parear ${productName}`);
     expect(running.stdout).toContain('[webview:log] [shell-desktop] bootstrap(): montando React...');
     expect(running.stdout).not.toMatch(/\[webview:(error|window-error|unhandledrejection)\]/);
   });

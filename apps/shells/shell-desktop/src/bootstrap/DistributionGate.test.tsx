@@ -14,13 +14,14 @@ const distribution: Distribution = {
   deeplinkScheme: 'brenko',
 };
 
-test('shows the loading screen, then the shell tree with the product', async () => {
+test('shows the loading screen, then the shell tree with the pairing gate', async () => {
   let resolve: (value: Distribution) => void = () => {};
   const load = () => new Promise<Distribution>((r) => (resolve = r));
   render(<DistributionGate load={load} />);
   expect(screen.getByText('Carregando distribuição…')).toBeTruthy();
   resolve(distribution);
-  expect((await screen.findByTestId('app-content')).textContent).toBe('Brenko PDV');
+  // The vault never answers here, so the pairing gate stays on its check.
+  expect(await screen.findByText('Verificando pareamento…')).toBeTruthy();
 });
 
 test('a failure shows its message under the fixed title and nothing else starts', async () => {
@@ -28,5 +29,5 @@ test('a failure shows its message under the fixed title and nothing else starts'
   render(<DistributionGate load={load} />);
   expect(await screen.findByText('Falha ao carregar distribution.json')).toBeTruthy();
   expect(screen.getByTestId('distribution-error').textContent).toBe('distribution.json inválido: campo "distId" obrigatório');
-  expect(screen.queryByTestId('app-content')).toBeNull();
+  expect(screen.queryByTestId('bootstrap-loading')).toBeNull();
 });

@@ -1,23 +1,34 @@
-import type { CSSProperties } from 'react';
+import { PairingProvider, type PairedIdentity } from '@mfe/pairing';
+import { useCallback, useState } from 'react';
 
+import { afterUnpairing, initialAppContentState, showsPairingFlow, withPairedIdentity } from './appContentState';
 import type { Distribution } from './distribution';
+import { PairedPlaceholder } from './PairedPlaceholder';
+import { BootstrapGate } from './pairing/BootstrapGate';
+import { createDesktopPairingCapability } from './pairing/DesktopPairingCapability';
 
-const screen: CSSProperties = {
-  minHeight: '100vh',
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'center',
-  background: '#0f172a',
-  color: '#f1f5f9',
-  fontFamily: 'system-ui, sans-serif',
-  fontSize: 22,
-};
-
-/** Stands in for the bootstrap gate and pairing screen. */
+/** The pairing flow until the terminal has an identity, then the paired application. */
 export function AppContent({ distribution }: { distribution: Distribution }) {
+  const [pairing] = useState(() => createDesktopPairingCapability());
+  const [state, setState] = useState(initialAppContentState);
+
+  const onReady = useCallback((identity: PairedIdentity) => setState((current) => withPairedIdentity(current, identity)), []);
+  // Handed to the paired application, which reports remote unpairing through it.
+  const onUnpaired = useCallback((reason: string) => {
+    console.warn('[unpair]', reason);
+    setState(afterUnpairing);
+  }, []);
+
+  if (showsPairingFlow(state) || state.identity === null) {
+    return (
+      <PairingProvider pairing={pairing}>
+        <BootstrapGate key={`gate-${state.unpairCounter}`} onReady={onReady} forceQR={state.forceQR} distribution={distribution} />
+      </PairingProvider>
+    );
+  }
   return (
-    <div data-testid="app-content" style={screen}>
-      {distribution.productName}
-    </div>
+    <PairingProvider pairing={pairing}>
+      <PairedPlaceholder identity={state.identity} onUnpaired={onUnpaired} />
+    </PairingProvider>
   );
 }
