@@ -1,6 +1,6 @@
 import type { ICacheCapability } from '@mfe/interface';
 
-import { openSqlDatabase, SHELL_DATABASE, type OpenSqlDatabase, type SqlDatabase } from '../platform/host/sql';
+import { lazyShellTable, openSqlDatabase, type OpenSqlDatabase } from '../platform/host/sql';
 import { fnv1a32Hex } from './fnv1a';
 
 export const CACHE_SQLITE_CAPABILITY_ID = 'cache-sqlite';
@@ -23,14 +23,7 @@ export function collectionVersion(rows: readonly { key: string; value: string }[
  * handle on first use and keeps that outcome, failure included, for life.
  */
 export function createSqliteCacheCapability(open: OpenSqlDatabase = openSqlDatabase): ICacheCapability {
-  let database: Promise<SqlDatabase> | undefined;
-  const db = () => {
-    database ??= open(SHELL_DATABASE).then(async (handle) => {
-      await handle.execute(CREATE_TABLE);
-      return handle;
-    });
-    return database;
-  };
+  const db = lazyShellTable(CREATE_TABLE, open);
 
   return {
     async get<T = unknown>(collection: string, key: string): Promise<T | null> {

@@ -29,3 +29,16 @@ export const openSqlDatabase: OpenSqlDatabase = async (db) => {
 
 /** The web layer's one database file, shared by the shell storage and the cache capability. */
 export const SHELL_DATABASE = 'sqlite:tavrion-cache.db';
+
+/**
+ * A handle on the shell's database, opened on first use with `createTable`
+ * run first. The outcome, a failure included, is kept for every later call.
+ */
+export function lazyShellTable(createTable: string, open: OpenSqlDatabase = openSqlDatabase): () => Promise<SqlDatabase> {
+  let database: Promise<SqlDatabase> | undefined;
+  return () =>
+    (database ??= open(SHELL_DATABASE).then(async (handle) => {
+      await handle.execute(createTable);
+      return handle;
+    }));
+}

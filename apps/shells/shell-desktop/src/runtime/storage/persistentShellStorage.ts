@@ -1,6 +1,6 @@
 import type { TokensStorage } from '@mfe/interface';
 
-import { openSqlDatabase, SHELL_DATABASE, type OpenSqlDatabase, type SqlDatabase } from '../../platform/host/sql';
+import { lazyShellTable, openSqlDatabase, type OpenSqlDatabase } from '../../platform/host/sql';
 
 const CREATE_TABLE = 'CREATE TABLE IF NOT EXISTS shell_kv (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at INTEGER NOT NULL);';
 const SELECT_VALUE = 'SELECT value FROM shell_kv WHERE key = $1;';
@@ -14,14 +14,7 @@ export type PersistentShellStorage = TokensStorage;
  * a failure to open is kept and returned to every later call.
  */
 export function createPersistentShellStorage(open: OpenSqlDatabase = openSqlDatabase): PersistentShellStorage {
-  let database: Promise<SqlDatabase> | undefined;
-  const db = () => {
-    database ??= open(SHELL_DATABASE).then(async (handle) => {
-      await handle.execute(CREATE_TABLE);
-      return handle;
-    });
-    return database;
-  };
+  const db = lazyShellTable(CREATE_TABLE, open);
   return {
     async getItem(key) {
       const rows = await (await db()).select<{ value: string }>(SELECT_VALUE, [key]);
