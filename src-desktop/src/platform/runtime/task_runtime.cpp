@@ -1,53 +1,57 @@
 #include "platform/runtime/task_runtime.hpp"
 
-#include <gio/gio.h>
+#include <glib.h>
 
 #include <memory>
-
-#include "platform/core/gobject_ptr.hpp"
 
 namespace platform {
 
 namespace {
 
+// Jobs here mostly wait on the network or the disk, so the pool is wide: a
+// burst of module requests must not queue behind a handful of threads.
+constexpr int kBlockingThreads = 64;
+
 struct Job {
   std::function<MainContinuation()> work;
-  MainContinuation continuation;
+  GMainContext* main_context;  // a reference, dropped when the job ends
 };
 
-void run_job(GTask* /*task*/, gpointer /*source*/, gpointer data, GCancellable* /*cancellable*/) {
-  auto* job = static_cast<Job*>(data);
-  try {
-    job->continuation = job->work();
-  } catch (...) {
-    job->continuation = nullptr;
-  }
-}
-
-void finish_job(GObject* /*source*/, GAsyncResult* result, gpointer /*user_data*/) {
-  auto* job = static_cast<Job*>(g_task_get_task_data(G_TASK(result)));
-  if (job->continuation) job->continuation();
-}
-
-}  // namespace
-
-void spawn_blocking(std::function<MainContinuation()> work) {
-  auto job = std::make_unique<Job>();
-  job->work = std::move(work);
-  auto task = GObjectPtr<GTask>::adopt(g_task_new(nullptr, nullptr, finish_job, nullptr));
-  g_task_set_task_data(task.get(), job.release(), [](gpointer p) { delete static_cast<Job*>(p); });
-  g_task_run_in_thread(task.get(), run_job);
-}
-
-void post_to_main(std::function<void()> fn) {
+void run_on_context(GMainContext* context, std::function<void()> fn) {
   auto* boxed = new std::function<void()>(std::move(fn));
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
+  g_main_context_invoke_full(
+      context, G_PRIORITY_DEFAULT,
       [](gpointer p) -> gboolean {
         (*static_cast<std::function<void()>*>(p))();
         return G_SOURCE_REMOVE;
       },
       boxed, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
 }
+
+void run_job(gpointer data, gpointer /*pool_data*/) {
+  std::unique_ptr<Job> job(static_cast<Job*>(data));
+  MainContinuation continuation;
+  try {
+    continuation = job->work();
+  } catch (...) {
+    continuation = nullptr;
+  }
+  if (continuation) run_on_context(job->main_context, std::move(continuation));
+  g_main_context_unref(job->main_context);
+}
+
+GThreadPool* blocking_pool() {
+  static GThreadPool* pool = g_thread_pool_new(run_job, nullptr, kBlockingThreads, FALSE, nullptr);
+  return pool;
+}
+
+}  // namespace
+
+void spawn_blocking(std::function<MainContinuation()> work) {
+  auto* job = new Job{std::move(work), g_main_context_ref_thread_default()};
+  g_thread_pool_push(blocking_pool(), job, nullptr);
+}
+
+void post_to_main(std::function<void()> fn) { run_on_context(g_main_context_default(), std::move(fn)); }
 
 }  // namespace platform

@@ -8,7 +8,8 @@ namespace platform {
 using MainContinuation = std::function<void()>;
 
 // Runs `work` on the blocking-work pool; the continuation it returns runs on
-// the main context of the calling thread. Nothing is shared between jobs.
+// the main context of the calling thread. Nothing is shared between jobs;
+// many jobs run at once.
 void spawn_blocking(std::function<MainContinuation()> work);
 
 // Runs `fn` on the main context at its next turn.
