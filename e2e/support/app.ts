@@ -42,8 +42,13 @@ export class AppHome {
     };
   }
 
+  /** Best effort: a web process that is still shutting down may write into the cache a moment longer. */
   remove(): void {
-    rmSync(this.root, { recursive: true, force: true });
+    try {
+      rmSync(this.root, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    } catch {
+      // Left for the system's temporary-file cleanup.
+    }
   }
 }
 
