@@ -56,6 +56,8 @@ test('a cross-origin GET is kept in SQLite and answers offline, also after a res
     await first.session.waitFor(async () => first.stdout.includes(warning), 'the offline warning on stdout');
     const never = await pageFetch(first, `${backend.origin}/api/never-fetched`);
     expect(never.ok).toBe(false);
+    // A POST that went through online was not kept: offline it fails.
+    expect((await pageFetch(first, `${backend.origin}/api/echo`, { method: 'POST', body: 'ção=1' })).ok).toBe(false);
   } finally {
     await first.stop();
   }
