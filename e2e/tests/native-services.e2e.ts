@@ -105,31 +105,31 @@ describe('HTTP fetch bridge', () => {
 describe('state kept across runs', () => {
   test('SQLite rows and vault records written in one run are read in the next', async () => {
     const home = new AppHome();
-    const vaultArgs = { path: 'tavrion-pairing.vault', password: 'senha-de-teste' };
+    const vaultArgs = { path: 'e2e-check.vault', password: 'senha-de-teste' };
     try {
       const first = await launch(home);
       expect(await first.invoke('sql.load', { db: 'sqlite:tavrion-cache.db' })).toEqual({ ok: true, value: 'sqlite:tavrion-cache.db' });
-      expect(await first.invoke('sql.execute', { db: 'sqlite:tavrion-cache.db', query: 'CREATE TABLE IF NOT EXISTS shell_kv (key TEXT PRIMARY KEY, value TEXT NOT NULL)', values: [] })).toMatchObject({ ok: true });
-      expect(await first.invoke('sql.execute', { db: 'sqlite:tavrion-cache.db', query: 'INSERT OR REPLACE INTO shell_kv (key, value) VALUES ($1, $2)', values: ["o'brien", 'ção; DROP TABLE shell_kv'] })).toEqual({ ok: true, value: { rowsAffected: 1, lastInsertId: 1 } });
+      expect(await first.invoke('sql.execute', { db: 'sqlite:tavrion-cache.db', query: 'CREATE TABLE IF NOT EXISTS shell_kv (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at INTEGER NOT NULL);', values: [] })).toMatchObject({ ok: true });
+      expect(await first.invoke('sql.execute', { db: 'sqlite:tavrion-cache.db', query: 'INSERT INTO shell_kv (key, value, updated_at) VALUES ($1, $2, $3) ON CONFLICT(key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at;', values: ["o'brien", 'ção; DROP TABLE shell_kv', 1765800000000] })).toEqual({ ok: true, value: { rowsAffected: 1, lastInsertId: 1 } });
       expect(await first.invoke('sql.load', { db: 'sqlite:../escape.db' })).toMatchObject({ ok: false });
 
       const vault = await first.invoke('vault.initialize', vaultArgs);
       expect(vault).toMatchObject({ ok: true });
       const id = (vault as { value: string }).value;
-      expect(await first.invoke('vault.create_client', { vault: id, client: 'tavrion-pairing-client' })).toMatchObject({ ok: true });
-      expect(await first.invoke('vault.insert', { vault: id, client: 'tavrion-pairing-client', key: 'mfe.pairing.identity', value: [...Buffer.from('{"tenantId":"loja-ção"}')] })).toMatchObject({ ok: true });
+      expect(await first.invoke('vault.create_client', { vault: id, client: 'e2e-client' })).toEqual({ ok: true, value: true });
+      expect(await first.invoke('vault.insert', { vault: id, client: 'e2e-client', key: 'mfe.pairing.identity', value: [...Buffer.from('{"tenantId":"loja-ção"}')] })).toMatchObject({ ok: true });
       expect(await first.invoke('vault.save', { vault: id })).toMatchObject({ ok: true });
       await first.stop();
 
       const second = await launch(home);
       expect(await second.invoke('sql.load', { db: 'sqlite:tavrion-cache.db' })).toMatchObject({ ok: true });
-      expect(await second.invoke('sql.select', { db: 'sqlite:tavrion-cache.db', query: 'SELECT key, value FROM shell_kv WHERE key = $1', values: ["o'brien"] })).toEqual({
+      expect(await second.invoke('sql.select', { db: 'sqlite:tavrion-cache.db', query: 'SELECT key, value FROM shell_kv WHERE key = $1;', values: ["o'brien"] })).toEqual({
         ok: true,
         value: [{ key: "o'brien", value: 'ção; DROP TABLE shell_kv' }],
       });
       const reopened = await second.invoke('vault.initialize', vaultArgs);
       const reopenedId = (reopened as { value: string }).value;
-      expect(await second.invoke('vault.load_client', { vault: reopenedId, client: 'tavrion-pairing-client' })).toMatchObject({ ok: true });
+      expect(await second.invoke('vault.load_client', { vault: reopenedId, client: 'e2e-client' })).toMatchObject({ ok: true });
       const record = await second.session.executeAsync<string | null>(
         `const [vault, done] = arguments;
          const id = 'get-' + Math.random();
@@ -138,7 +138,7 @@ describe('state kept across runs', () => {
            window.removeEventListener('message', onMessage);
            done(e.data.ok && e.data.value.value ? new TextDecoder().decode(e.data.value.value) : null);
          });
-         window.postMessage({ type: 'brenko:invoke', id, cmd: 'vault.get', args: { vault, client: 'tavrion-pairing-client', key: 'mfe.pairing.identity' } }, '*');`,
+         window.postMessage({ type: 'brenko:invoke', id, cmd: 'vault.get', args: { vault, client: 'e2e-client', key: 'mfe.pairing.identity' } }, '*');`,
         reopenedId,
       );
       expect(record).toBe('{"tenantId":"loja-ção"}');
