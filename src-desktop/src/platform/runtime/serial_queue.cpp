@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/runtime/main_context.hpp"
+
 namespace platform {
 
 namespace {
@@ -11,17 +13,6 @@ struct Job {
   GMainContext* main_context;  // a reference, dropped when the job ends
 };
 
-void run_continuation(MainContinuation continuation, GMainContext* context) {
-  auto* boxed = new MainContinuation(std::move(continuation));
-  g_main_context_invoke_full(
-      context, G_PRIORITY_DEFAULT,
-      [](gpointer p) -> gboolean {
-        (*static_cast<MainContinuation*>(p))();
-        return G_SOURCE_REMOVE;
-      },
-      boxed, [](gpointer p) { delete static_cast<MainContinuation*>(p); });
-}
-
 void run_job(gpointer data, gpointer /*pool_data*/) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   MainContinuation continuation;
@@ -30,7 +21,7 @@ void run_job(gpointer data, gpointer /*pool_data*/) {
   } catch (...) {
     continuation = nullptr;
   }
-  if (continuation) run_continuation(std::move(continuation), job->main_context);
+  if (continuation) invoke_on(job->main_context, std::move(continuation));
   g_main_context_unref(job->main_context);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/runtime/task_runtime.hpp"
 
+#include "platform/runtime/main_context.hpp"
+
 #include <glib.h>
 
 #include <memory>
@@ -17,17 +19,6 @@ struct Job {
   GMainContext* main_context;  // a reference, dropped when the job ends
 };
 
-void run_on_context(GMainContext* context, std::function<void()> fn) {
-  auto* boxed = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      context, G_PRIORITY_DEFAULT,
-      [](gpointer p) -> gboolean {
-        (*static_cast<std::function<void()>*>(p))();
-        return G_SOURCE_REMOVE;
-      },
-      boxed, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
-}
-
 void run_job(gpointer data, gpointer /*pool_data*/) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   MainContinuation continuation;
@@ -36,7 +27,7 @@ void run_job(gpointer data, gpointer /*pool_data*/) {
   } catch (...) {
     continuation = nullptr;
   }
-  if (continuation) run_on_context(job->main_context, std::move(continuation));
+  if (continuation) invoke_on(job->main_context, std::move(continuation));
   g_main_context_unref(job->main_context);
 }
 
@@ -47,11 +38,22 @@ GThreadPool* blocking_pool() {
 
 }  // namespace
 
+void invoke_on(GMainContext* context, std::function<void()> fn) {
+  auto* boxed = new std::function<void()>(std::move(fn));
+  g_main_context_invoke_full(
+      context, G_PRIORITY_DEFAULT,
+      [](gpointer p) -> gboolean {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+      },
+      boxed, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
 void spawn_blocking(std::function<MainContinuation()> work) {
   auto* job = new Job{std::move(work), g_main_context_ref_thread_default()};
   g_thread_pool_push(blocking_pool(), job, nullptr);
 }
 
-void post_to_main(std::function<void()> fn) { run_on_context(g_main_context_default(), std::move(fn)); }
+void post_to_main(std::function<void()> fn) { invoke_on(g_main_context_default(), std::move(fn)); }
 
 }  // namespace platform
