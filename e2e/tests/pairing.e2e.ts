@@ -76,13 +76,14 @@ async function type(app: RunningApp, id: string, text: string): Promise<void> {
   await app.session.sendKeys(await app.session.findElement(byTestId(id)), text);
 }
 
-/** Empties a React-controlled input the way typing would. */
-async function clear(app: RunningApp, id: string): Promise<void> {
+/** Replaces the whole value of a React-controlled input at once, as a paste or a cut does. */
+async function replaceValue(app: RunningApp, id: string, text: string): Promise<void> {
   await app.session.execute(
     `const input = document.querySelector(arguments[0]);
-     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(input), 'value').set.call(input, '');
+     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(input), 'value').set.call(input, arguments[1]);
      input.dispatchEvent(new Event('input', { bubbles: true }));`,
     byTestId(id),
+    text,
   );
 }
 
@@ -143,12 +144,12 @@ describe('pairing screen', () => {
     expect(pairRequests().at(-1)?.body).toMatchObject({ pairCode: '123-456', model: 'Tavrion Desktop (Desktop)' });
     expect(unknown).toMatch(/^pair HTTP 404: /);
 
-    await clear(app, 'pairing-code-input');
+    await replaceValue(app, 'pairing-code-input', '');
     await type(app, 'pairing-code-input', backend.issuePairCode({ ttlMs: -1000 }));
     await click(app, 'pairing-code-submit');
     expect(await waitForError(app, unknown)).toBe('Código expirado — gere um novo (TTL de 5 minutos).');
 
-    await clear(app, 'pairing-code-input');
+    await replaceValue(app, 'pairing-code-input', '');
     await type(app, 'pairing-code-input', backend.issuePairCode().replace('-', ' '));
     await click(app, 'pairing-code-submit');
     await expectPaired(app);
@@ -159,7 +160,7 @@ describe('pairing screen', () => {
     await waitForText(app, 'pairing-screen', 'the pairing screen');
     await click(app, 'pairing-paste-toggle');
     const { pairCode: _code, ...payload } = backend.issuePairingPayload();
-    await type(app, 'pairing-paste-input', JSON.stringify(payload));
+    await replaceValue(app, 'pairing-paste-input', JSON.stringify(payload, null, 2));
     await click(app, 'pairing-paste-submit');
     await expectPaired(app);
     expect(pairRequests().at(-1)?.body).toMatchObject({ deviceId: payload.deviceId, pairingToken: payload.token });
