@@ -127,7 +127,8 @@ describe('access control', () => {
     await app.session.executeAsync(`
       const done = arguments[arguments.length - 1];
       window.__frameAnswered = false;
-      window.addEventListener('message', (e) => { if (e.data && e.data.type === 'brenko:reply') window.__frameAnswered = true; });
+      // The page's own host calls get replies too; only the frame's request counts.
+      window.addEventListener('message', (e) => { if (e.data && e.data.type === 'brenko:reply' && e.data.id === 'frame') window.__frameAnswered = true; });
       const frame = document.createElement('iframe');
       frame.src = 'app://localhost/index.html';
       frame.onload = () => done(true);
