@@ -5,7 +5,7 @@ import { useEffect } from 'react';
 import { describe, expect, test, vi } from 'vitest';
 
 import { createFakeSqlite } from '../test-support/fakeSqlite';
-import { themeTokensFixture } from '../test-support/themeTokensFixture';
+import { sampleTokens } from '@mfe/interface/test-support/sampleTokens';
 import { DesktopPlatformProvider } from './DesktopPlatformProvider';
 import { desktopCapabilityRegistry, desktopPlatformEventBus } from './desktopSingletons';
 import { DESKTOP_LOCAL_CAPABILITY_FACTORIES } from './localCapabilityFactories';
@@ -118,7 +118,7 @@ describe('the platform object', () => {
 
 describe('the confirmation dialog', () => {
   test('is drawn with the platform Overlay over the viewport and follows a theme mounted below it', async () => {
-    const tokens = themeTokensFixture({ overlay: { backdrop: 'rgba(9, 9, 9, 0.5)' } });
+    const tokens = sampleTokens({ overlay: { backdrop: 'rgba(9, 9, 9, 0.5)' } });
     let answer: Promise<boolean> | undefined;
     function Asker() {
       const confirm = useConfirm();

@@ -2,7 +2,7 @@ import { ThemeProvider } from '@mfe/interface';
 import { act, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 
-import { themeTokensFixture } from '../../test-support/themeTokensFixture';
+import { sampleTokens } from '@mfe/interface/test-support/sampleTokens';
 import { Overlay } from './Overlay';
 
 /** A main region whose measured rectangle the test controls. */
@@ -120,7 +120,7 @@ describe('Overlay backdrop and centre placement', () => {
   });
 
   test('the backdrop colour comes from the theme overlay tokens, also through the ambient theme', () => {
-    const tokens = themeTokensFixture({ overlay: { backdrop: 'rgba(1, 2, 3, 0.5)' } });
+    const tokens = sampleTokens({ overlay: { backdrop: 'rgba(1, 2, 3, 0.5)' } });
     render(
       <ThemeProvider tokens={tokens}>
         <Overlay anchor="viewport" />
