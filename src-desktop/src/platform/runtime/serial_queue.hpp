@@ -9,7 +9,7 @@ namespace platform {
 
 // Blocking jobs that must run one at a time and in the order they were
 // queued (a service's calls from the page). Continuations run on the main
-// context of the thread that created the queue.
+// context of the thread that queued them.
 class SerialQueue {
  public:
   SerialQueue();

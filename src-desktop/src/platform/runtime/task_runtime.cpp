@@ -1,10 +1,10 @@
 #include "platform/runtime/task_runtime.hpp"
 
-#include "platform/runtime/main_context.hpp"
-
 #include <glib.h>
 
 #include <memory>
+
+#include "platform/runtime/job_pool.hpp"
 
 namespace platform {
 
@@ -19,6 +19,17 @@ struct Job {
   GMainContext* main_context;  // a reference, dropped when the job ends
 };
 
+void invoke_on(GMainContext* context, std::function<void()> fn) {
+  auto* boxed = new std::function<void()>(std::move(fn));
+  g_main_context_invoke_full(
+      context, G_PRIORITY_DEFAULT,
+      [](gpointer p) -> gboolean {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+      },
+      boxed, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
 void run_job(gpointer data, gpointer /*pool_data*/) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   MainContinuation continuation;
@@ -31,27 +42,19 @@ void run_job(gpointer data, gpointer /*pool_data*/) {
   g_main_context_unref(job->main_context);
 }
 
-GThreadPool* blocking_pool() {
-  static GThreadPool* pool = g_thread_pool_new(run_job, nullptr, kBlockingThreads, FALSE, nullptr);
-  return pool;
-}
-
 }  // namespace
 
-void invoke_on(GMainContext* context, std::function<void()> fn) {
-  auto* boxed = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      context, G_PRIORITY_DEFAULT,
-      [](gpointer p) -> gboolean {
-        (*static_cast<std::function<void()>*>(p))();
-        return G_SOURCE_REMOVE;
-      },
-      boxed, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+GThreadPool* new_job_pool(int max_threads, bool exclusive) {
+  return g_thread_pool_new(run_job, nullptr, max_threads, exclusive ? TRUE : FALSE, nullptr);
+}
+
+void push_job(GThreadPool* pool, std::function<MainContinuation()> work) {
+  g_thread_pool_push(pool, new Job{std::move(work), g_main_context_ref_thread_default()}, nullptr);
 }
 
 void spawn_blocking(std::function<MainContinuation()> work) {
-  auto* job = new Job{std::move(work), g_main_context_ref_thread_default()};
-  g_thread_pool_push(blocking_pool(), job, nullptr);
+  static GThreadPool* const pool = new_job_pool(kBlockingThreads, false);
+  push_job(pool, std::move(work));
 }
 
 void post_to_main(std::function<void()> fn) { invoke_on(g_main_context_default(), std::move(fn)); }
