@@ -30,6 +30,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The web tool chain (rspack 2, vitest 4) needs Node.js 20 or newer.
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+if [ "$node_major" -lt 20 ]; then
+  echo "setup: Node.js $(node --version) is too old; the web build and tests need Node.js 20 or newer" >&2
+  exit 1
+fi
+
 # npm workspaces: reinstall only when the lock file changed since the last install.
 stamp=node_modules/.setup-stamp
 lock_sum=$( (cat package.json package-lock.json 2>/dev/null; cat apps/*/*/package.json libs/*/*/package.json e2e/package.json 2>/dev/null) | sha256sum | cut -d' ' -f1)
