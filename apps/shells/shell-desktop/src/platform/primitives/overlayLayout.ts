@@ -35,14 +35,14 @@ export function resolveDrawerWidth(width: number | string, minWidth: number, rec
   return width;
 }
 
+/** A fixed layer exactly over the anchor rectangle. */
+function coverRect(rect: AnchorRect, zIndex: number): CSSProperties {
+  return { position: 'fixed', top: rect.top, left: rect.left, width: rect.width, height: rect.height, zIndex };
+}
+
 export function backdropStyle(rect: AnchorRect, color: string, dismissible: boolean): CSSProperties {
   return {
-    position: 'fixed',
-    top: rect.top,
-    left: rect.left,
-    width: rect.width,
-    height: rect.height,
-    zIndex: 49,
+    ...coverRect(rect, 49),
     background: color,
     ...(dismissible ? { cursor: 'pointer' } : null),
   };
@@ -50,12 +50,7 @@ export function backdropStyle(rect: AnchorRect, color: string, dismissible: bool
 
 export function centerLayerStyle(rect: AnchorRect, style: CSSProperties | undefined): CSSProperties {
   return {
-    position: 'fixed',
-    top: rect.top,
-    left: rect.left,
-    width: rect.width,
-    height: rect.height,
-    zIndex: 50,
+    ...coverRect(rect, 50),
     display: 'flex',
     alignItems: 'center',
     justifyContent: 'center',
