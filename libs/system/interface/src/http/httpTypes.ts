@@ -63,17 +63,7 @@ export interface IHttpClient {
   ): Promise<HttpResult<O, T>>;
 }
 
-/** An HTTP client bound to one service's base URL; paths are relative to it. */
-export interface IServiceClient {
+/** An HTTP client bound to one service's base URL; the URLs it takes are paths relative to it. */
+export interface IServiceClient extends IHttpClient {
   readonly baseUrl: string;
-  request<T = unknown, O extends HttpRequestOptions = HttpRequestOptions>(
-    path: string,
-    options?: O,
-  ): Promise<HttpResult<O, T>>;
-  get<T = unknown, O extends HttpGetOptions = HttpGetOptions>(path: string, options?: O): Promise<HttpResult<O, T>>;
-  post<T = unknown, O extends HttpPostOptions = HttpPostOptions>(
-    path: string,
-    body?: HttpRequestBody,
-    options?: O,
-  ): Promise<HttpResult<O, T>>;
 }

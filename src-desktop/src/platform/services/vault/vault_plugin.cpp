@@ -31,6 +31,14 @@ struct VaultPlugin::State {
     if (it == clients.end()) return make_error("vault client not loaded: " + name.value());
     return &it->second;
   }
+
+  // The loaded client and the record key a store call names.
+  Result<std::pair<VaultClient*, std::string>> record(const nlohmann::json& args) {
+    auto found = client(args);
+    auto key = string_arg(args, "key");
+    if (!found || !key) return make_error(!found ? found.error() : key.error());
+    return std::pair<VaultClient*, std::string>{found.value(), key.value()};
+  }
 };
 
 namespace {
@@ -112,29 +120,26 @@ Result<void> VaultPlugin::init(App& app) {
        }},
       {"vault.get",
        [state](const Json& args) -> Result<Json> {
-         auto client = state->client(args);
-         auto key = string_arg(args, "key");
-         if (!client || !key) return make_error(!client ? client.error() : key.error());
-         auto value = client.value()->get(key.value());
+         auto record = state->record(args);
+         if (!record) return make_error(record.error());
+         auto value = record.value().first->get(record.value().second);
          if (!value) return Json{{"value", nullptr}};
          return Json{{"value", Json::binary_t(std::vector<std::uint8_t>(value->begin(), value->end()))}};
        }},
       {"vault.insert",
        [state](const Json& args) -> Result<Json> {
-         auto client = state->client(args);
-         auto key = string_arg(args, "key");
-         if (!client || !key) return make_error(!client ? client.error() : key.error());
+         auto record = state->record(args);
+         if (!record) return make_error(record.error());
          auto bytes = value_bytes(args);
          if (!bytes) return make_error(bytes.error());
-         client.value()->insert(key.value(), bytes.value());
+         record.value().first->insert(record.value().second, bytes.value());
          return ok();
        }},
       {"vault.remove",
        [state](const Json& args) -> Result<Json> {
-         auto client = state->client(args);
-         auto key = string_arg(args, "key");
-         if (!client || !key) return make_error(!client ? client.error() : key.error());
-         client.value()->remove(key.value());
+         auto record = state->record(args);
+         if (!record) return make_error(record.error());
+         record.value().first->remove(record.value().second);
          return ok();
        }},
       {"vault.save",
