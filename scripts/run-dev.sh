@@ -17,7 +17,7 @@ if [ ! -f "$resources/distribution.json" ]; then
 fi
 
 rm -f "$state"
-node "$here/demo-backend.mjs" --port "$port" --state-file "$state" &
+node "$here/../demo/backend/cli.mjs" --port "$port" --state-file "$state" &
 backend=$!
 trap 'kill "$backend" 2>/dev/null || true; wait "$backend" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do

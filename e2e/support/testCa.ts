@@ -1,4 +1,4 @@
-import { createThrowawayCa } from './demoBackend.mjs';
+import { createThrowawayCa } from '../../demo/backend/server.mjs';
 
 export type TestCa = { caFile: string; key: Buffer; cert: Buffer };
 

@@ -7,7 +7,7 @@ import { createDesktopPairingCapability } from '../../apps/shells/shell-desktop/
 import { FakeVault } from '../../apps/shells/shell-desktop/src/test-support/fakeVault';
 import { buildCodePairPayload, decodeQRString } from '../../apps/shells/shell-desktop/src/runtime/pairing/qrScanner';
 import { caFetch } from '../support/caFetch';
-import { DemoBackend } from '../support/demoBackend.mjs';
+import { DemoBackend } from '../../demo/backend/server.mjs';
 import { testCa } from '../support/testCa';
 
 // The shell's pairing capability against the demo back end: both sides of the

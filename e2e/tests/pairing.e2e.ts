@@ -3,7 +3,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 
 import { AppHome, RunningApp } from '../support/app';
-import { DemoBackend } from '../support/demoBackend.mjs';
+import { DemoBackend } from '../../demo/backend/server.mjs';
 import { testCa } from '../support/testCa';
 
 // The pairing flow of the real shell against the demo back end. The end-to-end

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The demo vendor back end on https://localhost:PORT with a throwaway CA.
 //
-//   node scripts/demo-backend.mjs --port 8443 --state-file build/dev/demo-backend.json
+//   node demo/backend/cli.mjs --port 8443 --state-file build/dev/demo-backend.json
 //
 // Writes { origin, pairingServiceOrigin, caFile, pid } to the state file once
 // it listens, prints a fresh pairing code and a ready deep link, prints new
@@ -9,7 +9,7 @@
 import { rmSync, writeFileSync } from 'node:fs';
 import { parseArgs } from 'node:util';
 
-import { DemoBackend, PAIR_CODE_TTL_MS } from '../e2e/support/demoBackend.mjs';
+import { DemoBackend, PAIR_CODE_TTL_MS } from './server.mjs';
 
 function fail(message) {
   process.stderr.write(`demo-backend: ${message}\n`);

@@ -26,9 +26,19 @@ export interface DemoRequest {
   path: string;
   query: Record<string, string>;
   headers: IncomingHttpHeaders;
-  /** The JSON body, or null when there was none. */
+  /** The JSON body, or null when there was none (or the body is not JSON). */
   body: unknown;
+  /** The body's bytes as received. */
+  rawBody: Buffer;
 }
+
+/** `[status, body, headers?]`; a string body is sent as text, a Buffer as is, anything else as JSON. */
+export type DemoAnswer = [number, unknown, Record<string, string>?];
+export type DemoHandler = (
+  request: DemoRequest,
+  params: Record<string, string>,
+  res: import('node:http').ServerResponse,
+) => DemoAnswer | undefined | Promise<DemoAnswer | undefined>;
 
 export interface DemoDevice {
   deviceId: string;
@@ -55,7 +65,15 @@ export interface DemoPairingPayload {
 export declare class DemoBackend {
   readonly requests: DemoRequest[];
   readonly devices: Map<string, DemoDevice>;
-  constructor(options?: { tls?: DemoTls; tenant?: DemoTenant; now?: () => number });
+  /** Service objects by name (device, identity, registry, …): their test controls. */
+  readonly service: Record<string, Record<string, unknown>>;
+  constructor(options?: { tls?: DemoTls; tenant?: DemoTenant; now?: () => number; accessTokenTtlSec?: number });
+  now(): number;
+  /** Adds a route ("/customers/:id" patterns); later routes win over earlier ones with the same pattern. */
+  route(method: string, pattern: string, handler: DemoHandler): this;
+  setAccessTokenTtl(seconds: number): this;
+  issueDeviceToken(device: DemoDevice): { accessToken: string; expiresIn: number };
+  bearerDevice(request: DemoRequest): DemoDevice | undefined;
   get origin(): string;
   get caFile(): string | undefined;
   get pairingServiceOrigin(): string;

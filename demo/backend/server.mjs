@@ -1,0 +1,222 @@
+// The vendor back end as the shell relies on it, for `make run` (cli.mjs) and
+// the end-to-end tests: one loopback HTTPS origin whose services map points
+// back at itself. Each service lives in services/*.mjs and contributes routes
+// and test controls; this file holds TLS, the route table, the request log
+// and the device tokens every service checks. Plain ESM so that the CLI runs
+// it without a TypeScript step; types are in server.d.mts.
+import { randomBytes } from 'node:crypto';
+import { rmSync } from 'node:fs';
+import { createServer } from 'node:https';
+
+import { compileRoute, sendAnswer } from './routes.mjs';
+import { DEMO_TENANT } from './tenant.mjs';
+import { createThrowawayCa } from './tls.mjs';
+import { DEMO_SERVICES } from './services/index.mjs';
+
+export { createThrowawayCa } from './tls.mjs';
+export { DEMO_TENANT } from './tenant.mjs';
+export { PAIR_CODE_TTL_MS } from './services/device.mjs';
+
+const DEFAULT_ACCESS_TOKEN_TTL_SEC = 60 * 60;
+
+const base64Url = (value) => Buffer.from(JSON.stringify(value)).toString('base64url');
+
+/** An unsigned JWT-shaped token; the shell reads its claims, the demo checks it by lookup. */
+export function accessToken(claims) {
+  return `${base64Url({ alg: 'none', typ: 'JWT' })}.${base64Url(claims)}.${randomBytes(16).toString('base64url')}`;
+}
+
+export class DemoBackend {
+  /** Every request received: method, path, query, headers and the JSON body (or null). */
+  requests = [];
+  /** Devices by id, once paired. */
+  devices = new Map();
+  /** Service objects by name (see services/index.mjs). */
+  service = {};
+  #tenant;
+  #tls;
+  #ownedCa;
+  #server;
+  #port = 0;
+  #routes = [];
+  #tokens = new Map();
+  #now;
+  #accessTokenTtlSec;
+
+  /**
+   * `tls`: `{ key, cert, caFile }` of a certificate for localhost (a throwaway
+   * CA is made when absent). `now`: clock in milliseconds, for expiry tests.
+   * `accessTokenTtlSec`: lifetime of device access tokens.
+   */
+  constructor({ tls, tenant = DEMO_TENANT, now = Date.now, accessTokenTtlSec = DEFAULT_ACCESS_TOKEN_TTL_SEC } = {}) {
+    this.#tls = tls;
+    this.#tenant = tenant;
+    this.#now = now;
+    this.#accessTokenTtlSec = accessTokenTtlSec;
+    for (const [name, create] of Object.entries(DEMO_SERVICES)) {
+      const service = create(this);
+      this.service[name] = service;
+      for (const [method, pattern, handler] of service.routes ?? []) this.route(method, pattern, handler);
+    }
+  }
+
+  get origin() {
+    return `https://localhost:${this.#port}`;
+  }
+
+  get caFile() {
+    return (this.#tls ?? this.#ownedCa)?.caFile;
+  }
+
+  /** What `SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN` is set to for code pairing. */
+  get pairingServiceOrigin() {
+    return `${this.origin}/__service/central`;
+  }
+
+  get services() {
+    return {
+      'device-api': this.pairingServiceOrigin,
+      'config-manager': `${this.origin}/__service/config-manager`,
+      'mfe-registry-api': `${this.origin}/__service/mfe-registry-api`,
+      'auth-api': `${this.origin}/__service/auth-api`,
+    };
+  }
+
+  get tenant() {
+    return this.#tenant;
+  }
+
+  now() {
+    return this.#now();
+  }
+
+  /**
+   * Adds a route. `handler(request, params, res)` returns `[status, body, headers?]`
+   * (or a promise of it), or undefined once it has answered `res` itself.
+   * Later routes with the same pattern win, so a test can override a service.
+   */
+  route(method, pattern, handler) {
+    this.#routes.unshift({ method: method.toUpperCase(), match: compileRoute(pattern), handler });
+    return this;
+  }
+
+  /** Sets every device token's lifetime from now on (expiry tests). */
+  setAccessTokenTtl(seconds) {
+    this.#accessTokenTtlSec = seconds;
+    return this;
+  }
+
+  /** A fresh access token for a paired device. */
+  issueDeviceToken(device) {
+    const expiresIn = this.#accessTokenTtlSec;
+    const exp = Math.floor(this.#now() / 1000) + expiresIn;
+    const token = accessToken({ sub: device.deviceId, tenantId: device.tenantId, exp });
+    this.#tokens.set(token, { deviceId: device.deviceId, expiresAtMs: exp * 1000 });
+    return { accessToken: token, expiresIn };
+  }
+
+  /** The paired device a request's bearer token belongs to, or undefined (unknown or expired token). */
+  bearerDevice(request) {
+    const header = request.headers.authorization ?? '';
+    const token = header.startsWith('Bearer ') ? header.slice('Bearer '.length) : '';
+    const entry = this.#tokens.get(token);
+    if (!entry || this.#now() >= entry.expiresAtMs) return undefined;
+    return this.devices.get(entry.deviceId);
+  }
+
+  /** Forgets every paired device: logins and heartbeats are refused from now on. */
+  forgetDevices() {
+    this.devices.clear();
+    this.#tokens.clear();
+    return this;
+  }
+
+  async start(port = this.#port) {
+    if (!this.#tls) this.#ownedCa ??= createThrowawayCa();
+    const { key, cert } = this.#tls ?? this.#ownedCa;
+    const server = createServer({ key, cert }, (req, res) => void this.#handle(req, res));
+    await new Promise((resolve, reject) => {
+      server.once('error', reject);
+      server.listen(port, '127.0.0.1', () => resolve());
+    });
+    const address = server.address();
+    this.#port = typeof address === 'object' && address ? address.port : port;
+    this.#server = server;
+    return this;
+  }
+
+  async stop() {
+    const server = this.#server;
+    this.#server = undefined;
+    if (server) {
+      server.closeAllConnections();
+      await new Promise((resolve) => server.close(() => resolve()));
+    }
+    if (this.#ownedCa) rmSync(this.#ownedCa.dir, { recursive: true, force: true });
+    this.#ownedCa = undefined;
+  }
+
+  // Pairing controls kept on the back end itself for existing callers.
+  issuePairingPayload(options) {
+    return this.service.device.issuePairingPayload(options);
+  }
+
+  issuePairCode(options) {
+    return this.service.device.issuePairCode(options);
+  }
+
+  issueDeepLink(options) {
+    return this.service.device.issueDeepLink(options);
+  }
+
+  refusePairing(status) {
+    this.service.device.refusePairing(status);
+    return this;
+  }
+
+  queueCommand(name) {
+    this.service.device.queueCommand(name);
+    return this;
+  }
+
+  async #handle(req, res) {
+    const chunks = [];
+    for await (const chunk of req) chunks.push(chunk);
+    const url = new URL(req.url ?? '/', this.origin);
+    const rawBody = Buffer.concat(chunks);
+    // Uploads (multipart, octet-stream, images) keep only their bytes; anything else must be JSON.
+    const type = req.headers['content-type'] ?? '';
+    const isJson = !/^(multipart\/|application\/octet-stream|image\/)/i.test(type);
+    let body = null;
+    if (isJson) {
+      try {
+        body = rawBody.length ? JSON.parse(rawBody.toString('utf8')) : null;
+      } catch {
+        body = undefined;
+      }
+    }
+    const request = {
+      method: req.method ?? 'GET',
+      path: url.pathname,
+      query: Object.fromEntries(url.searchParams),
+      headers: req.headers,
+      body,
+      rawBody,
+    };
+    this.requests.push(request);
+    if (body === undefined) return sendAnswer(res, 400, 'corpo não é JSON');
+    try {
+      for (const route of this.#routes) {
+        if (route.method !== request.method) continue;
+        const params = route.match(request.path);
+        if (!params) continue;
+        const answer = await route.handler(request, params, res);
+        if (answer) sendAnswer(res, answer[0], answer[1], answer[2]);
+        return;
+      }
+      sendAnswer(res, 404, `no route for ${request.method} ${request.path}`);
+    } catch (error) {
+      sendAnswer(res, 500, String(error));
+    }
+  }
+}

@@ -1,0 +1,106 @@
+// Device pairing (by code and by payload), device login and heartbeat.
+import { randomBytes, randomInt, randomUUID } from 'node:crypto';
+
+export const PAIR_CODE_TTL_MS = 5 * 60 * 1000;
+
+function newPairCode() {
+  const digits = String(randomInt(0, 1_000_000)).padStart(6, '0');
+  return `${digits.slice(0, 3)}-${digits.slice(3)}`;
+}
+
+export function deviceService(backend) {
+  const pending = [];
+  const commands = [];
+  let refusal = null;
+  const prefix = '/__service/central';
+
+  function issuePairingPayload({ ttlMs = PAIR_CODE_TTL_MS } = {}) {
+    const entry = {
+      deviceId: `dev-${randomUUID()}`,
+      token: randomBytes(24).toString('base64url'),
+      pairCode: newPairCode(),
+      expiresAt: backend.now() + ttlMs,
+      used: false,
+    };
+    pending.push(entry);
+    const { tenantId, tenantSlug, channel } = backend.tenant;
+    return {
+      pairEndpoint: `${backend.pairingServiceOrigin}/device/v1/pair`,
+      deviceId: entry.deviceId,
+      token: entry.token,
+      tenantId,
+      tenantSlug,
+      channel,
+      services: backend.services,
+      pairCode: entry.pairCode,
+      pairCodeExpiresAt: new Date(entry.expiresAt).toISOString(),
+    };
+  }
+
+  function pair(body) {
+    if (refusal !== null) return [refusal, refusal === 410 ? 'código expirado' : 'muitas tentativas'];
+    const byCode = typeof body.pairCode === 'string';
+    const entry = byCode
+      ? pending.find((candidate) => candidate.pairCode === body.pairCode)
+      : pending.find((candidate) => candidate.deviceId === body.deviceId);
+    if (!entry) return [404, { message: 'aparelho ou código desconhecido' }];
+    if (!byCode && entry.token !== body.pairingToken) return [401, { message: 'token de pareamento inválido' }];
+    if (entry.used || backend.now() > entry.expiresAt) return [410, { message: 'código expirado' }];
+    entry.used = true;
+    const deviceSecret = randomBytes(32).toString('base64url');
+    const { tenantId, tenantSlug, channel } = backend.tenant;
+    backend.devices.set(entry.deviceId, {
+      deviceId: entry.deviceId,
+      deviceSecret,
+      tenantId,
+      model: typeof body.model === 'string' ? body.model : undefined,
+      hostIdentifier: typeof body.hostIdentifier === 'string' ? body.hostIdentifier : undefined,
+      processedCommands: [],
+    });
+    const grant = { deviceId: entry.deviceId, deviceSecret };
+    return [200, byCode ? { ...grant, tenantId, tenantSlug, channel, services: backend.services } : grant];
+  }
+
+  function login(body) {
+    const known = backend.devices.get(body.deviceId);
+    if (!known || known.deviceSecret !== body.deviceSecret) return [401, { message: 'credenciais do aparelho inválidas' }];
+    return [200, backend.issueDeviceToken(known)];
+  }
+
+  function heartbeat(request) {
+    const known = backend.bearerDevice(request);
+    if (!known) return [401, { message: 'aparelho não autorizado' }];
+    if (typeof request.body?.processedCommand === 'string') known.processedCommands.push(request.body.processedCommand);
+    const pendingCommand = commands.shift();
+    return [200, pendingCommand === undefined ? {} : { pendingCommand }];
+  }
+
+  return {
+    routes: [
+      ['POST', `${prefix}/device/v1/pair`, (request) => pair(request.body ?? {})],
+      ['POST', `${prefix}/device/v1/auth/login`, (request) => login(request.body ?? {})],
+      ['POST', `${prefix}/device/v1/devices/me/heartbeat`, (request) => heartbeat(request)],
+    ],
+    issuePairingPayload,
+    /** A fresh six-digit code in the NNN-NNN form, valid for `ttlMs`. */
+    issuePairCode: (options) => issuePairingPayload(options).pairCode,
+    /**
+     * A ready `brenko://pair?qr=` link. Without `withPairCode` the payload has
+     * no `pairCode`, so the shell pairs it in the payload format.
+     */
+    issueDeepLink({ withPairCode = true, ttlMs } = {}) {
+      const payload = issuePairingPayload({ ttlMs });
+      if (!withPairCode) delete payload.pairCode;
+      const qr = Buffer.from(JSON.stringify(payload)).toString('base64');
+      return `brenko://pair?qr=${encodeURIComponent(qr)}`;
+    },
+    /** Answers every pairing request with `status` (410 expired, 429 too many tries) until called with null. */
+    refusePairing(status) {
+      refusal = status;
+    },
+    /** The next heartbeat answer carries `name` as its pending command. */
+    queueCommand(name) {
+      commands.push(name);
+    },
+  };
+}

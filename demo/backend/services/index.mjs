@@ -1,0 +1,11 @@
+// Every service of the demo back end, by name (`backend.service.<name>`).
+// A new service is one file in this folder and one line here.
+import { deviceService } from './device.mjs';
+import { identityService } from './identity.mjs';
+import { registryService } from './registry.mjs';
+
+export const DEMO_SERVICES = {
+  device: deviceService,
+  identity: identityService,
+  registry: registryService,
+};
