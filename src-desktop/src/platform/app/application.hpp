@@ -57,6 +57,7 @@ class AppBuilder {
   AppBuilder& plugin(std::unique_ptr<Plugin> plugin);
   AppBuilder& setup(SetupFn setup);
   AppBuilder& register_async_uri_scheme(std::string scheme, SchemeHandler handler);
+  // A host command: callable by the main window's own page without a group.
   AppBuilder& command(std::string name, CommandHandler handler);
 
   // Builds the application and runs the event loop until it exits. `args`

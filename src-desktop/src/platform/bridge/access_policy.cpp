@@ -2,13 +2,14 @@
 
 namespace platform {
 
-AccessPolicy::AccessPolicy(std::string window_label, std::string origin, std::vector<std::string> host_commands,
-                           std::vector<PermissionGroup> groups)
-    : window_label_(std::move(window_label)), origin_(std::move(origin)) {
-  for (auto& command : host_commands) allowed_.insert(std::move(command));
-  for (auto& group : groups) {
-    for (auto& command : group.commands) allowed_.insert(std::move(command));
-  }
+AccessPolicy::AccessPolicy(std::string window_label, std::string origin)
+    : window_label_(std::move(window_label)), origin_(std::move(origin)) {}
+
+void AccessPolicy::allow_host_command(std::string command) { allowed_.insert(std::move(command)); }
+
+void AccessPolicy::grant(const PermissionGroup& group) {
+  allowed_.insert(group.commands.begin(), group.commands.end());
+  groups_.push_back(group);
 }
 
 Result<void> AccessPolicy::check(std::string_view command, const CallOrigin& caller) const {
