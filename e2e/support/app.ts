@@ -67,7 +67,7 @@ export class RunningApp {
     readonly session: WebDriverSession,
     readonly driver: Collected,
     readonly home: AppHome,
-    private readonly env: NodeJS.ProcessEnv,
+    readonly env: NodeJS.ProcessEnv,
     private readonly stopBus: () => Promise<void>,
     private readonly ownsHome: boolean,
   ) {}

@@ -63,8 +63,18 @@ class RunningApp final : public App {
     if (bridge_) bridge_->emit(event, payload);
   }
 
+  GtkWindow* window(std::string_view label) const override {
+    if (view_ == nullptr || label != config_.window.label) return nullptr;
+    return GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view_)));
+  }
+  WebKitWebView* web_view(std::string_view label) const override {
+    return label == config_.window.label ? view_ : nullptr;
+  }
+  GtkApplication* gtk_application() const override { return gapp_; }
+
   // First start: plugins, web context, window, then the setup step.
   std::optional<RunError> start(GtkApplication* gapp) {
+    gapp_ = gapp;
     for (auto& [name, handler] : state_.commands) {
       if (auto added = commands_.add(name, std::move(handler)); !added) return RunError{RunError::Kind::Run, added.error()};
       policy_.allow_host_command(name);
@@ -158,6 +168,7 @@ class RunningApp final : public App {
   std::map<std::string, SchemeHandler, std::less<>> handlers_;
   GObjectPtr<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;  // owned by the window
+  GtkApplication* gapp_ = nullptr;
   std::unique_ptr<ScriptBridge> bridge_;
 };
 
