@@ -62,11 +62,40 @@ export interface DemoPairingPayload {
   pairCodeExpiresAt: string;
 }
 
+/** A forced heartbeat answer: an HTTP status, or "hang" for a request never answered. */
+export type HeartbeatAnswer = number | 'hang';
+
+export interface DemoDeviceService {
+  queueCommand(name: string): void;
+  answerHeartbeats(answer: HeartbeatAnswer | null): void;
+  answerNextHeartbeat(answer: HeartbeatAnswer): void;
+  refuseLogins(status: number | null): void;
+  heartbeats(): DemoRequest[];
+}
+
+export interface DemoConfigService {
+  fail(which: 'tokens' | 'layout', status: number | null): void;
+  setLayout(definition: unknown): void;
+  defaultLayout(): Record<string, unknown>;
+}
+
+export interface DemoRegistryService {
+  fail(status: number | null): void;
+  setEntries(list: unknown[] | null): void;
+}
+
+export interface DemoServices {
+  device: DemoDeviceService;
+  config: DemoConfigService;
+  registry: DemoRegistryService;
+  [name: string]: Record<string, unknown> | DemoDeviceService | DemoConfigService | DemoRegistryService;
+}
+
 export declare class DemoBackend {
   readonly requests: DemoRequest[];
   readonly devices: Map<string, DemoDevice>;
-  /** Service objects by name (device, identity, registry, …): their test controls. */
-  readonly service: Record<string, Record<string, unknown>>;
+  /** Service objects by name (device, config, identity, registry, …): their test controls. */
+  readonly service: DemoServices;
   constructor(options?: { tls?: DemoTls; tenant?: DemoTenant; now?: () => number; accessTokenTtlSec?: number });
   now(): number;
   /** Adds a route ("/customers/:id" patterns); later routes win over earlier ones with the same pattern. */
