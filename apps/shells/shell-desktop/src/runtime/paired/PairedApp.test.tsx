@@ -94,6 +94,14 @@ function mount(options: { prefetch?: () => Promise<void> } = {}) {
   return { pairing, onUnpaired, view };
 }
 
+const frame = () => document.querySelector('[data-layout-component="desktop-chrome-container"]');
+const findFrame = () =>
+  waitFor(() => {
+    const found = frame();
+    if (!found) throw new Error('no frame yet');
+    return found;
+  });
+
 const routes = () => ({
   [`GET ${CONFIG}/api/design-tokens/demo-theme`]: json(tokens),
   [`GET ${CONFIG}/api/layouts/demo-theme/demo-layout`]: json(layout),
@@ -121,9 +129,8 @@ describe('PairedApp', () => {
   test('boots, beats at once, lists the registry with relative URLs resolved, and reloads on force-reload', async () => {
     const calls = routeFetch(routes());
     const { pairing } = mount();
-    await screen.findByTestId('paired-shell');
-    expect(screen.getByTestId('paired-screen').textContent).toBe('caixa (/caixa)');
-    expect(screen.getByTestId('paired-registry').textContent).toBe('Caixa — feature');
+    await findFrame();
+    await waitFor(() => expect(document.title).toBe('Caixa'));
     expect(console.log).toHaveBeenCalledWith('[shell-desktop] BOOT OK (paired) tema=demo-theme layout=demo-layout mfeIds=caixa screens=1');
     const beats = calls.filter((call) => call.url.endsWith('/heartbeat'));
     expect(beats[0]).toMatchObject({ headers: { Authorization: 'Bearer device-token' }, body: {} });
@@ -131,7 +138,7 @@ describe('PairedApp', () => {
     const documentsBefore = calls.filter((call) => call.method === 'GET').length;
     act(() => pairing.dispatchCommand({ type: 'force-reload' }));
     await waitFor(() => expect(calls.filter((call) => call.method === 'GET').length).toBe(documentsBefore + 3));
-    await screen.findByTestId('paired-shell');
+    await findFrame();
   });
 
   test('a failed boot raises the "boot" fatal state, which a successful force-reload clears', async () => {
@@ -142,7 +149,7 @@ describe('PairedApp', () => {
     expect((await screen.findByTestId('paired-boot-error')).textContent).toContain('Falha: API de layouts retornou HTTP 500');
     routeFetch(routes());
     act(() => pairing.dispatchCommand({ type: 'force-reload' }));
-    await screen.findByTestId('paired-shell');
+    await findFrame();
     expect(screen.getByTestId('fatal').textContent).toBe('');
   });
 
@@ -158,7 +165,7 @@ describe('PairedApp', () => {
   test.each(['wipe', 'disable', 'auth-expired'])('"%s" unpairs the terminal', async (type) => {
     routeFetch(routes());
     const { pairing, onUnpaired } = mount();
-    await screen.findByTestId('paired-shell');
+    await findFrame();
     act(() => pairing.dispatchCommand({ type }));
     await waitFor(() => expect(onUnpaired).toHaveBeenCalledWith(type));
     expect(pairing.clear).toHaveBeenCalled();
@@ -172,7 +179,7 @@ describe('PairedApp', () => {
       [`POST ${DEVICE}/device/v1/devices/me/heartbeat`]: () => (refused ? ((refused = false), text('', 401)) : json({})),
     });
     const { pairing, onUnpaired } = mount();
-    await screen.findByTestId('paired-shell');
+    await findFrame();
     await waitFor(() => expect(calls.filter((call) => call.url.endsWith('/heartbeat'))).toHaveLength(2));
     expect(calls.filter((call) => call.url.endsWith('/heartbeat')).map((call) => call.headers.Authorization)).toEqual([
       'Bearer device-token',
@@ -190,7 +197,7 @@ describe('PairedApp operator session', () => {
     let finishPrefetch: () => void = () => {};
     const prefetch = vi.fn(() => new Promise<void>((resolve) => (finishPrefetch = resolve)));
     const { pairing } = mount({ prefetch });
-    await screen.findByTestId('paired-shell');
+    await findFrame();
     const bus = await busOf();
     const operator = jwt({ sub: 'op-7', permissions: ['pdv.venda'] });
 
@@ -200,11 +207,11 @@ describe('PairedApp operator session', () => {
     act(() => bus.publish({ topic: SESSION_TOPICS.set, payload: { session: { accessToken: operator } } }));
     await screen.findByTestId('paired-syncing');
     act(() => finishPrefetch());
-    const afterLogin = await screen.findByTestId('paired-shell');
+    const afterLogin = await findFrame();
 
     act(() => bus.publish({ topic: SESSION_TOPICS.refreshed, payload: { session: { accessToken: jwt({ sub: 'op-7', n: 2 }) } } }));
     await screen.findByTestId('paired-sync-bar');
-    expect(screen.getByTestId('paired-shell')).toBe(afterLogin);
+    expect(frame()).toBe(afterLogin);
     act(() => finishPrefetch());
     await waitFor(() => expect(screen.queryByTestId('paired-sync-bar')).toBeNull());
 

@@ -1,10 +1,13 @@
 import type { LayoutAccessPolicy, ScreenDefinition } from '@mfe/interface';
 import type { PairedIdentity } from '@mfe/pairing';
-import type { ReactNode } from 'react';
-import { useLocation } from 'react-router-dom';
+import { useEffect, type ReactNode } from 'react';
 
+import { exposeForAutomation } from '../automation/automationHandles';
 import type { MfeEntry } from '../registry/mfeEntry';
-import { matchScreenForUrl } from '../screens/matchScreenForUrl';
+import { AccessGate } from '../screens/AccessGate';
+import { PairedScreenHost } from '../screens/PairedScreenHost';
+import { registerWebSlot } from '../../weblayout/layout/webSlots';
+import type { WebSlotRenderer } from '../../weblayout/layout/types';
 
 export interface PairedContentProps {
   identity: PairedIdentity;
@@ -18,24 +21,15 @@ export interface PairedContentProps {
   syncScreen: ReactNode;
 }
 
-/** What the paired shell draws once booted: the screen matched for the current URL and the registry. */
-export function PairedContent({ identity, screens, mfeList, syncScreen }: PairedContentProps) {
-  const { pathname, search } = useLocation();
-  if (syncScreen) return <>{syncScreen}</>;
-  const match = matchScreenForUrl(screens, `${pathname}${search}`);
+/** The access gate around the screen host. */
+export function PairedContent({ identity, access, authenticated, restoreReady, screens, mfeList, defaultTitle, syncScreen }: PairedContentProps) {
+  useEffect(
+    () => exposeForAutomation({ registerSlot: (component, variant, renderer) => registerWebSlot(component, variant, renderer as WebSlotRenderer) }),
+    [],
+  );
   return (
-    <div data-testid="paired-shell" style={{ padding: 24, fontFamily: 'system-ui, sans-serif' }}>
-      <h1 style={{ fontSize: 20 }}>
-        {identity.tenantId} · {identity.themeId} · {identity.layoutId}
-      </h1>
-      <p data-testid="paired-screen">{match ? `${match.screen.id} (${match.path})` : 'Página não encontrada'}</p>
-      <ul data-testid="paired-registry">
-        {mfeList.map((entry) => (
-          <li key={entry.id}>
-            {entry.label} — {entry.kind ?? 'feature'}
-          </li>
-        ))}
-      </ul>
-    </div>
+    <AccessGate access={access} authenticated={authenticated} ready={restoreReady}>
+      {syncScreen ?? <PairedScreenHost identity={identity} screens={screens} mfeList={mfeList} defaultTitle={defaultTitle} />}
+    </AccessGate>
   );
 }
