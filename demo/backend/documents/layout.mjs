@@ -48,7 +48,7 @@ const header = {
     {
       component: 'screen-heading',
       variant: 'default',
-      props: { label: 'Título da tela', nodes: [{ type: 'text', as: 'h1', text: '$screen.data.heading' }] },
+      props: { label: 'Cabeçalho da tela', nodes: [{ type: 'text', as: 'h1', text: '$screen.data.heading' }] },
     },
   ],
   props: {
