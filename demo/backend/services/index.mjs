@@ -1,6 +1,8 @@
 // Every service of the demo back end, by name (`backend.service.<name>`).
 // A new service is one file in this folder and one line here.
+import { customersService } from './customers.mjs';
 import { deviceService } from './device.mjs';
+import { functionalConfigService } from './functional-config.mjs';
 import { identityService } from './identity.mjs';
 import { registryService } from './registry.mjs';
 
@@ -8,4 +10,6 @@ export const DEMO_SERVICES = {
   device: deviceService,
   identity: identityService,
   registry: registryService,
+  customers: customersService,
+  functionalConfig: functionalConfigService,
 };

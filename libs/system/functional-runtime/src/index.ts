@@ -46,3 +46,47 @@ export {
   registerControllerMode,
   type ControllerModeDefinition,
 } from './modes/controllerModes';
+
+// Configurations and definition catalogs
+export {
+  CONFIG_LOAD_ERROR,
+  DEFINITION_LOAD_ERROR,
+  fetchDefinition,
+  useDefinition,
+  useFunctionalConfig,
+  type DefinitionState,
+  type FunctionalConfigState,
+} from './loaders/documentLoaders';
+
+// The functional service
+export {
+  buildFunctionalService,
+  buildQueryString,
+  interpolatePath,
+  type FunctionalParams,
+  type FunctionalService,
+  type ServiceClientResolver,
+} from './service/buildFunctionalService';
+
+// The controller
+export {
+  EXECUTE_ERROR_MESSAGE,
+  LOAD_ERROR_MESSAGE,
+  useFunctionalController,
+  type FunctionalController,
+} from './controller/useFunctionalController';
+export { extractErrorMessage } from './controller/extractErrorMessage';
+export { LIST_CACHE_COLLECTION, listCacheKey } from './controller/listCache';
+export { buildDraftFromRow, buildNewDraft, searchRows, type Row } from './controller/rows';
+
+// Providing the data
+export {
+  FunctionalDataProvider,
+  useFunctionalData,
+  useFunctionalDataOptional,
+  type FunctionalDataContextValue,
+} from './provider/FunctionalDataProvider';
+export { useSecondaryDomain, type SecondaryDomainResult } from './provider/useSecondaryDomain';
+
+// JSONPath
+export { extractFieldValue, jsonpathFirst, jsonpathQuery } from './jsonpath/jsonpath';
