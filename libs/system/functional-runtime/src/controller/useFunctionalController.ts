@@ -159,8 +159,8 @@ export function useFunctionalController(
       if (!isCurrent()) return;
       if (isMfeHttpError(err) && err.status === 403) {
         // A profile that may only see its own record; and no cached rows of a wider profile.
-        update((s) => ({ ...s, rows: [] }));
         if (cache) await cache.invalidate(LIST_CACHE_COLLECTION, key).catch(() => undefined);
+        if (isCurrent()) update((s) => ({ ...s, rows: [] }));
       } else if (fromCache) {
         console.warn('[functional-controller] revalidação falhou — mantendo lista do cache:', err);
       } else {
