@@ -16,7 +16,7 @@ import { act, cleanup, render, waitFor } from '@testing-library/react';
 import { createElement, type ReactNode } from 'react';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 
-import { DemoBackend } from '../../demo/backend/server.mjs';
+import { DemoBackend, type DemoCustomersService } from '../../demo/backend/server.mjs';
 import { caFetch } from '../support/caFetch';
 import { testCa } from '../support/testCa';
 
@@ -26,15 +26,7 @@ import { testCa } from '../support/testCa';
 const WAIT = { timeout: 20_000 };
 let backend: DemoBackend;
 
-type Customers = {
-  customers: Array<{ id: string; name: string; document: string; address: { city: string } }>;
-  restrictOperator(sub: string, own?: string | null): void;
-  unrestrictOperators(): void;
-  failWith(status: number | null): void;
-  setListDelay(ms: number): void;
-  reset(): void;
-};
-const customers = () => backend.service.customers as unknown as Customers;
+const customers = () => backend.service.customers as unknown as DemoCustomersService;
 
 /** The SQLite cache capability's contract, kept in memory across the two "starts" of a test. */
 function memoryCache(): ICacheCapability {
