@@ -179,11 +179,13 @@ describe('customers through the functional runtime', () => {
     await waitFor(() => expect(first.data().controller.rows.length).toBeGreaterThan(10), WAIT);
     first.unmount();
 
-    customers().setListDelay(60_000);
+    // Slow enough that the new operator's screen is seen before its own list arrives.
+    customers().setListDelay(5000);
     const second = mountCustomers(cache, {}, 'op-2');
     await waitFor(() => expect(second.data().controller.busy).toBe(true), WAIT);
     expect(second.data().controller.rows).toEqual([]);
     expect(await cache.get('functional-lists', 'customer:{}')).toBeNull();
+    await waitFor(() => expect(second.data().controller.rows.length).toBeGreaterThan(10), WAIT);
   });
 
   it('without a list cache, a server failure keeps the rows and shows the list message', async () => {
