@@ -47,7 +47,13 @@ describe('synchronous chain', () => {
   const email: FunctionalFieldDefinition = { key: 'email', label: 'E-mail', type: 'email', validator: 'email', validate: { minLength: 6 } };
   const requiredEmail: FunctionalFieldDefinition = { ...email, key: 'email2', type: 'string', required: true };
   const contact: FunctionalFieldDefinition = { key: 'contact', label: 'Contato', type: 'string', validator: 'email' };
-  const cfg = config(code, email, requiredEmail, contact);
+  const optionalCode: FunctionalFieldDefinition = {
+    key: 'optionalCode',
+    label: 'Código opcional',
+    type: 'string',
+    validators: [{ type: 'test-digits' }],
+  };
+  const cfg = config(code, email, requiredEmail, contact, optionalCode);
 
   it.each([
     ['type first', 'code', '', 'Código é obrigatório'],
@@ -60,6 +66,8 @@ describe('synchronous chain', () => {
     ['an optional e-mail may be left blank', 'email', '', null],
     ['an optional text with the e-mail validator may be left as white space', 'contact', '  ', null],
     ['the e-mail validator still judges what is typed', 'contact', 'ana@', 'E-mail inválido'],
+    ['an optional blank value meets no parametric validator either', 'optionalCode', ' ', null],
+    ['a required one does, after the type', 'code', '  ', 'Código é obrigatório'],
     ['a required blank e-mail says it is required', 'email2', ' ', 'E-mail é obrigatório'],
     ['unknown key', 'nope', 'x', null],
   ])('%s', (_case, key, value, expected) => {
@@ -104,6 +112,7 @@ describe('asynchronous chain', () => {
     const ctx: AsyncValidationContext = { callOperation: vi.fn() };
     expect(await validateFieldValueAsync(cfg, 'plain', 'x', ctx)).toBeNull();
     expect(await validateFieldValueAsync(null, 'slug', 'x', ctx)).toBeNull();
+    expect(await validateFieldValueAsync(cfg, 'slug', '  ', ctx)).toBeNull();
     expect(ctx.callOperation).not.toHaveBeenCalled();
   });
 });

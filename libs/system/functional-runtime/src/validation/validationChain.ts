@@ -8,16 +8,17 @@ export function findField(config: FunctionalConfig | null | undefined, key: stri
   return config?.fields.find((field) => field.key === key);
 }
 
-const isBlankText = (value: unknown) =>
-  value === undefined || value === null || (typeof value === 'string' && value.trim() === '');
+const isOptionalBlank = (field: FunctionalFieldDefinition, value: unknown) =>
+  field.required !== true &&
+  (value === undefined || value === null || (typeof value === 'string' && value.trim() === ''));
 
 /**
  * The synchronous chain for one value of field `key`; the first message wins:
  * the field type, the field's pure `validator`, the declarative rules, then
  * each registered entry of `validators` in order. Unregistered validator codes
- * are skipped. A blank value meets the pure validator only when the field is
- * required (the type has already said "é obrigatório" then): an optional
- * e-mail may be left empty.
+ * are skipped. A blank value (absent, null or white space) of an optional
+ * field is judged by its type alone: whether a field may stay empty is its
+ * `required` flag's decision, so an optional e-mail or CPF may be left empty.
  */
 export function validateFieldValue(config: FunctionalConfig | null | undefined, key: string, value: unknown): string | null {
   const field = findField(config, key);
@@ -25,8 +26,9 @@ export function validateFieldValue(config: FunctionalConfig | null | undefined, 
 
   const typeMessage = getFieldType(field.type).validate(value, field);
   if (typeMessage) return typeMessage;
+  if (isOptionalBlank(field, value)) return null;
 
-  if (field.validator && !(isBlankText(value) && field.required !== true)) {
+  if (field.validator) {
     const message = getFieldValidator(field.validator)?.validate(value) ?? null;
     if (message) return message;
   }
@@ -49,7 +51,7 @@ export async function validateFieldValueAsync(
   ctx: AsyncValidationContext,
 ): Promise<string | null> {
   const field = findField(config, key);
-  if (!field?.validators) return null;
+  if (!field?.validators || isOptionalBlank(field, value)) return null;
   for (const spec of field.validators) {
     const validator = getFieldValidator(spec.type);
     if (!validator?.validateAsync) continue;
