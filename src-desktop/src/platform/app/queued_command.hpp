@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/bridge/command_registry.hpp"

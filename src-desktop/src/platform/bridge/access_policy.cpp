@@ -25,8 +25,9 @@ std::string origin_of(std::string_view uri) {
   if (scheme_end == std::string_view::npos || scheme_end == 0) return {};
   auto authority_start = scheme_end + 3;
   auto authority_end = uri.find_first_of("/?#", authority_start);
-  auto authority = uri.substr(authority_start, authority_end == std::string_view::npos ? std::string_view::npos
-                                                                                         : authority_end - authority_start);
+  auto authority =
+      uri.substr(authority_start,
+                 authority_end == std::string_view::npos ? std::string_view::npos : authority_end - authority_start);
   // Userinfo never belongs to an origin; a URI carrying it is not ours.
   if (authority.empty() || authority.find('@') != std::string_view::npos) return {};
   std::string origin(uri.substr(0, authority_start));

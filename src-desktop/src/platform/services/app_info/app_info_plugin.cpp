@@ -25,19 +25,19 @@ Json bundle_type() {
 
 Result<CommandTable> AppInfoPlugin::init(App& app) {
   const AppConfig& config = app.config();
-  return CommandTable{
-      "app",
-      {
-          {"app.name", answer([&config] { return Json(config.product_name); })},
-          {"app.version", answer([&config] { return Json(config.version); })},
-          {"app.identifier", answer([&config] { return Json(config.identifier); })},
-          {"app.bundle_type", answer(bundle_type)},
-          {"app.framework_version", answer([] {
-             return Json(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
-                         "." + std::to_string(webkit_get_micro_version()));
-           })},
-          {"app.supports_multiple_windows", answer([] { return Json(false); })},
-      }};
+  return CommandTable{"app",
+                      {
+                          {"app.name", answer([&config] { return Json(config.product_name); })},
+                          {"app.version", answer([&config] { return Json(config.version); })},
+                          {"app.identifier", answer([&config] { return Json(config.identifier); })},
+                          {"app.bundle_type", answer(bundle_type)},
+                          {"app.framework_version", answer([] {
+                             return Json(std::to_string(webkit_get_major_version()) + "." +
+                                         std::to_string(webkit_get_minor_version()) + "." +
+                                         std::to_string(webkit_get_micro_version()));
+                           })},
+                          {"app.supports_multiple_windows", answer([] { return Json(false); })},
+                      }};
 }
 
 }  // namespace platform

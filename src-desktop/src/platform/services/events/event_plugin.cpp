@@ -31,10 +31,11 @@ struct EventPlugin::State {
     WebKitWebView* view = app->web_view(label);
     if (view == nullptr || view == watched) return;
     watched = view;
-    load_handler = g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-                                      if (event == WEBKIT_LOAD_COMMITTED) static_cast<State*>(data)->listeners.clear();
-                                    }),
-                                    this);
+    load_handler =
+        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                           if (event == WEBKIT_LOAD_COMMITTED) static_cast<State*>(data)->listeners.clear();
+                         }),
+                         this);
   }
 
   bool has_listener(const std::string& event, const std::string* window) const {
@@ -88,46 +89,48 @@ Json payload_of(const Json& args) { return args.contains("payload") ? args["payl
 Result<CommandTable> EventPlugin::init(App& app) {
   state_->app = &app;
   auto state = state_;
-  return CommandTable{
-      "event",
-      {
-          {"event.listen",
-           [state](const Json& args, Responder responder) {
-             auto event = event_arg(args);
-             if (!event) return responder.reject(event.error());
-             auto window = window_arg(*state->app, args, "target");
-             if (!window) return responder.reject(window.error());
-             state->watch_loads(window.value());
-             const auto id = state->next_id++;
-             state->listeners[id] = {event.value(), window.value()};
-             responder.resolve(id);
-           }},
-          {"event.unlisten",
-           [state](const Json& args, Responder responder) {
-             if (!args.contains("id") || !args["id"].is_number_integer()) {
-               return responder.reject("invalid args `id`: expected an integer");
-             }
-             state->listeners.erase(args["id"].get<std::int64_t>());
-             responder.resolve(nullptr);
-           }},
-          {"event.emit",
-           [state](const Json& args, Responder responder) {
-             auto event = event_arg(args);
-             if (!event) return responder.reject(event.error());
-             if (state->has_listener(event.value(), nullptr)) state->app->emit(event.value(), payload_of(args));
-             responder.resolve(nullptr);
-           }},
-          {"event.emit_to",
-           [state](const Json& args, Responder responder) {
-             auto event = event_arg(args);
-             if (!event) return responder.reject(event.error());
-             if (!args.contains("target")) return responder.reject("invalid args: missing required key target");
-             auto window = window_arg(*state->app, args, "target");
-             if (!window) return responder.reject(window.error());
-             if (state->has_listener(event.value(), &window.value())) state->app->emit(event.value(), payload_of(args));
-             responder.resolve(nullptr);
-           }},
-      }};
+  return CommandTable{"event",
+                      {
+                          {"event.listen",
+                           [state](const Json& args, Responder responder) {
+                             auto event = event_arg(args);
+                             if (!event) return responder.reject(event.error());
+                             auto window = window_arg(*state->app, args, "target");
+                             if (!window) return responder.reject(window.error());
+                             state->watch_loads(window.value());
+                             const auto id = state->next_id++;
+                             state->listeners[id] = {event.value(), window.value()};
+                             responder.resolve(id);
+                           }},
+                          {"event.unlisten",
+                           [state](const Json& args, Responder responder) {
+                             if (!args.contains("id") || !args["id"].is_number_integer()) {
+                               return responder.reject("invalid args `id`: expected an integer");
+                             }
+                             state->listeners.erase(args["id"].get<std::int64_t>());
+                             responder.resolve(nullptr);
+                           }},
+                          {"event.emit",
+                           [state](const Json& args, Responder responder) {
+                             auto event = event_arg(args);
+                             if (!event) return responder.reject(event.error());
+                             if (state->has_listener(event.value(), nullptr))
+                               state->app->emit(event.value(), payload_of(args));
+                             responder.resolve(nullptr);
+                           }},
+                          {"event.emit_to",
+                           [state](const Json& args, Responder responder) {
+                             auto event = event_arg(args);
+                             if (!event) return responder.reject(event.error());
+                             if (!args.contains("target"))
+                               return responder.reject("invalid args: missing required key target");
+                             auto window = window_arg(*state->app, args, "target");
+                             if (!window) return responder.reject(window.error());
+                             if (state->has_listener(event.value(), &window.value()))
+                               state->app->emit(event.value(), payload_of(args));
+                             responder.resolve(nullptr);
+                           }},
+                      }};
 }
 
 }  // namespace platform

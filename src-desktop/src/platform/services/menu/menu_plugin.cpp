@@ -145,7 +145,9 @@ Result<CommandTable> MenuPlugin::init(App& app) {
   auto state = state_;
   std::weak_ptr<State> weak = state_;
   CommandTable table{"menu", {}};
-  auto add = [&table](const char* name, CommandHandler handler) { table.commands.push_back({name, std::move(handler)}); };
+  auto add = [&table](const char* name, CommandHandler handler) {
+    table.commands.push_back({name, std::move(handler)});
+  };
 
   add("menu.new", on_state(state, [weak](State& s, const Json& args) -> Result<Json> {
         const std::int64_t rid = s.next_rid;
@@ -176,8 +178,10 @@ Result<CommandTable> MenuPlugin::init(App& app) {
         return menu.value()->items();
       }));
   add("menu.set_text", on_state(state, [](State& s, const Json& args) { return set_item(s, args, "text", false); }));
-  add("menu.set_enabled", on_state(state, [](State& s, const Json& args) { return set_item(s, args, "enabled", true); }));
-  add("menu.set_checked", on_state(state, [](State& s, const Json& args) { return set_item(s, args, "checked", true); }));
+  add("menu.set_enabled",
+      on_state(state, [](State& s, const Json& args) { return set_item(s, args, "enabled", true); }));
+  add("menu.set_checked",
+      on_state(state, [](State& s, const Json& args) { return set_item(s, args, "checked", true); }));
   add("menu.popup", on_state(state, [](State& s, const Json& args) -> Result<Json> {
         auto menu = s.menu(args);
         if (!menu) return make_error(menu.error());

@@ -57,7 +57,8 @@ Result<void> NativeMenu::validate(const Json& items, std::map<std::string, int>&
     for (const char* flag : {"enabled", "checked"}) {
       if (item.contains(flag) && !item[flag].is_boolean()) return make_error(std::string("invalid menu item: ") + flag);
     }
-    if (++ids[item["id"].get<std::string>()] > 1) return make_error("duplicate menu item id: " + item["id"].get<std::string>());
+    if (++ids[item["id"].get<std::string>()] > 1)
+      return make_error("duplicate menu item id: " + item["id"].get<std::string>());
     if (item.contains("items")) {
       if (auto nested = validate(item["items"], ids); !nested) return nested;
     }
@@ -95,11 +96,13 @@ GSimpleAction* NativeMenu::action_for(const Json& item) {
   auto it = actions_.find(id);
   if (it == actions_.end()) {
     const std::string name = "menu-" + std::to_string(rid_) + "-" + std::to_string(actions_.size());
-    GSimpleAction* action = item.contains("checked")
-                                ? g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(item["checked"].get<bool>()))
-                                : g_simple_action_new(name.c_str(), nullptr);
-    g_signal_connect_data(action, "activate", G_CALLBACK(on_action), new ActionTarget{&on_activate_, id},
-                          [](gpointer data, GClosure*) { delete static_cast<ActionTarget*>(data); }, GConnectFlags(0));
+    GSimpleAction* action =
+        item.contains("checked")
+            ? g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(item["checked"].get<bool>()))
+            : g_simple_action_new(name.c_str(), nullptr);
+    g_signal_connect_data(
+        action, "activate", G_CALLBACK(on_action), new ActionTarget{&on_activate_, id},
+        [](gpointer data, GClosure*) { delete static_cast<ActionTarget*>(data); }, GConnectFlags(0));
     g_action_map_add_action(G_ACTION_MAP(app_), G_ACTION(action));
     g_object_unref(action);
     it = actions_.emplace(id, name).first;

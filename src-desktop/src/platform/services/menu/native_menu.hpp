@@ -2,9 +2,8 @@
 
 #include <functional>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/core/result.hpp"

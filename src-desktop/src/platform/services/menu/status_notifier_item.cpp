@@ -69,14 +69,16 @@ struct StatusNotifierItem::Impl {
     if (name == "IconPixmap") return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0);
     if (name == "ItemIsMenu") return g_variant_new_boolean(FALSE);
     if (name == "ToolTip") {
-      return g_variant_new("(s@a(iiay)ss)", self->look.icon.c_str(), g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0),
-                           self->look.title.c_str(), self->look.tooltip.c_str());
+      return g_variant_new("(s@a(iiay)ss)", self->look.icon.c_str(),
+                           g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0), self->look.title.c_str(),
+                           self->look.tooltip.c_str());
     }
     return nullptr;
   }
 };
 
-StatusNotifierItem::StatusNotifierItem(GDBusConnection* connection, std::string object_path, Look look, OnClick on_click)
+StatusNotifierItem::StatusNotifierItem(GDBusConnection* connection, std::string object_path, Look look,
+                                       OnClick on_click)
     : impl_(std::make_unique<Impl>(Impl{GObjectPtr<GDBusConnection>::retain(connection), std::move(object_path),
                                         std::move(look), std::move(on_click)})) {}
 
@@ -108,7 +110,8 @@ void StatusNotifierItem::register_with_watcher(std::function<void(Result<void>)>
       impl_->connection.get(), kWatcherName, "/StatusNotifierWatcher", kWatcherName, "RegisterStatusNotifierItem",
       g_variant_new("(s)", impl_->path.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::function<void(Result<void>)>> finish(static_cast<std::function<void(Result<void>)>*>(data));
+        std::unique_ptr<std::function<void(Result<void>)>> finish(
+            static_cast<std::function<void(Result<void>)>*>(data));
         GError* raw = nullptr;
         GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw);
         if (reply == nullptr) {
@@ -138,9 +141,9 @@ void StatusNotifierItem::set_title(std::string title) {
 }
 
 bool StatusNotifierItem::watcher_present(GDBusConnection* connection) {
-  GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kWatcherName),
-                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  GVariant* reply = g_dbus_connection_call_sync(
+      connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
   if (reply == nullptr) return false;
   gboolean present = FALSE;
   g_variant_get(reply, "(b)", &present);

@@ -49,7 +49,8 @@ Result<std::string> base_directory(const App& app, const std::string& name) {
       {"appLocalData", [&paths] { return text(paths.app_local_data_dir()); }},
       {"appConfig", [&paths] { return text(paths.app_config_dir()); }},
       {"appCache", [&paths] { return text(paths.app_cache_dir()); }},
-      {"appLog", [&paths] {
+      {"appLog",
+       [&paths] {
          auto data = paths.app_data_dir();
          if (!data) return Result<std::string>(make_error(data.error()));
          return Result<std::string>((data.value() / "logs").string());
@@ -112,14 +113,17 @@ Result<CommandTable> PathPlugin::init(App& app) {
              if (!parts) return responder.reject(parts.error());
              responder.resolve(path_ops::join(parts.value()));
            }},
-          {"path.normalize", on_path([](const std::string& path, const Json&) { return Json(path_ops::normalize(path)); })},
+          {"path.normalize",
+           on_path([](const std::string& path, const Json&) { return Json(path_ops::normalize(path)); })},
           {"path.dirname", on_path([](const std::string& path, const Json&) { return Json(path_ops::dirname(path)); })},
           {"path.basename", on_path([](const std::string& path, const Json& args) {
-             const std::string ext = args.contains("ext") && args["ext"].is_string() ? args["ext"].get<std::string>() : "";
+             const std::string ext =
+                 args.contains("ext") && args["ext"].is_string() ? args["ext"].get<std::string>() : "";
              return Json(path_ops::basename(path, ext));
            })},
           {"path.extname", on_path([](const std::string& path, const Json&) { return Json(path_ops::extname(path)); })},
-          {"path.is_absolute", on_path([](const std::string& path, const Json&) { return Json(path_ops::is_absolute(path)); })},
+          {"path.is_absolute",
+           on_path([](const std::string& path, const Json&) { return Json(path_ops::is_absolute(path)); })},
       }};
 }
 

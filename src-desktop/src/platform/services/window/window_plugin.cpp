@@ -22,11 +22,12 @@ Json monitor_json(GdkMonitor* monitor) {
   gdk_monitor_get_geometry(monitor, &geometry);
   gdk_monitor_get_workarea(monitor, &work_area);
   const char* model = gdk_monitor_get_model(monitor);
-  return Json{{"name", model != nullptr ? Json(model) : Json(nullptr)},
-              {"position", point(geometry.x, geometry.y)},
-              {"size", size(geometry.width, geometry.height)},
-              {"workArea", {{"position", point(work_area.x, work_area.y)}, {"size", size(work_area.width, work_area.height)}}},
-              {"scaleFactor", gdk_monitor_get_scale_factor(monitor)}};
+  return Json{
+      {"name", model != nullptr ? Json(model) : Json(nullptr)},
+      {"position", point(geometry.x, geometry.y)},
+      {"size", size(geometry.width, geometry.height)},
+      {"workArea", {{"position", point(work_area.x, work_area.y)}, {"size", size(work_area.width, work_area.height)}}},
+      {"scaleFactor", gdk_monitor_get_scale_factor(monitor)}};
 }
 
 GdkDisplay* display_of(GtkWindow* window) { return gtk_widget_get_display(GTK_WIDGET(window)); }
@@ -129,7 +130,9 @@ Result<CommandTable> WindowPlugin::init(App& app) {
   const std::string label = app.config().window.label;
 
   CommandTable table{"window", {}};
-  auto add = [&table](const char* name, CommandHandler handler) { table.commands.push_back({name, std::move(handler)}); };
+  auto add = [&table](const char* name, CommandHandler handler) {
+    table.commands.push_back({name, std::move(handler)});
+  };
 
   add("window.list", [label](const Json&, Responder responder) { responder.resolve(Json::array({label})); });
   add("window.title", on_window([](GtkWindow* window, const Json&) {
