@@ -32,9 +32,11 @@ export SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$here/changelog" -S Timestamp
 arch=$(dpkg --print-architecture)
 resource_dir=/usr/share/$identifier
 
+: "${SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN:?must name the pairing service (make package sets it)}"
+
 # 1. The web layer, rebuilt when a source or a build setting changed.
 web=$out/web
-settings="$SHELL_VAULT_FILE $SHELL_VAULT_CLIENT $SHELL_VAULT_PASSWORD $SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN"
+settings="${SHELL_VAULT_FILE-} ${SHELL_VAULT_CLIENT-} ${SHELL_VAULT_PASSWORD-} ${SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN-}"
 cd "$repo"
 if [ ! -f "$web/index.html" ] || [ "$(cat "$out/web-settings.txt" 2>/dev/null)" != "$settings" ] ||
    [ -n "$(find apps/shells/shell-desktop/src apps/shells/shell-desktop/public libs/system apps/shells/shell-desktop/rspack.config.mjs \
