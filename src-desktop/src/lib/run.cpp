@@ -42,8 +42,7 @@ int run(int argc, char** argv) {
   if (!options) return fail("erro ao iniciar o shell-desktop: " + options.error());
   if (options.value().help || options.value().version) {
     const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "brenko-pdv").filename().string();
-    const std::string text =
-        options.value().help ? usage_text(program, settings::kDevBuild) : version_text(program);
+    const std::string text = options.value().help ? usage_text(program, settings::kDevBuild) : version_text(program);
     std::fputs(text.c_str(), stdout);
     return 0;
   }

@@ -33,8 +33,6 @@ std::string usage_text(const std::string& program, bool dev_build) {
   return text;
 }
 
-std::string version_text(const std::string& program) {
-  return program + " " + settings::kVersion + "\n";
-}
+std::string version_text(const std::string& program) { return program + " " + settings::kVersion + "\n"; }
 
 }  // namespace shell_desktop

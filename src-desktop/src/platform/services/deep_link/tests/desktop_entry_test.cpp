@@ -1,11 +1,11 @@
+#include "platform/services/deep_link/desktop_entry.hpp"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "platform/services/deep_link/desktop_entry.hpp"
 
 namespace {
 
@@ -57,14 +57,16 @@ TEST(InstalledDesktopEntry, IsTheFirstSystemEntryOfThatNameThatRunsThisExecutabl
   for (const auto& c : cases) {
     Dirs dirs;
     if (!c.first_dir_exec.empty()) dirs.write("one/applications/br.test.app.desktop", entry_running(c.first_dir_exec));
-    if (!c.second_dir_exec.empty()) dirs.write("two/applications/br.test.app.desktop", entry_running(c.second_dir_exec));
-    const auto found = platform::installed_desktop_entry(
-        "br.test.app.desktop", kSelf, {(dirs.root / "one").string(), (dirs.root / "two").string()});
+    if (!c.second_dir_exec.empty())
+      dirs.write("two/applications/br.test.app.desktop", entry_running(c.second_dir_exec));
+    const auto found = platform::installed_desktop_entry("br.test.app.desktop", kSelf,
+                                                         {(dirs.root / "one").string(), (dirs.root / "two").string()});
     if (c.expected_dir == 0) {
       EXPECT_FALSE(found) << c.what;
     } else {
       ASSERT_TRUE(found) << c.what;
-      EXPECT_EQ(*found, dirs.root / (c.expected_dir == 1 ? "one" : "two") / "applications/br.test.app.desktop") << c.what;
+      EXPECT_EQ(*found, dirs.root / (c.expected_dir == 1 ? "one" : "two") / "applications/br.test.app.desktop")
+          << c.what;
     }
   }
 }
