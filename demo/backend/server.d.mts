@@ -88,7 +88,37 @@ export interface DemoServices {
   device: DemoDeviceService;
   config: DemoConfigService;
   registry: DemoRegistryService;
-  [name: string]: Record<string, unknown> | DemoDeviceService | DemoConfigService | DemoRegistryService;
+  customers: DemoCustomersService;
+  [name: string]: Record<string, unknown> | DemoDeviceService | DemoConfigService | DemoRegistryService | DemoCustomersService;
+}
+
+export interface DemoCustomer {
+  id: string;
+  name: string;
+  partyType: 'person' | 'organization';
+  /** CPF or CNPJ, digits only. */
+  document: string;
+  email?: string;
+  phone?: string;
+  address: { city?: string; state?: string };
+  creditLimit?: number;
+  currency?: string;
+  active: boolean;
+  contacts: Array<{ typeCode: string; value: string }>;
+  createdAt: string;
+  [extra: string]: unknown;
+}
+
+/** Test controls of `backend.service.customers`. */
+export interface DemoCustomersService {
+  readonly customers: DemoCustomer[];
+  /** The operator `sub` gets 403 on the list and may read only `ownCustomerId`. */
+  restrictOperator(sub: string, ownCustomerId?: string | null): void;
+  unrestrictOperators(): void;
+  /** Every customer request answers `status` until called with null. */
+  failWith(status: number | null): void;
+  setListDelay(ms: number): void;
+  reset(): void;
 }
 
 export declare class DemoBackend {
