@@ -170,7 +170,7 @@ const screens = [
     title: 'Clientes — Padaria Pão Dourado',
     extends: 'cadastro-base',
     data: { heading: 'Clientes' },
-    regions: { main: { slots: [functional('clientes', 'Clientes cadastrados')] } },
+    regions: { main: { slots: [functional('customer', 'Clientes cadastrados')] } },
   },
   {
     id: 'produto-novo',
