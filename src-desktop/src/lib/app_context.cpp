@@ -18,6 +18,10 @@ platform::CspDirectives content_security_policy() {
       {"script-src", "'self' mfeproxy:"},
       {"style-src", "'self'"},
       {"worker-src", "'self' blob:"},
+      // Neither a form nor an injected <base> may send the page or its
+      // relative script URLs elsewhere.
+      {"form-action", "'self'"},
+      {"base-uri", "'self'"},
   };
 }
 
@@ -52,6 +56,7 @@ platform::AppConfig build_app_context(const StartOptions& options) {
   config.fetch_scope_suffixes = {settings::kProdDomainSuffix, settings::kStagingDomainSuffix};
   config.resource_dir =
       options.resource_dir.empty() ? platform::PathService::executable_dir().string() : options.resource_dir;
+  config.open_external_links = settings::kOpenExternalLinks;
   config.automation = options.automation;
   return config;
 }
