@@ -54,6 +54,7 @@ void serve(SoupServer*, SoupServerMessage* message, const char* path, GHashTable
     soup_server_message_set_status(message, 200, nullptr);
     const std::string big(4096, 'x');
     soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, big.data(), big.size());
+    soup_message_body_complete(soup_server_message_get_response_body(message));
     return;
   } else if (p == "/missing") {
     status = 404;
