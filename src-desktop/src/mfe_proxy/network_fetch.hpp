@@ -24,8 +24,9 @@ struct FetchOptions {
   std::shared_ptr<const platform::ExtraAuthorities> authorities;
   // Every redirect hop must pass this list too; an empty list refuses them all.
   AllowList allow_list;
-  // Up to the end of the TLS handshake.
-  std::chrono::milliseconds connect_timeout{std::chrono::seconds(5)};
+  // Up to the end of the TLS handshake. Handshakes wait for GLib's worker
+  // threads, so a burst of module requests needs some slack here.
+  std::chrono::milliseconds connect_timeout{std::chrono::seconds(10)};
   // Longest wait for any byte once connected.
   std::chrono::milliseconds idle_timeout{std::chrono::seconds(30)};
   std::uint64_t max_body_bytes = 64ull * 1024 * 1024;

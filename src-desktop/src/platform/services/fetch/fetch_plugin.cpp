@@ -16,7 +16,7 @@ namespace platform::fetch {
 
 namespace {
 
-constexpr std::chrono::seconds kConnectTimeout{5};
+constexpr std::chrono::seconds kConnectTimeout{10};
 constexpr guint kIdleTimeoutSeconds = 30;
 // Hung requests to one back end must not queue the others behind them.
 constexpr int kMaxConnections = 512;
