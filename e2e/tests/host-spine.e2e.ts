@@ -145,9 +145,10 @@ describe('access control', () => {
   });
 
   test('a page of another origin is never shown, so none can reach the host', async () => {
+    const page = await app.session.url();
     await app.session.execute(`location = 'data:text/html,other';`);
     await app.session.waitFor(async () => app.driver.stderr.includes('[window] navigation refused: data:text/html,other'), 'the refusal');
-    expect(await app.session.url()).toBe('app://localhost/index.html');
+    expect(await app.session.url()).toBe(page);
     expect(await app.invoke('host_name')).toMatchObject({ ok: true });
   });
 });

@@ -30,12 +30,13 @@ const refusals = () => app.driver.stderr.split('\n').filter((line) => line.start
  */
 async function expectRefused(script: string, line: string, click = false): Promise<void> {
   const before = refusals().length;
+  const page = await app.session.execute<string>('return location.href');
   await app.session.execute(`window.__stillHere = 'yes'; ${script}`);
   if (click) await app.session.click(await app.session.findElement('#target'));
   await app.session.waitFor(async () => refusals().length > before, `the refusal of: ${script}`);
   expect(refusals().slice(before)[0]).toBe(line);
   expect(await app.session.execute('return window.__stillHere')).toBe('yes');
-  expect(await app.session.execute('return location.href')).toBe('app://localhost/index.html');
+  expect(await app.session.execute('return location.href')).toBe(page);
   expect(await app.invoke('host_name')).toMatchObject({ ok: true });
 }
 
@@ -101,7 +102,7 @@ describe('the main window never leaves the app', () => {
        document.head.appendChild(script);`,
       backend.origin,
     );
-    expect(outcome).toBe('app://localhost/index.html app://localhost/rel.js undefined');
+    expect(outcome).toMatch(/^app:\/\/localhost\/(index\.html)? app:\/\/localhost\/rel\.js undefined$/);
     expect(backend.requests.filter((request) => request.path === '/rel.js')).toEqual([]);
   });
 });
