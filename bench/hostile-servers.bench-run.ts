@@ -71,8 +71,10 @@ window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');`;
 
 type Timed = { ok?: boolean; status?: number; ms: number; error?: string | null; size?: number | null };
 
+// Each request either hangs at the server or, on a loaded machine, misses the connect time-out and settles.
 async function waitForHangs(count: number): Promise<void> {
-  await app.session.waitFor(async () => hangs() >= count, `${count} hung requests at the server`, 120000);
+  const settledCount = async () => (await app.session.execute<number>('return window.__hungDone ?? 0')) as number;
+  await app.session.waitFor(async () => hangs() + (await settledCount()) >= count, `${count} hung requests at the server`, 180000);
 }
 
 test('hung servers and heavy SQL', async () => {
@@ -88,6 +90,7 @@ test('hung servers and heavy SQL', async () => {
   await app.session.execute(START_HUNG, 'proxy', Array.from({ length: 136 }, (_, i) => proxyUrl(`${backend.origin}/hang?b=${i}`)));
   await waitForHangs(200);
   const with200Proxy = memoryKiB(host);
+  const hungProxy = hangs();
 
   // Once they have timed out, the same for the fetch bridge.
   await app.session.waitFor(async () => (await app.session.execute<number>('return window.__hungDone')) >= 200, 'the hung module requests to end', 300000);
@@ -95,6 +98,7 @@ test('hung servers and heavy SQL', async () => {
   await app.session.execute(START_HUNG, 'bridge', Array.from({ length: 200 }, (_, i) => `${backend.origin}/hang?c=${i}`));
   await waitForHangs(400);
   const with200Bridge = memoryKiB(host);
+  const hungBridge = hangs() - hungProxy;
 
   const db = 'sqlite:bench-blob.db';
   await app.invoke('sql.load', { db });
@@ -115,6 +119,7 @@ test('hung servers and heavy SQL', async () => {
     moduleRequestWith64HungMs: fixed(next.ms, 1),
     moduleRequestWith64HungStatus: next.status,
     hostRssKiB: { atStart: atStart.rss, with200HungMfeproxy: with200Proxy.rss, afterTheyEnded: afterProxyEnded.rss, with200HungBridge: with200Bridge.rss },
+    reachedTheServer: { mfeproxy: hungProxy, bridge: hungBridge },
     perHungMfeproxyRequestKiB: fixed((with200Proxy.rss - atStart.rss) / 200, 1),
     perHungBridgeRequestKiB: fixed((with200Bridge.rss - afterProxyEnded.rss) / 200, 1),
     blob50MB: { ok: blob.ok, bytes: blob.size, ms: fixed(blob.ms, 1), hostRssBeforeKiB: beforeBlob.rss, hostPeakKiB: afterBlob.peak, error: blob.error },

@@ -25,6 +25,9 @@ std::shared_ptr<const Shared> prepare(HandlerSettings settings) {
   auto shared = std::make_shared<Shared>();
   shared->options.allow_list = std::move(settings.allow_list);
   shared->options.max_body_bytes = settings.max_body_bytes;
+  // One client for every request: a session per request cost megabytes each
+  // while its server hung.
+  shared->options.session = make_shared_session(shared->options);
   if (settings.extra_ca_file) {
     auto loaded = platform::ExtraAuthorities::load(*settings.extra_ca_file);
     if (loaded) {

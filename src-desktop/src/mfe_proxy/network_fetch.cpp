@@ -59,10 +59,10 @@ struct Exchange {
 };
 
 // Drops the connection of an answer whose body is not wanted. Closing its
-// stream instead would read the rest of the body first, blocking, and a
-// hostile server never ends it.
+// stream without cancelling first would read the rest of the body, blocking,
+// and a hostile server never ends it.
 void abandon(Exchange* exchange, GObjectPtr<GInputStream>& stream) {
-  soup_session_abort(exchange->session.get());
+  g_cancellable_cancel(exchange->cancellable.get());
   stream = {};
 }
 
@@ -159,6 +159,7 @@ void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void send(Exchange* exchange, const std::string& target) {
+  exchange->cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
   exchange->message = GObjectPtr<SoupMessage>::adopt(soup_message_new("GET", target.c_str()));
   if (!exchange->message) return finish(exchange, fetch_failed("URL not accepted by the HTTP client: " + target));
   // Redirects are followed here, each hop checked against the allow-list first.
@@ -172,12 +173,17 @@ void send(Exchange* exchange, const std::string& target) {
 
 }  // namespace
 
+std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options) {
+  const auto idle_seconds = std::chrono::ceil<std::chrono::seconds>(options.idle_timeout).count();
+  SoupSession* session = soup_session_new_with_options("max-conns", G_MAXINT, "max-conns-per-host", G_MAXINT,
+                                                       "timeout", static_cast<guint>(idle_seconds), nullptr);
+  return std::shared_ptr<SoupSession>(session, [](SoupSession* s) { g_object_unref(s); });
+}
+
 void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done) {
   auto* exchange = new Exchange{options, std::move(done)};
-  exchange->session = GObjectPtr<SoupSession>::adopt(soup_session_new());
-  const auto idle_seconds = std::chrono::ceil<std::chrono::seconds>(options.idle_timeout).count();
-  soup_session_set_timeout(exchange->session.get(), static_cast<guint>(idle_seconds));
-  exchange->cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+  auto session = options.session ? options.session : make_shared_session(options);
+  exchange->session = GObjectPtr<SoupSession>::retain(session.get());
   send(exchange, target.href());
 }
 

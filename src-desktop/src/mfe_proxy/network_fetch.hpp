@@ -12,6 +12,8 @@
 #include "platform/core/result.hpp"
 #include "url/url.hpp"
 
+using SoupSession = struct _SoupSession;
+
 namespace platform {
 class ExtraAuthorities;
 }
@@ -19,6 +21,9 @@ class ExtraAuthorities;
 namespace mfe_proxy {
 
 struct FetchOptions {
+  // The HTTP client to use, created on the thread that runs the exchanges;
+  // without one, each exchange makes its own.
+  std::shared_ptr<SoupSession> session;
   // Certificate authorities trusted besides the system store (development
   // builds); a server is accepted when either verifies it.
   std::shared_ptr<const platform::ExtraAuthorities> authorities;
@@ -44,8 +49,12 @@ struct NetworkAnswer {
 
 using NetworkDone = std::function<void(platform::Result<NetworkAnswer>)>;
 
+// A client for fetch_network_async that many requests share without waiting
+// for each other: no limit on connections that a hung server could fill.
+std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options);
+
 // One GET of `target`, asynchronous on the calling thread's default main
-// context, over a new HTTP session. Redirects are followed only to targets that
+// context. Redirects are followed only to targets that
 // pass `options.allow_list`, checked at every hop before any traffic; any other
 // redirect, and a body over `options.max_body_bytes`, give a refused 502.
 // Fails with "mfeproxy: fetch falhou: <error>" when nothing was received and
