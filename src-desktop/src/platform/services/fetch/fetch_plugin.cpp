@@ -154,7 +154,7 @@ FetchPlugin::~FetchPlugin() {
   for (const auto& cancellable : pending) g_cancellable_cancel(cancellable.get());
 }
 
-Result<void> FetchPlugin::init(App& app) {
+Result<CommandTable> FetchPlugin::init(App& app) {
   state_->session = GObjectPtr<SoupSession>::adopt(soup_session_new_with_options(
       "max-conns", kMaxConnections, "max-conns-per-host", kMaxConnectionsPerHost, "timeout", kIdleTimeoutSeconds,
       nullptr));
@@ -165,22 +165,22 @@ Result<void> FetchPlugin::init(App& app) {
     state_->authorities = authorities.value();
   }
   auto state = state_;
-  auto added = app.commands().add("http.fetch", [state](const Json& args, Responder responder) {
-    start_fetch(state, args, std::move(responder));
-  });
-  if (!added) return added;
-  return app.commands().add("http.fetch_cancel", [state](const Json& args, Responder responder) {
-    if (args.contains("rid") && args["rid"].is_number_integer()) {
-      const auto rid = args["rid"].get<std::int64_t>();
-      // Cancelling runs the finish callback, which edits the map: collect first.
-      std::vector<GObjectPtr<GCancellable>> matching;
-      for (const auto& [id, request] : state->in_flight) {
-        if (request.page_rid == rid) matching.push_back(request.cancellable);
-      }
-      for (const auto& cancellable : matching) g_cancellable_cancel(cancellable.get());
-    }
-    responder.resolve(nullptr);
-  });
+  return CommandTable{"http",
+                      {{"http.fetch", [state](const Json& args, Responder responder) {
+                          start_fetch(state, args, std::move(responder));
+                        }},
+                       {"http.fetch_cancel", [state](const Json& args, Responder responder) {
+                          if (args.contains("rid") && args["rid"].is_number_integer()) {
+                            const auto rid = args["rid"].get<std::int64_t>();
+                            // Cancelling runs the finish callback, which edits the map: collect first.
+                            std::vector<GObjectPtr<GCancellable>> matching;
+                            for (const auto& [id, request] : state->in_flight) {
+                              if (request.page_rid == rid) matching.push_back(request.cancellable);
+                            }
+                            for (const auto& cancellable : matching) g_cancellable_cancel(cancellable.get());
+                          }
+                          responder.resolve(nullptr);
+                        }}}};
 }
 
 }  // namespace platform::fetch
