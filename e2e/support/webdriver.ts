@@ -105,6 +105,11 @@ export class WebDriverSession {
     return id;
   }
 
+  /** Clicks the element as a user would (a user gesture for the page). */
+  async click(elementId: string): Promise<void> {
+    await this.command('POST', `/element/${elementId}/click`, {});
+  }
+
   /** Types `text` into the element; for a file input, `text` is the path of the file to choose. */
   async sendKeys(elementId: string, text: string): Promise<void> {
     await this.command('POST', `/element/${elementId}/value`, { text });

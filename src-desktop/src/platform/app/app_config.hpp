@@ -35,6 +35,8 @@ struct AppConfig {
   // The HTTP fetch bridge admits https URLs on these domains and their subdomains.
   std::vector<std::string> fetch_scope_suffixes;
   std::string resource_dir;
+  // Links to https pages open in the system browser instead of being refused.
+  bool open_external_links = false;
   bool automation = false;
 
   std::string origin() const { return asset_scheme + "://localhost"; }

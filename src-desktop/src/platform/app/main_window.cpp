@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/app/navigation_policy.hpp"
+
 namespace platform {
 
 namespace {
@@ -44,6 +46,8 @@ WebKitWebView* create_main_window(GtkApplication* app, WebKitWebContext* context
   auto* binding = new TitleBinding{GTK_WINDOW(window), wc.title};
   g_signal_connect_data(view, "notify::title", G_CALLBACK(on_title_changed), binding,
                         [](gpointer p, GClosure*) { delete static_cast<TitleBinding*>(p); }, GConnectFlags(0));
+
+  guard_navigation(view, config.origin(), config.open_external_links);
 
   // Files dropped onto the web view reach the page; no navigation to them.
   if (!wc.file_drop) gtk_drag_dest_unset(GTK_WIDGET(view));

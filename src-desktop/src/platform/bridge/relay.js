@@ -2,8 +2,9 @@
 // application's own page only. It relays calls posted by the page itself to
 // the host and posts the answers back; messages from any other window (an
 // iframe, a popup) are ignored. Bytes (typed arrays, array buffers) among the
-// top-level members travel to and from the host as {"$bytes": base64}: the
-// native reply path would otherwise rebuild them element by element.
+// top-level members of a call, and anywhere in an answer, travel as
+// {"$bytes": base64}: the native reply path would otherwise rebuild them
+// element by element.
 (() => {
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.brenkoHost;
   if (!handler) return;
@@ -39,9 +40,10 @@
     return out;
   };
   const decodeValue = (value) => {
-    if (value === null || typeof value !== 'object' || Array.isArray(value)) return value;
+    if (value === null || typeof value !== 'object') return value;
+    if (!Array.isArray(value) && typeof value.$bytes === 'string' && Object.keys(value).length === 1) return fromBase64(value.$bytes);
     for (const [name, member] of Object.entries(value)) {
-      if (member !== null && typeof member === 'object' && typeof member.$bytes === 'string') value[name] = fromBase64(member.$bytes);
+      if (member !== null && typeof member === 'object') value[name] = decodeValue(member);
     }
     return value;
   };

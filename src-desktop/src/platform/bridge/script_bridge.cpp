@@ -18,7 +18,7 @@ nlohmann::json to_json(JSCValue* value) {
 }
 
 // Top-level members written {"$bytes": base64} by the relay become JSON binary
-// values, and binary values of a result are written back that way.
+// values, and binary values of a result are written back that way, at any depth.
 constexpr const char* kBytesKey = "$bytes";
 
 nlohmann::json arguments_of(JSCValue* args) {
@@ -36,23 +36,30 @@ nlohmann::json arguments_of(JSCValue* args) {
   return json;
 }
 
-GObjectPtr<JSCValue> to_js(JSCContext* context, const nlohmann::json& value) {
-  std::string text;
+// Binary values anywhere in a result (a fetch body, the blob columns of SQL
+// rows) are written {"$bytes": base64}.
+nlohmann::json with_bytes_encoded(const nlohmann::json& value) {
+  if (value.is_binary()) {
+    const auto& bytes = value.get_binary();
+    GCharPtr encoded(g_base64_encode(bytes.data(), bytes.size()));
+    return {{kBytesKey, encoded.get()}};
+  }
   if (value.is_object()) {
     nlohmann::json plain = nlohmann::json::object();
-    for (const auto& [name, member] : value.items()) {
-      if (member.is_binary()) {
-        const auto& bytes = member.get_binary();
-        GCharPtr encoded(g_base64_encode(bytes.data(), bytes.size()));
-        plain[name] = {{kBytesKey, encoded.get()}};
-      } else {
-        plain[name] = member;
-      }
-    }
-    text = plain.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  } else {
-    text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    for (const auto& [name, member] : value.items()) plain[name] = with_bytes_encoded(member);
+    return plain;
   }
+  if (value.is_array()) {
+    nlohmann::json plain = nlohmann::json::array();
+    for (const auto& element : value) plain.push_back(with_bytes_encoded(element));
+    return plain;
+  }
+  return value;
+}
+
+GObjectPtr<JSCValue> to_js(JSCContext* context, const nlohmann::json& value) {
+  const std::string text =
+      with_bytes_encoded(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   auto js = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
   if (!js) return GObjectPtr<JSCValue>::adopt(jsc_value_new_null(context));
   return js;

@@ -35,19 +35,8 @@ Result<StatementPtr> prepare(sqlite3* connection, std::string_view sql) {
   return statement;
 }
 
-// Prepares and binds, then calls `on_row` for every row; stops at the first error.
-template <typename OnRow>
-Result<void> run(sqlite3* connection, std::string_view sql, const nlohmann::json& params, OnRow&& on_row) {
-  auto statement = prepare(connection, sql);
-  if (!statement) return Error{statement.error()};
-  if (auto bound = bind_parameters(statement.value().get(), params); !bound) return bound;
-  for (;;) {
-    const int status = sqlite3_step(statement.value().get());
-    if (status == SQLITE_DONE) return {};
-    if (status != SQLITE_ROW) return sqlite_error(connection);
-    on_row(statement.value().get());
-  }
-}
+// How many virtual-machine steps run between two looks at the clock.
+constexpr int kProgressSteps = 10000;
 
 Result<void> exec(sqlite3* connection, const char* sql) {
   if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite_error(connection);
@@ -69,11 +58,39 @@ void to_json(nlohmann::json& out, const ExecuteResult& result) {
 
 void Database::Close::operator()(sqlite3* connection) const noexcept { sqlite3_close_v2(connection); }
 
-Database::Database(std::unique_ptr<sqlite3, Close> connection) : connection_(std::move(connection)) {}
+Database::Database(std::unique_ptr<sqlite3, Close> connection, std::chrono::milliseconds deadline)
+    : connection_(std::move(connection)), deadline_(deadline) {
+  sqlite3_progress_handler(connection_.get(), kProgressSteps, past_deadline, this);
+}
+
+int Database::past_deadline(void* self) {
+  return std::chrono::steady_clock::now() >= static_cast<Database*>(self)->stop_at_ ? 1 : 0;
+}
+
+// Prepares and binds, then calls `on_row` for every row; stops at the first
+// error or at the deadline.
+template <typename OnRow>
+Result<void> Database::run(std::string_view sql, const nlohmann::json& params, OnRow&& on_row) {
+  sqlite3* connection = connection_.get();
+  stop_at_ = std::chrono::steady_clock::now() + deadline_;
+  auto statement = prepare(connection, sql);
+  if (!statement) return Error{statement.error()};
+  if (auto bound = bind_parameters(statement.value().get(), params); !bound) return bound;
+  for (;;) {
+    const int status = sqlite3_step(statement.value().get());
+    if (status == SQLITE_DONE) return {};
+    if ((status & 0xff) == SQLITE_INTERRUPT) {
+      return make_error("statement stopped: it ran longer than " + std::to_string(deadline_.count()) + " ms");
+    }
+    if (status != SQLITE_ROW) return sqlite_error(connection);
+    on_row(statement.value().get());
+  }
+}
 
 Database::~Database() = default;
 
-Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& file) {
+Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& file,
+                                                std::chrono::milliseconds deadline) {
   sqlite3* raw = nullptr;
   const int status =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -91,7 +108,7 @@ Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& fi
   if (auto wal = exec(db, "PRAGMA journal_mode=WAL;"); !wal) {
     return make_error("cannot switch " + file.string() + " to WAL mode: " + wal.error());
   }
-  return std::shared_ptr<Database>(new Database(std::move(connection)));
+  return std::shared_ptr<Database>(new Database(std::move(connection), deadline));
 }
 
 Result<ExecuteResult> Database::execute(std::string_view sql, const nlohmann::json& params) {
@@ -100,7 +117,7 @@ Result<ExecuteResult> Database::execute(std::string_view sql, const nlohmann::js
   // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, so a
   // statement that changed nothing (DDL, SELECT) must not report it again.
   const std::int64_t total_before = sqlite3_total_changes64(db);
-  if (auto ran = run(db, sql, params, [](sqlite3_stmt*) {}); !ran) return Error{ran.error()};
+  if (auto ran = run(sql, params, [](sqlite3_stmt*) {}); !ran) return Error{ran.error()};
   const bool changed = sqlite3_total_changes64(db) != total_before;
   return ExecuteResult{.rows_affected = changed ? sqlite3_changes64(db) : 0,
                        .last_insert_id = sqlite3_last_insert_rowid(db)};
@@ -110,7 +127,7 @@ Result<nlohmann::json> Database::select(std::string_view sql, const nlohmann::js
   std::lock_guard guard(lock_);
   nlohmann::json rows = nlohmann::json::array();
   auto collect = [&](sqlite3_stmt* statement) { rows.push_back(read_row(statement)); };
-  if (auto ran = run(connection_.get(), sql, params, collect); !ran) return Error{ran.error()};
+  if (auto ran = run(sql, params, collect); !ran) return Error{ran.error()};
   return rows;
 }
 

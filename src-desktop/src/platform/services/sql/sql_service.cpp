@@ -7,7 +7,8 @@
 
 namespace platform::sql {
 
-SqlService::SqlService(std::filesystem::path config_dir) : config_dir_(std::move(config_dir)) {}
+SqlService::SqlService(std::filesystem::path config_dir, std::chrono::milliseconds statement_deadline)
+    : config_dir_(std::move(config_dir)), statement_deadline_(statement_deadline) {}
 
 Result<std::string> SqlService::load(std::string_view connection) {
   auto location = locate_database(config_dir_, connection);
@@ -19,7 +20,7 @@ Result<std::string> SqlService::load(std::string_view connection) {
   std::error_code ec;
   std::filesystem::create_directories(config_dir_, ec);
   if (ec) return make_error("cannot create directory " + config_dir_.string() + ": " + ec.message());
-  auto database = Database::open(location.value().file);
+  auto database = Database::open(location.value().file, statement_deadline_);
   if (!database) return Error{database.error()};
   open_.emplace(location.value().id, std::move(database).value());
   return location.value().id;

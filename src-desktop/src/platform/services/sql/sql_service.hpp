@@ -19,7 +19,8 @@ namespace platform::sql {
 // a time, different databases run in parallel.
 class SqlService {
  public:
-  explicit SqlService(std::filesystem::path config_dir);
+  explicit SqlService(std::filesystem::path config_dir,
+                      std::chrono::milliseconds statement_deadline = kStatementDeadline);
 
   // Opens (creating when missing) the database of a connection string
   // "sqlite:<name>" and returns its id, the connection string itself. Loading
@@ -38,6 +39,7 @@ class SqlService {
   Result<std::shared_ptr<Database>> find(std::string_view db);
 
   const std::filesystem::path config_dir_;
+  const std::chrono::milliseconds statement_deadline_;
   std::mutex lock_;
   std::map<std::string, std::shared_ptr<Database>, std::less<>> open_;
 };

@@ -133,7 +133,7 @@ json read_row(sqlite3_stmt* statement) {
       case SQLITE_BLOB: {
         const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-        cell = size == 0 ? json::array() : json(std::vector<std::uint8_t>(bytes, bytes + size));
+        cell = json::binary_t(size == 0 ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(bytes, bytes + size));
         break;
       }
       default:

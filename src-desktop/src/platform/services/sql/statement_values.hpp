@@ -16,7 +16,7 @@ namespace platform::sql {
 Result<void> bind_parameters(sqlite3_stmt* statement, const nlohmann::json& params);
 
 // The current row as an object keyed by column name: INTEGER and REAL →
-// number, TEXT → string, NULL → null, BLOB → array of byte values.
+// number, TEXT → string, NULL → null, BLOB → binary (bytes in the page).
 nlohmann::json read_row(sqlite3_stmt* statement);
 
 }  // namespace platform::sql

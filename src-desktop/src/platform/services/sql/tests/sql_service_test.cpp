@@ -134,8 +134,9 @@ TEST_F(SqlServiceTest, JsonValuesMapToSqliteTypesAndBack) {
       {-7, "integer", -7},
       {1.5, "real", 1.5},
       {"texto", "text", "texto"},
-      {json::array({0, 1, 255}), "blob", json::array({0, 1, 255})},
-      {json::array(), "blob", json::array()},
+      {json::array({0, 1, 255}), "blob", json::binary({0, 1, 255})},
+      {json::array(), "blob", json::binary({})},
+      {json::binary({7, 0, 9}), "blob", json::binary({7, 0, 9})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in.dump());
@@ -251,6 +252,23 @@ TEST_F(SqlServiceTest, StatementsFromManyThreadsAreSerialised) {
   }
   for (auto& worker : workers) worker.join();
   EXPECT_EQ(select_ok(db, "SELECT count(*) AS n FROM shell_kv;", json::array()), (json{{{"n", 200}}}));
+}
+
+TEST_F(SqlServiceTest, AStatementPastItsDeadlineStopsAndTheDatabaseStaysUsable) {
+  SqlService service(dir_, std::chrono::milliseconds(200));
+  ASSERT_TRUE(service.load(kCacheDb));
+  ASSERT_TRUE(service.execute(kCacheDb, kCreateShellKv, json::array()));
+  const char* endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n;";
+  for (int round = 0; round < 2; ++round) {
+    const auto stopped = round == 0 ? service.select(kCacheDb, endless, json::array()).error()
+                                    : service.execute(kCacheDb, endless, json::array()).error();
+    EXPECT_EQ(stopped, "statement stopped: it ran longer than 200 ms");
+  }
+  // The next statements get a fresh deadline and the file is intact.
+  ASSERT_TRUE(service.execute(kCacheDb, kUpsertShellKv, json::array({"k", "v", 1})));
+  EXPECT_EQ(service.select(kCacheDb, "SELECT value FROM shell_kv;", json::array()).value(), (json{{{"value", "v"}}}));
+  EXPECT_EQ(service.select(kCacheDb, "PRAGMA integrity_check;", json::array()).value(),
+            (json{{{"integrity_check", "ok"}}}));
 }
 
 }  // namespace
