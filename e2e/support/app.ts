@@ -56,7 +56,7 @@ export type LaunchOptions = {
   home?: AppHome;
   args?: string[];
   variant?: 'main' | 'broken-entry';
-  extraCaFile?: string;
+  extraCaFile?: string | undefined;
 };
 
 /** The real executable, started and driven by WebKitWebDriver. */
