@@ -1,3 +1,5 @@
+import { isRecord } from '@mfe/interface';
+
 /** The first 200 characters of a failed answer's body, for the error message. */
 export async function bodyExcerpt(response: Response): Promise<string> {
   let text: string;
@@ -31,9 +33,6 @@ export function filledString(value: unknown): string | undefined {
   return typeof value === 'string' && value.length > 0 ? value : undefined;
 }
 
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** The string members of a services map. */
 export function serviceMap(value: unknown): Record<string, string> {
