@@ -12,6 +12,7 @@ DEBIAN_PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus-x11 dbus-user-session webkit2gtk-driver
   bubblewrap xdg-dbus-proxy x11-utils openssl python3 time hyperfine
+  dpkg-dev lintian desktop-file-utils appstream librsvg2-bin help2man man-db xdg-utils libglib2.0-bin
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "lib/app_context.hpp"
 
+#include <filesystem>
+
 #include "lib/settings.hpp"
 #include "platform/paths/path_service.hpp"
 
@@ -34,6 +36,14 @@ std::vector<platform::PermissionGroup> permissions() {
   };
 }
 
+// An installed product keeps its resources where the package put them; a build
+// tree keeps them next to the executable.
+std::string default_resource_dir() {
+  const std::filesystem::path configured = settings::kResourceDir;
+  if (configured.is_absolute()) return configured.string();
+  return (platform::PathService::executable_dir() / configured).lexically_normal().string();
+}
+
 }  // namespace
 
 platform::AppConfig build_app_context(const StartOptions& options) {
@@ -51,7 +61,7 @@ platform::AppConfig build_app_context(const StartOptions& options) {
   config.deep_link_schemes = {"brenko"};
   config.fetch_scope_suffixes = {settings::kProdDomainSuffix, settings::kStagingDomainSuffix};
   config.resource_dir =
-      options.resource_dir.empty() ? platform::PathService::executable_dir().string() : options.resource_dir;
+      options.resource_dir.empty() ? default_resource_dir() : options.resource_dir;
   config.automation = options.automation;
   return config;
 }

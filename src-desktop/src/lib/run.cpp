@@ -1,6 +1,7 @@
 #include "lib/run.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "lib/host_name.hpp"
 #include "lib/settings.hpp"
 #include "lib/setup.hpp"
+#include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
 #include "platform/app/application.hpp"
 #include "mfe_proxy/handle.hpp"
@@ -38,6 +40,12 @@ int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto options = parse_start_options(args, settings::kDevBuild);
   if (!options) return fail("erro ao iniciar o shell-desktop: " + options.error());
+  if (options.value().help || options.value().version) {
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "brenko-pdv").filename().string();
+    const std::string text = options.value().help ? usage_text(program, settings::kDevBuild) : version_text(program);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
 
   platform::AppBuilder builder;
   // The second-instance callback does nothing of its own: the deep-link

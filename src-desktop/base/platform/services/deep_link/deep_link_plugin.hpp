@@ -20,8 +20,9 @@ class DeepLinkPlugin final : public Plugin {
   void on_second_instance(App& app, const std::vector<std::string>& args) override;
 };
 
-// Writes a desktop entry that opens this executable for the schemes and makes
-// it the default handler of "x-scheme-handler/<scheme>".
+// Makes this executable's desktop entry the default handler of
+// "x-scheme-handler/<scheme>": the entry its package installed when it runs
+// installed, otherwise one it writes for itself in the user's data directory.
 Result<void> register_deep_link_schemes(const App& app);
 
 }  // namespace platform
