@@ -11,6 +11,10 @@ export default tseslint.config(
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
+    // Regular expressions are written as their specifications give them.
+    rules: { 'no-useless-escape': 'off', 'no-control-regex': 'off' },
+  },
+  {
     files: ['**/*.{ts,tsx,mts,cts}'],
     plugins: { 'react-hooks': reactHooks },
     rules: {
