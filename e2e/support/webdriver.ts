@@ -119,8 +119,9 @@ export class WebDriverSession {
 async function request(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
   const response = await fetch(`${base}${path}`, {
     method,
-    headers: body === undefined ? undefined : { 'content-type': 'application/json; charset=utf-8' },
-    body: body === undefined ? undefined : JSON.stringify(body),
+    ...(body === undefined
+      ? {}
+      : { headers: { 'content-type': 'application/json; charset=utf-8' }, body: JSON.stringify(body) }),
   });
   const payload = (await response.json()) as WireValue;
   const value = payload.value as { error?: string; message?: string } | null;

@@ -60,7 +60,7 @@ function useServiceResolver(): ServiceClientResolver {
     return (serviceId: string) => {
       let client = clients.get(serviceId);
       if (!client) {
-        const baseUrl = resolveServiceUrl({ services, serviceOrigin: serviceOrigin || undefined }, serviceId);
+        const baseUrl = resolveServiceUrl({ services, ...(serviceOrigin ? { serviceOrigin } : {}) }, serviceId);
         if (!baseUrl) throw new Error(`[functional-runtime] Unknown serviceId '${serviceId}' in operation override`);
         client = createServiceClient(http, baseUrl);
         clients.set(serviceId, client);
