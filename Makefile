@@ -80,8 +80,9 @@ check: setup
 	JOBS=$(JOBS) BUILD_DIR=$(E2E_DIR) bash scripts/check.sh
 lint: check
 
+# clang-tidy over the whole host takes long on two cores: `make check` runs it, `make test` leaves it out.
 test: setup
-	$(MAKE) --no-print-directory check
+	SKIP_CLANG_TIDY=1 $(MAKE) --no-print-directory check
 	$(MAKE) --no-print-directory host-test
 	$(MAKE) --no-print-directory web-test
 	$(MAKE) --no-print-directory e2e-test
