@@ -5,6 +5,7 @@ import { afterUnpairing, initialAppContentState, showsPairingFlow, withPairedIde
 import type { Distribution } from './distribution';
 import { PairedPlaceholder } from './PairedPlaceholder';
 import { BootstrapGate } from './pairing/BootstrapGate';
+import { PairedDeepLinkConfirm } from './pairing/PairedDeepLinkConfirm';
 import { createDesktopPairingCapability } from './pairing/DesktopPairingCapability';
 
 /** The pairing flow until the terminal has an identity, then the paired application. */
@@ -29,6 +30,7 @@ export function AppContent({ distribution }: { distribution: Distribution }) {
   return (
     <PairingProvider pairing={pairing}>
       <PairedPlaceholder identity={state.identity} onUnpaired={onUnpaired} />
+      <PairedDeepLinkConfirm pairing={pairing} identity={state.identity} onPaired={onReady} />
     </PairingProvider>
   );
 }
