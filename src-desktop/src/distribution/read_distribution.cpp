@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,6 +35,19 @@ platform::Result<std::string> read_whole_file(const std::filesystem::path& path)
   return text;
 }
 
+// GLib's validation refuses U+0000, which is valid UTF-8: each stretch between
+// NUL bytes is validated on its own.
+std::optional<std::size_t> first_invalid_utf8_byte(const std::string& text) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t nul = std::min(text.find('\0', start), text.size());
+    const char* end = nullptr;
+    if (!g_utf8_validate_len(text.data() + start, nul - start, &end)) return static_cast<std::size_t>(end - text.data());
+    start = nul + 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 platform::Result<std::string> read_distribution_text(const platform::Result<std::filesystem::path>& resource_dir) {
@@ -47,10 +62,8 @@ platform::Result<std::string> read_distribution_text(const platform::Result<std:
   auto content = read_whole_file(path);
   if (!content) return fail(content.error());
   std::string text = std::move(content).value();
-  // U+0000 is valid UTF-8: the validation must not stop at it.
-  const char* end = nullptr;
-  if (!g_utf8_validate_len(text.data(), text.size(), &end)) {
-    return fail("o arquivo não é UTF-8 válido (byte " + std::to_string(end - text.data()) + ")");
+  if (auto invalid = first_invalid_utf8_byte(text)) {
+    return fail("o arquivo não é UTF-8 válido (byte " + std::to_string(*invalid) + ")");
   }
   return text;
 }

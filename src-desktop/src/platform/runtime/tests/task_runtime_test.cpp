@@ -52,7 +52,7 @@ TEST_P(MainContextHandOff, WhatAJobHoldsEndsOnTheMainThread) {
   std::thread::id ended_on;
   std::atomic<bool> continued{false};
   std::thread::id continued_on;
-  auto probe = std::make_shared<ThreadProbe>(ThreadProbe{&ended, &ended_on});
+  auto probe = std::make_shared<ThreadProbe>(&ended, &ended_on);
 
   testing::internal::CaptureStderr();
   platform::spawn_blocking([probe, c, &continued, &continued_on]() mutable -> platform::MainContinuation {
@@ -69,7 +69,9 @@ TEST_P(MainContextHandOff, WhatAJobHoldsEndsOnTheMainThread) {
 
   ASSERT_TRUE(finished);
   EXPECT_EQ(ended_on, main_thread);
-  if (c.continues && !c.throws) EXPECT_EQ(continued_on, main_thread);
+  if (c.continues && !c.throws) {
+    EXPECT_EQ(continued_on, main_thread);
+  }
   if (c.throws) {
     EXPECT_FALSE(continued.load());
     EXPECT_NE(log.find("disk vanished"), std::string::npos) << log;
