@@ -66,60 +66,33 @@ function killWebProcess(root: number): Promise<number> {
 const RELOADING = '[app] the web process crashed; reloading the page\n';
 const reloads = (stderr: string) => stderr.split(RELOADING).length - 1;
 
+const BOOTED = '[shell-desktop] bootstrap(): montando React...';
+const boots = (stdout: string) => stdout.split(BOOTED).length - 1;
+
 describe('a crashed web process', () => {
-  const apps: RunningApp[] = [];
-  afterAll(async () => {
-    for (const app of apps) await app.stop();
-  });
-
-  test('is reported on stderr and the page is loaded again', async () => {
-    const app = await RunningApp.launch();
-    apps.push(app);
-    await app.waitForTitle((title) => title === APP_TITLE, 'the boot page');
-    await app.session.waitFor(async () => (await app.session.execute<boolean>('return !!document.querySelector(\'[data-testid="pairing-screen"]\')')) || undefined, 'the pairing screen', SLOW);
-    await app.session.execute('window.__beforeCrash = true;');
-
-    const appPid = await waitUntil(() => descendants(app.driver.child.pid!).find((pid) => commandOf(pid).endsWith('brenko-pdv')), 'the app process');
-    await killWebProcess(appPid);
-    await waitUntil(() => (reloads(app.driver.stderr) === 1 ? true : undefined), 'the crash report on stderr');
-    await app.session.waitFor(
-      async () => {
-        try {
-          return (await app.session.execute<boolean>(
-            'return window.__beforeCrash === undefined && !!document.querySelector(\'[data-testid="pairing-screen"]\')',
-          )) || undefined;
-        } catch {
-          return undefined; // the page is still being replaced
-        }
-      },
-      'the reloaded pairing screen',
-      SLOW,
-    );
-  });
-
-  test('more than three crashes within a minute stop the host with status 101', async () => {
+  test('is reported on stderr and the page boots again; more than three crashes within a minute end the host with 101', async () => {
     const home = new AppHome();
     const bus = await startSessionBus();
     try {
       const app = Collected.spawn(appBinary(), ['--resource-dir', home.resourceDir], home.env(bus.address));
-      const killer = setTimeout(() => app.child.kill('SIGKILL'), 120000);
+      const killer = setTimeout(() => app.child.kill('SIGKILL'), 150000);
       for (let crash = 1; crash <= 4; crash += 1) {
-        const killed = await killWebProcess(app.child.pid!);
-        // The next web process is a new one, started by the reload.
-        if (crash < 4) {
-          await waitUntil(() => (reloads(app.stderr) === crash ? true : undefined), `reload ${crash}`);
-          await waitUntil(() => (webProcesses(app.child.pid!).some((pid) => pid !== killed) ? true : undefined), 'a new web process');
-        }
+        // Killed once its page is running: a crash, not a failed launch.
+        await waitUntil(() => (boots(app.stdout) === crash ? true : undefined), `page boot ${crash}`);
+        await killWebProcess(app.child.pid!);
+        if (crash < 4) await waitUntil(() => (reloads(app.stderr) === crash ? true : undefined), `crash report ${crash}`);
       }
       const status = await app.exited;
       clearTimeout(killer);
       expect(status).toBe(101);
-      expect(app.stderr).toMatch(/more than 3 crashes within a minute, stopping/);
+      expect(reloads(app.stderr)).toBe(3);
+      expect(boots(app.stdout)).toBe(4);
+      expect(app.stderr).toContain('[app] the web process crashed; more than 3 crashes within a minute, stopping\n');
     } finally {
       await bus.stop();
       home.remove();
     }
-  }, 150000);
+  }, 180000);
 });
 
 describe('text with a lone surrogate', () => {
