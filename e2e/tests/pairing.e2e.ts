@@ -91,11 +91,12 @@ async function replaceValue(app: RunningApp, id: string, text: string): Promise<
 
 async function expectPaired(app: RunningApp): Promise<void> {
   const paired = await app.session.waitFor(
-    () =>
-      app.session.execute<Record<string, string> | null>(
+    async () =>
+      // null means "not yet": waitFor only keeps polling on undefined.
+      (await app.session.execute<Record<string, string> | null>(
         `const root = document.querySelector('[data-testid="paired-app"]');
          return root ? { tenant: root.dataset.tenantId, theme: root.dataset.themeId, layout: root.dataset.layoutId } : null;`,
-      ),
+      )) ?? undefined,
     'the paired shell',
     SLOW,
   );
