@@ -16,6 +16,9 @@ class FakeApp final : public platform::App {
     return {};
   }
   void emit(const std::string&, const nlohmann::json&) override {}
+  GtkWindow* window(std::string_view) const override { return nullptr; }
+  WebKitWebView* web_view(std::string_view) const override { return nullptr; }
+  GtkApplication* gtk_application() const override { return nullptr; }
 
   std::vector<std::string> registered;
 
@@ -29,7 +32,7 @@ class FakeApp final : public platform::App {
 class NamedPlugin final : public platform::Plugin {
  public:
   std::string name() const override { return "vault"; }
-  platform::Result<void> init(platform::App&) override { return {}; }
+  platform::Result<platform::CommandTable> init(platform::App&) override { return platform::CommandTable{"vault", {}}; }
 };
 
 TEST(SetupStep, FailuresAreReportedToTheCallerInsteadOfEndingTheProcess) {

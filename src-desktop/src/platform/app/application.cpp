@@ -51,7 +51,7 @@ class RunningApp final : public App {
         paths_(config_.identifier, config_.resource_dir),
         state_(state),
         args_(std::move(args)),
-        policy_(config_.window.label, config_.origin(), config_.host_commands, config_.permissions) {}
+        policy_(config_.window.label, config_.origin()) {}
 
   const AppConfig& config() const override { return config_; }
   const PathService& paths() const override { return paths_; }
@@ -59,8 +59,16 @@ class RunningApp final : public App {
   const std::vector<std::string>& start_args() const override { return args_; }
 
   Result<void> register_plugin(std::unique_ptr<Plugin> plugin) override {
-    auto initialised = plugin->init(*this);
-    if (!initialised) return make_error(plugin->name() + ": " + initialised.error());
+    auto table = plugin->init(*this);
+    if (!table) return make_error(plugin->name() + ": " + table.error());
+    PermissionGroup group{table.value().group, {}};
+    for (auto& command : table.value().commands) {
+      if (auto added = commands_.add(command.name, std::move(command.handler)); !added) {
+        return make_error(plugin->name() + ": " + added.error());
+      }
+      group.commands.push_back(command.name);
+    }
+    policy_.grant(group);
     plugins_.push_back(std::move(plugin));
     return {};
   }
@@ -69,10 +77,21 @@ class RunningApp final : public App {
     if (bridge_) bridge_->emit(event, payload);
   }
 
+  GtkWindow* window(std::string_view label) const override {
+    if (view_ == nullptr || label != config_.window.label) return nullptr;
+    return GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view_)));
+  }
+  WebKitWebView* web_view(std::string_view label) const override {
+    return label == config_.window.label ? view_ : nullptr;
+  }
+  GtkApplication* gtk_application() const override { return gapp_; }
+
   // First start: plugins, web context, window, then the setup step.
   std::optional<RunError> start(GtkApplication* gapp) {
+    gapp_ = gapp;
     for (auto& [name, handler] : state_.commands) {
       if (auto added = commands_.add(name, std::move(handler)); !added) return RunError{RunError::Kind::Run, added.error()};
+      policy_.allow_host_command(name);
     }
     for (auto& plugin : state_.plugins) {
       if (auto registered = register_plugin(std::move(plugin)); !registered) {
@@ -84,7 +103,6 @@ class RunningApp final : public App {
     context_ = create_context();
     view_ = create_main_window(gapp, context_.get(), config_);
     if (view_ == nullptr) return RunError{RunError::Kind::Setup, "the main window could not be created"};
-    gapp_ = gapp;
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
     bridge_ = std::make_unique<ScriptBridge>(view_, config_.window.label, injected_script(config_, "bridge-relay"),
                                              policy_, commands_);

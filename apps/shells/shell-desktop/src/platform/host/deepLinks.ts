@@ -1,4 +1,4 @@
-import { invoke, listen } from './hostBridge';
+import { invoke, onHostEvent } from '@mfe/desktop';
 
 /** The host event telling the page that a second start forwarded deep links. */
 export const OPEN_URL_EVENT = 'deep-link://new-url';
@@ -13,7 +13,7 @@ let putBack: string[] = [];
  * then the links forwarded by later starts, oldest first.
  */
 export async function takeDeepLinks(): Promise<string[]> {
-  const fromHost = (await invoke<string[] | null>('deep_link.get_current')) ?? [];
+  const fromHost = (await invoke('deep_link.get_current')) ?? [];
   const urls = [...putBack, ...fromHost];
   putBack = [];
   return urls;
@@ -26,5 +26,5 @@ export function putBackDeepLinks(urls: readonly string[]): void {
 
 /** Calls `handler` whenever a second start forwarded links; they wait in the host until taken. */
 export function onDeepLinksForwarded(handler: () => void): () => void {
-  return listen(OPEN_URL_EVENT, () => handler());
+  return onHostEvent(OPEN_URL_EVENT, () => handler());
 }

@@ -1,4 +1,4 @@
-import { invoke } from './hostBridge';
+import { invoke } from '@mfe/desktop';
 
 /** A named record store inside the host's encrypted vault. */
 export interface VaultStore {
@@ -22,7 +22,7 @@ export interface Vault {
 
 function storeOf(vault: string, client: string): VaultStore {
   return {
-    get: async (key) => (await invoke<{ value: Uint8Array | null }>('vault.get', { vault, client, key })).value,
+    get: async (key) => (await invoke('vault.get', { vault, client, key })).value,
     insert: async (key, value) => {
       await invoke('vault.insert', { vault, client, key, value });
     },
@@ -39,7 +39,7 @@ function storeOf(vault: string, client: string): VaultStore {
  * opens an empty vault and says so in `recovered`.
  */
 export async function openVault(path: string, password: string): Promise<Vault> {
-  const opened = await invoke<{ vault: string; recovered: string | null }>('vault.initialize', { path, password });
+  const opened = await invoke('vault.initialize', { path, password });
   const vault = opened.vault;
   return {
     recovered: typeof opened.recovered === 'string' ? opened.recovered : null,

@@ -14,6 +14,9 @@ class FakeApp final : public platform::App {
   const std::vector<std::string>& start_args() const override { return args_; }
   platform::Result<void> register_plugin(std::unique_ptr<platform::Plugin>) override { return {}; }
   void emit(const std::string& event, const nlohmann::json& payload) override { events.push_back({event, payload}); }
+  GtkWindow* window(std::string_view) const override { return nullptr; }
+  WebKitWebView* web_view(std::string_view) const override { return nullptr; }
+  GtkApplication* gtk_application() const override { return nullptr; }
 
   // What the page gets when it asks for the pending links.
   nlohmann::json take() {
@@ -22,6 +25,12 @@ class FakeApp final : public platform::App {
                        platform::Responder([&](const nlohmann::json& value) { answer = value; },
                                            [&](const std::string& error) { answer = "error: " + error; }));
     return answer;
+  }
+
+  // Registers what the plugin offers, as the application does.
+  void offer(platform::Result<platform::CommandTable> table) {
+    ASSERT_TRUE(table.ok());
+    for (auto& command : table.value().commands) ASSERT_TRUE(commands_.add(command.name, command.handler).ok());
   }
 
   std::vector<std::pair<std::string, nlohmann::json>> events;
@@ -36,7 +45,7 @@ class FakeApp final : public platform::App {
 TEST(DeepLinkPlugin, TheStartLinkIsHandedOverOnce) {
   FakeApp app({"--automation", "brenko://pair?qr=start"});
   platform::DeepLinkPlugin plugin;
-  ASSERT_TRUE(plugin.init(app).ok());
+  app.offer(plugin.init(app));
   EXPECT_EQ(app.take(), nlohmann::json({"brenko://pair?qr=start"}));
   // A reloaded page, or a new gate, asks again: the one-time link is not submitted twice.
   EXPECT_EQ(app.take(), nlohmann::json(nullptr));
@@ -45,7 +54,7 @@ TEST(DeepLinkPlugin, TheStartLinkIsHandedOverOnce) {
 TEST(DeepLinkPlugin, ForwardedLinksWaitForThePageInOrder) {
   FakeApp app({});
   platform::DeepLinkPlugin plugin;
-  ASSERT_TRUE(plugin.init(app).ok());
+  app.offer(plugin.init(app));
   // Forwarded while the page is loading or has no listener: nobody takes them yet.
   plugin.on_second_instance(app, {"brenko://pair?qr=one", "--x"});
   plugin.on_second_instance(app, {});
