@@ -115,7 +115,7 @@ describe('state kept across runs', () => {
 
       const vault = await first.invoke('vault.initialize', vaultArgs);
       expect(vault).toMatchObject({ ok: true });
-      const id = (vault as { value: string }).value;
+      const id = (vault as { value: { vault: string } }).value.vault;
       expect(await first.invoke('vault.create_client', { vault: id, client: 'e2e-client' })).toEqual({ ok: true, value: true });
       expect(await first.invoke('vault.insert', { vault: id, client: 'e2e-client', key: 'mfe.pairing.identity', value: [...Buffer.from('{"tenantId":"loja-ção"}')] })).toMatchObject({ ok: true });
       expect(await first.invoke('vault.save', { vault: id })).toMatchObject({ ok: true });
@@ -128,7 +128,8 @@ describe('state kept across runs', () => {
         value: [{ key: "o'brien", value: 'ção; DROP TABLE shell_kv' }],
       });
       const reopened = await second.invoke('vault.initialize', vaultArgs);
-      const reopenedId = (reopened as { value: string }).value;
+      const reopenedId = (reopened as { value: { vault: string; recovered: string | null } }).value.vault;
+      expect((reopened as { value: { recovered: string | null } }).value.recovered).toBeNull();
       expect(await second.invoke('vault.load_client', { vault: reopenedId, client: 'e2e-client' })).toMatchObject({ ok: true });
       const record = await second.session.executeAsync<string | null>(
         `const [vault, done] = arguments;
@@ -151,11 +152,12 @@ describe('state kept across runs', () => {
 });
 
 describe('deep links', () => {
-  test('a link given at start is among the current URLs', async () => {
+  test('a link given at start is handed to the page once', async () => {
     const home = new AppHome();
     const app = await launch(home, ['brenko://pair?qr=start']);
     try {
-      expect(await app.invoke('deep_link.get_current')).toEqual({ ok: true, value: ['brenko://pair?qr=start'] });
+      await app.driver.waitForOutput((out) => out.includes('[deeplink] getCurrent (cold start):'), 'the page taking the start link', 30000);
+      expect(await app.invoke('deep_link.get_current')).toEqual({ ok: true, value: null });
     } finally {
       await app.stop();
       home.remove();

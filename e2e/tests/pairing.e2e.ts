@@ -1,4 +1,5 @@
-import { readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 
@@ -11,6 +12,7 @@ import { testCa } from '../support/testCa';
 // listen there.
 const PAIRING_PORT = 8443;
 const SLOW = 30000;
+const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 
 let backend: DemoBackend;
 const running = new Set<RunningApp>();
@@ -90,6 +92,7 @@ async function replaceValue(app: RunningApp, id: string, text: string): Promise<
 async function expectPaired(app: RunningApp): Promise<void> {
   const paired = await app.session.waitFor(
     async () =>
+      // null means "not yet": waitFor only keeps polling on undefined.
       (await app.session.execute<Record<string, string> | null>(
         `const root = document.querySelector('[data-testid="paired-app"]');
          return root ? { tenant: root.dataset.tenantId, theme: root.dataset.themeId, layout: root.dataset.layoutId } : null;`,
@@ -225,5 +228,100 @@ describe('deep links and the vault', () => {
     await expectPaired(app);
     expect(app.stdout).toMatch(/\[deeplink\] onOpenUrl: \["brenko:\/\/pair\?qr=[<[]redacted[>\]]"\]/);
     expect(app.stdout).not.toContain(new URL(link).searchParams.get('qr')!);
+  });
+});
+
+/** The application's local data directory inside a test home: the folder that holds the vault. */
+function dataDirOf(home: AppHome): string {
+  const root = path.join(home.root, 'data');
+  const found = readdirSync(root).find((name) => existsSync(path.join(root, name, 'tavrion-pairing.vault')));
+  if (!found) throw new Error(`no vault under ${root}`);
+  return path.join(root, found);
+}
+
+async function pairByCode(app: RunningApp): Promise<void> {
+  await waitForText(app, 'pairing-screen', 'the pairing screen');
+  await replaceValue(app, 'pairing-code-input', '');
+  await type(app, 'pairing-code-input', backend.issuePairCode());
+  await click(app, 'pairing-code-submit');
+  await expectPaired(app);
+}
+
+describe('recovery of the stored pairing', () => {
+  test('an unreadable vault is set aside: the screen says so, pairing again works and survives a restart', async () => {
+    const home = newHome();
+    const first = await launch(home);
+    await pairByCode(first);
+    await stop(first);
+    // A backup restore that brought the vault back without its salt.
+    const dataDir = dataDirOf(home);
+    unlinkSync(path.join(dataDir, 'tavrion-pairing.salt'));
+
+    const second = await launch(home);
+    expect(await waitForText(second, 'pairing-notice', 'the notice about the lost pairing')).toBe(
+      'O pareamento salvo neste aparelho não pôde ser lido (o cofre foi guardado à parte). Pareie o aparelho de novo.',
+    );
+    expect(second.driver.stderr).toMatch(/\[vault\] o cofre .*tavrion-pairing\.vault não pôde ser aberto/);
+    expect(readdirSync(dataDir).filter((name) => /^tavrion-pairing\.vault\.unreadable-\d{8}T\d{6}Z$/.test(name))).toHaveLength(1);
+    expect(dataDir).not.toContain(`${path.sep}webview`);
+    await pairByCode(second);
+    await stop(second);
+
+    const third = await launch(home);
+    await expectPaired(third);
+    expect(await textOf(third, 'pairing-notice')).toBeNull();
+  });
+});
+
+describe('deep links at any moment', () => {
+  test('the start link is handed over once: a reload does not submit it again', async () => {
+    const link = backend.issueDeepLink({ withPairCode: false });
+    const app = await launch(newHome(), [link]);
+    await expectPaired(app);
+    const pairs = pairRequests().length;
+
+    await app.session.execute('window.__beforeReload = true; location.reload();');
+    await app.session.waitFor(async () => (await app.session.execute<boolean>('return window.__beforeReload === undefined && !!document.querySelector(\'[data-testid="paired-app"]\');')) || undefined, 'the reloaded page, paired', SLOW);
+    expect(await app.invoke('deep_link.get_current')).toEqual({ ok: true, value: null });
+    await expectPaired(app);
+    expect(pairRequests().length).toBe(pairs);
+  });
+
+  test('a link forwarded while paired asks the operator before replacing the pairing', async () => {
+    const app = await launch(newHome());
+    await pairByCode(app);
+    const pairs = pairRequests().length;
+
+    const second = app.secondStart([backend.issueDeepLink()]);
+    expect(await second.exited).toBe(0);
+    const question = await waitForText(app, 'confirm-dialog', 'the confirmation');
+    expect(question).toContain('Substituir o pareamento deste aparelho?');
+    expect(question).toContain(backend.tenant.tenantId);
+    expect(pairRequests().length).toBe(pairs);
+    mkdirSync(SCREENSHOTS, { recursive: true });
+    writeFileSync(path.join(SCREENSHOTS, 'paired-deep-link-confirm.png'), await app.session.screenshot());
+
+    await click(app, 'confirm-dialog-confirm');
+    await app.session.waitFor(async () => (pairRequests().length > pairs ? true : undefined), 'the new pairing request', SLOW);
+    await app.session.waitFor(async () => ((await textOf(app, 'confirm-dialog')) === null ? true : undefined), 'the dialog to close', SLOW);
+    await expectPaired(app);
+  });
+
+  test('a start link that fails to pair keeps the stored pairing', async () => {
+    const home = newHome();
+    const first = await launch(home);
+    await pairByCode(first);
+    await stop(first);
+
+    const app = await launch(home, [backend.issueDeepLink({ ttlMs: -1000 })]);
+    await app.session.waitFor(async () => (app.stdout.includes('[deeplink] getCurrent (cold start)') ? true : undefined), 'the start link taken', SLOW);
+    await expectPaired(app);
+    await app.session.waitFor(
+      async () => (app.stdout.includes('pareamento pelo link falhou; mantido o pareamento salvo') ? true : undefined),
+      'the failed link to be reported',
+      SLOW,
+    );
+    await expectPaired(app);
+    expect(await textOf(app, 'pairing-screen')).toBeNull();
   });
 });

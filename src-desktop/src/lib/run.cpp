@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
 #include "platform/app/application.hpp"
+#include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/handle.hpp"
+#include "mfe_proxy/stale_temporaries.hpp"
 #include "platform/services/app_info/app_info_plugin.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
 #include "platform/services/events/event_plugin.hpp"
@@ -69,11 +72,23 @@ int run(int argc, char** argv) {
   builder.plugin(std::make_unique<platform::WebViewPlugin>(settings::kDevBuild));
   builder.plugin(std::make_unique<platform::MenuPlugin>());
   builder.plugin(std::make_unique<platform::PathPlugin>());
-  builder.setup([](platform::App& app) {
-    return setup_app(app, [](const std::filesystem::path& salt_path)
-                              -> platform::Result<std::unique_ptr<platform::Plugin>> {
+  // The setup step runs inside a GTK callback: its failure is reported here,
+  // once the event loop has returned, never by ending the process there.
+  auto setup_report = std::make_shared<std::string>();
+  builder.setup([setup_report](platform::App& app) -> platform::Result<void> {
+    auto failure = setup_app(app, [](const std::filesystem::path& salt_path)
+                                       -> platform::Result<std::unique_ptr<platform::Plugin>> {
       return std::unique_ptr<platform::Plugin>(std::make_unique<platform::vault::VaultPlugin>(salt_path));
     });
+    if (!failure) {
+      // Only the one running instance tidies the cache, before its first request.
+      if (auto cache = mfe_proxy::mfe_assets_dir(app.paths().app_cache_dir()); cache) {
+        mfe_proxy::remove_stale_temporaries(cache.value());
+      }
+      return {};
+    }
+    *setup_report = failure->report;
+    return platform::make_error(failure->report);
   });
   builder.register_async_uri_scheme(
       "mfeproxy", mfe_proxy::make_handler({{settings::kProdDomainSuffix, settings::kStagingDomainSuffix}, extra_ca_file,
@@ -94,7 +109,10 @@ int run(int argc, char** argv) {
 
   auto error = builder.run(std::move(*context), argv[0], options.value().args);
   if (!error) return 0;
-  if (error->kind == platform::RunError::Kind::Setup) return fail("Failed to setup app: " + error->message);
+  if (error->kind == platform::RunError::Kind::Setup) {
+    return fail(setup_report->empty() ? "Failed to setup app: " + error->message : *setup_report);
+  }
+  if (error->kind == platform::RunError::Kind::Fatal) return fail(error->message);
   return fail("erro ao iniciar o shell-desktop: " + error->message);
 }
 

@@ -1,25 +1,31 @@
 #include "lib/setup.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/services/deep_link/deep_link_plugin.hpp"
 
 namespace shell_desktop {
 
-platform::Result<void> setup_app(platform::App& app, const VaultPluginFactory& make_vault_plugin) {
-  if (auto registered = platform::register_deep_link_schemes(app); !registered) return registered;
+namespace {
 
-  auto local_data = app.paths().app_local_data_dir();
-  if (!local_data) {
-    std::fprintf(stderr, "nao foi possivel resolver app_local_data_dir: %s\n", local_data.error().c_str());
-    std::exit(101);
-  }
+SetupFailure setup_failed(const std::string& error) { return {"Failed to setup app: " + error}; }
+
+}  // namespace
+
+std::optional<SetupFailure> setup_app(platform::App& app, const VaultPluginFactory& make_vault_plugin) {
+  if (auto registered = platform::register_deep_link_schemes(app); !registered) return setup_failed(registered.error());
+  return setup_app_with(app, app.paths().app_local_data_dir(), make_vault_plugin);
+}
+
+std::optional<SetupFailure> setup_app_with(platform::App& app, const platform::Result<std::filesystem::path>& local_data,
+                                           const VaultPluginFactory& make_vault_plugin) {
+  if (!local_data) return SetupFailure{"nao foi possivel resolver app_local_data_dir: " + local_data.error()};
   const std::filesystem::path salt_path = local_data.value() / kVaultSaltFileName;
-  if (!make_vault_plugin) return {};
+  if (!make_vault_plugin) return std::nullopt;
   auto plugin = make_vault_plugin(salt_path);
-  if (!plugin) return platform::make_error(plugin.error());
-  return app.register_plugin(std::move(plugin).value());
+  if (!plugin) return setup_failed(plugin.error());
+  if (auto registered = app.register_plugin(std::move(plugin).value()); !registered) {
+    return setup_failed(registered.error());
+  }
+  return std::nullopt;
 }
 
 }  // namespace shell_desktop

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/app/application.hpp"
 
@@ -13,8 +15,19 @@ inline constexpr const char* kVaultSaltFileName = "tavrion-pairing.salt";
 // Builds the vault plugin for a salt file path.
 using VaultPluginFactory = std::function<platform::Result<std::unique_ptr<platform::Plugin>>(const std::filesystem::path&)>;
 
+// Why the setup step failed: `report` is the whole line the process ends with.
+struct SetupFailure {
+  std::string report;
+};
+
 // The setup step: registers the deep-link schemes with the desktop, resolves
 // the local data directory and registers the vault over its salt file.
-platform::Result<void> setup_app(platform::App& app, const VaultPluginFactory& make_vault_plugin);
+// Nothing is returned on success. It never ends the process itself: it runs
+// inside a GTK callback, so the caller stops once the event loop has returned.
+std::optional<SetupFailure> setup_app(platform::App& app, const VaultPluginFactory& make_vault_plugin);
+
+// The same with the local data directory already resolved (or not).
+std::optional<SetupFailure> setup_app_with(platform::App& app, const platform::Result<std::filesystem::path>& local_data,
+                                           const VaultPluginFactory& make_vault_plugin);
 
 }  // namespace shell_desktop

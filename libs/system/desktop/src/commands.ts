@@ -87,6 +87,7 @@ export interface HostCommands {
   host_name: Command<NoArgs, string>;
   read_distribution: Command<NoArgs, string>;
 
+  // Takes the links not yet handed to a page: the start link once, then those forwarded by later starts.
   'deep_link.get_current': Command<NoArgs, string[] | null>;
 
   'http.fetch': Command<HostFetchArgs, HostFetchReply>;
@@ -97,7 +98,8 @@ export interface HostCommands {
   'sql.select': Command<{ db: string; query: string; values: unknown[] }, SqlRow[]>;
   'sql.close': Command<{ db: string }, boolean>;
 
-  'vault.initialize': Command<{ path: string; password: string }, string>;
+  // `recovered`: why an unreadable vault file was set aside and an empty one started; null otherwise.
+  'vault.initialize': Command<{ path: string; password: string }, { vault: string; recovered: string | null }>;
   'vault.create_client': Command<VaultClientRef, boolean>;
   'vault.load_client': Command<VaultClientRef, boolean>;
   'vault.get': Command<VaultClientRef & { key: string }, { value: Uint8Array | null }>;

@@ -2,9 +2,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <map>
 
 #include "platform/app/asset_server.hpp"
+#include "platform/app/crash_budget.hpp"
 #include "platform/app/main_window.hpp"
 #include "platform/bridge/script_bridge.hpp"
 #include "platform/core/gobject_ptr.hpp"
@@ -28,6 +30,18 @@ std::string injected_script(const AppConfig& config, std::string_view name) {
     if (script.name == name) return std::string(script.source);
   }
   return {};
+}
+
+// Runs `fn` inside a callback from C: what it throws is logged, never unwound into GLib or WebKit.
+template <typename Fn>
+void guard_c_callback(const char* what, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "[app] %s failed: %s\n", what, error.what());
+  } catch (...) {
+    std::fprintf(stderr, "[app] %s failed\n", what);
+  }
 }
 
 class RunningApp final : public App {
@@ -89,6 +103,7 @@ class RunningApp final : public App {
     context_ = create_context();
     view_ = create_main_window(gapp, context_.get(), config_);
     if (view_ == nullptr) return RunError{RunError::Kind::Setup, "the main window could not be created"};
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
     bridge_ = std::make_unique<ScriptBridge>(view_, config_.window.label, injected_script(config_, "bridge-relay"),
                                              policy_, commands_);
     webkit_web_view_load_uri(view_, (config_.origin() + "/" + config_.window.page).c_str());
@@ -99,6 +114,9 @@ class RunningApp final : public App {
     return std::nullopt;
   }
 
+  // Set when the host gave up while running; the event loop has been told to quit.
+  const std::optional<RunError>& fatal() const { return fatal_; }
+
   void second_instance(const std::vector<std::string>& args, const std::string& cwd) {
     for (auto& plugin : plugins_) plugin->on_second_instance(*this, args);
     if (state_.on_second_instance) state_.on_second_instance(*this, args, cwd);
@@ -107,8 +125,8 @@ class RunningApp final : public App {
  private:
   GObjectPtr<WebKitWebContext> create_context() {
     std::string data_dir, cache_dir;
-    if (auto dir = paths_.app_data_dir(); dir) data_dir = (dir.value() / "webview").string();
-    if (auto dir = paths_.app_cache_dir(); dir) cache_dir = (dir.value() / "webview").string();
+    if (auto dir = paths_.app_data_dir(); dir) data_dir = (dir.value() / kWebViewStorageDirName).string();
+    if (auto dir = paths_.app_cache_dir(); dir) cache_dir = (dir.value() / kWebViewStorageDirName).string();
     auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_dir.empty() ? nullptr : data_dir.c_str(), "base-cache-directory",
         cache_dir.empty() ? nullptr : cache_dir.c_str(), nullptr));
@@ -122,7 +140,9 @@ class RunningApp final : public App {
         context.get(), config_.asset_scheme.c_str(),
         [](WebKitURISchemeRequest* request, gpointer data) {
           auto* self = static_cast<RunningApp*>(data);
-          SchemeRequest(request).respond(serve_embedded_asset(self->config_, webkit_uri_scheme_request_get_path(request)));
+          SchemeRequest pending(request);
+          guard_c_callback("embedded asset request",
+                           [&] { pending.respond(serve_embedded_asset(self->config_, webkit_uri_scheme_request_get_path(request))); });
         },
         this, nullptr);
     for (auto& [scheme, handler] : state_.schemes) {
@@ -132,7 +152,10 @@ class RunningApp final : public App {
           [](WebKitURISchemeRequest* request, gpointer data) {
             auto* self = static_cast<RunningApp*>(data);
             auto it = self->handlers_.find(webkit_uri_scheme_request_get_scheme(request));
-            if (it != self->handlers_.end()) it->second(*self, SchemeRequest(request));
+            // A handler that throws drops its request, which then answers 500.
+            if (it != self->handlers_.end()) {
+              guard_c_callback("scheme request", [&] { it->second(*self, SchemeRequest(request)); });
+            }
           },
           this, nullptr);
     }
@@ -142,6 +165,24 @@ class RunningApp final : public App {
       g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started), this);
     }
     return context;
+  }
+
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* self = static_cast<RunningApp*>(data);
+    // Ended on purpose by the host itself: nothing to recover.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
+    if (self->crashes_.exceeded_after(CrashBudget::Clock::now())) {
+      std::fprintf(stderr, "[app] the web process %s; more than %d crashes within a minute, stopping\n", why,
+                   kCrashesRecovered);
+      std::fflush(stderr);
+      self->fatal_ = RunError{RunError::Kind::Fatal, "the web process keeps crashing"};
+      g_application_quit(G_APPLICATION(self->gapp_));
+      return;
+    }
+    std::fprintf(stderr, "[app] the web process %s; reloading the page\n", why);
+    std::fflush(stderr);
+    webkit_web_view_reload(view);
   }
 
   static void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session, gpointer data) {
@@ -169,6 +210,9 @@ class RunningApp final : public App {
   GObjectPtr<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;  // owned by the window
   GtkApplication* gapp_ = nullptr;
+  static constexpr int kCrashesRecovered = 3;
+  CrashBudget crashes_{kCrashesRecovered, std::chrono::minutes(1)};
+  std::optional<RunError> fatal_;
   std::unique_ptr<ScriptBridge> bridge_;
 };
 
@@ -251,6 +295,7 @@ std::optional<RunError> AppBuilder::run(AppConfig config, const std::string& pro
   argv.push_back(nullptr);
   const int status = g_application_run(G_APPLICATION(gapp.get()), static_cast<int>(argv.size() - 1), argv.data());
   if (run.error) return run.error;
+  if (app.fatal()) return app.fatal();
   if (status != 0) return RunError{RunError::Kind::Run, "exit status " + std::to_string(status)};
   return std::nullopt;
 }

@@ -31,7 +31,8 @@ using SecondInstanceFn = std::function<void(App&, const std::vector<std::string>
 
 // Why the application stopped abnormally.
 struct RunError {
-  enum class Kind { Setup, Run } kind;
+  // Fatal: the message is the whole report (the host gave up while running).
+  enum class Kind { Setup, Run, Fatal } kind;
   std::string message;
 };
 

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/core/gobject_ptr.hpp"
+#include "platform/runtime/task_runtime.hpp"
 
 namespace platform {
 
@@ -31,11 +32,9 @@ std::string SchemeRequest::path() const {
   return path ? path : "";
 }
 
-void SchemeRequest::respond(SchemeResponse response) {
-  if (request_ == nullptr) return;
-  auto* owned = request_;
-  request_ = nullptr;
+namespace {
 
+void finish(WebKitURISchemeRequest* owned, SchemeResponse response) {
   auto* body = new std::string(std::move(response.body));
   GBytesPtr bytes(g_bytes_new_with_free_func(body->data(), body->size(),
                                              [](gpointer p) { delete static_cast<std::string*>(p); }, body));
@@ -53,6 +52,15 @@ void SchemeRequest::respond(SchemeResponse response) {
   webkit_uri_scheme_response_set_http_headers(answer.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(owned, answer.get());
   g_object_unref(owned);
+}
+
+}  // namespace
+
+void SchemeRequest::respond(SchemeResponse response) {
+  if (request_ == nullptr) return;
+  auto* owned = std::exchange(request_, nullptr);
+  // The request is a main-thread object, however late or from wherever the answer comes.
+  run_on_main([owned, response = std::move(response)]() mutable { finish(owned, std::move(response)); });
 }
 
 }  // namespace platform

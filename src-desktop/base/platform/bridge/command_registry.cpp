@@ -1,5 +1,7 @@
 #include "platform/bridge/command_registry.hpp"
 
+#include <cstdio>
+
 namespace platform {
 
 Result<void> CommandRegistry::add(const std::string& name, CommandHandler handler) {
@@ -15,11 +17,14 @@ void CommandRegistry::dispatch(const std::string& name, const nlohmann::json& ar
     responder.reject("command " + name + " not found");
     return;
   }
+  // The responder moved into a handler that throws rejects the call when it
+  // is destroyed; the exception itself is logged and goes no further.
   try {
     it->second(args, std::move(responder));
   } catch (const std::exception& error) {
-    // The responder moved into the handler rejects when it is destroyed.
-    (void)error;
+    std::fprintf(stderr, "[bridge] command %s failed: %s\n", name.c_str(), error.what());
+  } catch (...) {
+    std::fprintf(stderr, "[bridge] command %s failed\n", name.c_str());
   }
 }
 

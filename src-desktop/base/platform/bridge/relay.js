@@ -30,12 +30,27 @@
     if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
     return null;
   };
+  // Text crosses to the host as JSON, which cannot carry a lone surrogate (a
+  // string cut in the middle of an emoji): each becomes U+FFFD, so the call
+  // still goes through.
+  const wellFormed = (text) =>
+    typeof text.toWellFormed === 'function'
+      ? text.toWellFormed()
+      : text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
+  const wellFormedValue = (value) => {
+    if (typeof value === 'string') return wellFormed(value);
+    if (Array.isArray(value)) return value.map(wellFormedValue);
+    if (value === null || typeof value !== 'object' || asBytes(value)) return value;
+    const out = {};
+    for (const [name, member] of Object.entries(value)) out[wellFormed(name)] = wellFormedValue(member);
+    return out;
+  };
   const encodeArgs = (args) => {
-    if (args === null || typeof args !== 'object' || Array.isArray(args)) return args;
+    if (args === null || typeof args !== 'object' || Array.isArray(args)) return wellFormedValue(args);
     const out = {};
     for (const [name, value] of Object.entries(args)) {
       const bytes = asBytes(value);
-      out[name] = bytes ? { $bytes: toBase64(bytes) } : value;
+      out[wellFormed(name)] = bytes ? { $bytes: toBase64(bytes) } : wellFormedValue(value);
     }
     return out;
   };
@@ -54,7 +69,7 @@
     if (data === null || typeof data !== 'object' || data.type !== 'brenko:invoke') return;
     const id = data.id;
     Promise.resolve()
-      .then(() => handler.postMessage({ cmd: String(data.cmd), args: encodeArgs(data.args === undefined ? {} : data.args) }))
+      .then(() => handler.postMessage({ cmd: wellFormed(String(data.cmd)), args: encodeArgs(data.args === undefined ? {} : data.args) }))
       .then(
         (value) => reply({ type: 'brenko:reply', id, ok: true, value: decodeValue(value) }),
         (error) => reply({ type: 'brenko:reply', id, ok: false, error: String((error && error.message) || error) }),

@@ -2,10 +2,12 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "platform/core/gobject_ptr.hpp"
+#include "platform/runtime/task_runtime.hpp"
 
 namespace platform {
 
@@ -65,22 +67,32 @@ GObjectPtr<JSCValue> to_js(JSCContext* context, const nlohmann::json& value) {
   return js;
 }
 
-// Keeps the reply alive until the command answers, possibly later.
-class ReplyHandle {
+// One call's reply and script context. Both are main-thread objects: the
+// answer is given and the references are dropped on the main context, even
+// when the command answers from a worker or its last holder ends there.
+class PendingReply {
  public:
-  explicit ReplyHandle(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
-  ~ReplyHandle() { webkit_script_message_reply_unref(reply_); }
-  ReplyHandle(const ReplyHandle&) = delete;
-  ReplyHandle& operator=(const ReplyHandle&) = delete;
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(GObjectPtr<JSCContext>::retain(context)) {}
+  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
 
-  void resolve(JSCContext* context, const nlohmann::json& value) {
-    auto js = to_js(context, value);
+  static std::shared_ptr<PendingReply> create(WebKitScriptMessageReply* reply, JSCContext* context) {
+    return std::shared_ptr<PendingReply>(new PendingReply(reply, context), [](PendingReply* pending) {
+      run_on_main([pending] { delete pending; });
+    });
+  }
+
+  void resolve(const nlohmann::json& value) {
+    auto js = to_js(context_.get(), value);
     webkit_script_message_reply_return_value(reply_, js.get());
   }
   void reject(const std::string& message) { webkit_script_message_reply_return_error_message(reply_, message.c_str()); }
 
  private:
   WebKitScriptMessageReply* reply_;
+  GObjectPtr<JSCContext> context_;
 };
 
 }  // namespace
@@ -95,28 +107,41 @@ struct ScriptBridge::Impl {
   static gboolean on_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
                              WebKitScriptMessageReply* reply, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    auto handle = std::make_shared<ReplyHandle>(reply);
-    auto context = GObjectPtr<JSCContext>::retain(jsc_value_get_context(message));
+    auto pending = PendingReply::create(reply, jsc_value_get_context(message));
+    // Nothing thrown here may unwind into WebKit: the call is rejected instead.
+    try {
+      self->handle(message, pending);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "[bridge] command call failed: %s\n", error.what());
+      pending->reject(std::string("internal error: ") + error.what());
+    } catch (...) {
+      std::fprintf(stderr, "[bridge] command call failed\n");
+      pending->reject("internal error");
+    }
+    return TRUE;
+  }
 
-    const CallOrigin caller{self->window_label, webkit_web_view_get_uri(self->view.get()) ? webkit_web_view_get_uri(self->view.get()) : ""};
+  void handle(JSCValue* message, const std::shared_ptr<PendingReply>& pending) const {
+    const char* uri = webkit_web_view_get_uri(view.get());
+    const CallOrigin caller{window_label, uri ? uri : ""};
     auto command = GObjectPtr<JSCValue>::adopt(
         jsc_value_is_object(message) ? jsc_value_object_get_property(message, "cmd") : nullptr);
     if (!command || !jsc_value_is_string(command.get())) {
-      handle->reject("invalid command call");
-      return TRUE;
+      pending->reject("invalid command call");
+      return;
     }
     const GCharPtr command_name(jsc_value_to_string(command.get()));
     const std::string name = command_name.get();
-    if (auto allowed = self->policy.check(name, caller); !allowed) {
-      handle->reject(allowed.error());
-      return TRUE;
+    if (auto allowed = policy.check(name, caller); !allowed) {
+      pending->reject(allowed.error());
+      return;
     }
     auto args_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "args"));
     nlohmann::json args = arguments_of(args_value.get());
-    Responder responder([handle, context](const nlohmann::json& value) { handle->resolve(context.get(), value); },
-                        [handle](const std::string& error) { handle->reject(error); });
-    self->commands.dispatch(name, args, std::move(responder));
-    return TRUE;
+    Responder responder(
+        [pending](const nlohmann::json& value) { run_on_main([pending, value] { pending->resolve(value); }); },
+        [pending](const std::string& error) { run_on_main([pending, error] { pending->reject(error); }); });
+    commands.dispatch(name, args, std::move(responder));
   }
 };
 

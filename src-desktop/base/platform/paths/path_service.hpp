@@ -7,6 +7,11 @@
 
 namespace platform {
 
+// The web view's own storage (local storage, IndexedDB, its caches) lives in
+// this folder of the application data and cache directories; nothing of the
+// host's may be placed there.
+inline constexpr const char* kWebViewStorageDirName = "webview";
+
 // Per-user directories of the application, each the platform's base directory
 // joined with the application identifier. The base directories follow the
 // XDG_* environment variables.

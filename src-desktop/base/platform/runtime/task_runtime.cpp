@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "platform/runtime/job_pool.hpp"
@@ -19,26 +21,54 @@ struct Job {
   GMainContext* main_context;  // a reference, dropped when the job ends
 };
 
+void log_failure(const char* where, const char* what) {
+  std::fprintf(stderr, "[runtime] %s failed: %s\n", where, what);
+  std::fflush(stderr);
+}
+
+// Runs `fn` and reports what it throws: nothing may unwind into GLib.
+template <typename Fn>
+void guarded(const char* where, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& error) {
+    log_failure(where, error.what());
+  } catch (...) {
+    log_failure(where, "unknown exception");
+  }
+}
+
+// Always through a source attached to the context, never a direct call: a
+// worker could otherwise acquire the main context between two iterations of
+// the main loop and run main-thread work itself.
 void invoke_on(GMainContext* context, std::function<void()> fn) {
   auto* boxed = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      context, G_PRIORITY_DEFAULT,
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
       [](gpointer p) -> gboolean {
-        (*static_cast<std::function<void()>*>(p))();
+        // Taken out of the box so that what it holds ends here, on the
+        // context's thread, and not wherever the source happens to be freed.
+        std::function<void()> fn = std::move(*static_cast<std::function<void()>*>(p));
+        guarded("main-context call", fn);
         return G_SOURCE_REMOVE;
       },
       boxed, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+  g_source_attach(source, context);
+  g_source_unref(source);
 }
 
 void run_job(gpointer data, gpointer /*pool_data*/) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   MainContinuation continuation;
-  try {
-    continuation = job->work();
-  } catch (...) {
-    continuation = nullptr;
-  }
-  if (continuation) invoke_on(job->main_context, std::move(continuation));
+  guarded("blocking job", [&] { continuation = job->work(); });
+  // The job's captures (responders, scheme requests, script values) belong to
+  // the main context: they are released there, after the continuation, even
+  // when the job threw or left nothing to continue with.
+  invoke_on(job->main_context, [work = std::move(job->work), continuation = std::move(continuation)]() mutable {
+    if (continuation) continuation();
+  });
   g_main_context_unref(job->main_context);
 }
 
@@ -58,5 +88,13 @@ void spawn_blocking(std::function<MainContinuation()> work) {
 }
 
 void post_to_main(std::function<void()> fn) { invoke_on(g_main_context_default(), std::move(fn)); }
+
+void run_on_main(std::function<void()> fn) {
+  if (g_main_context_is_owner(g_main_context_default())) {
+    guarded("main-context call", fn);
+    return;
+  }
+  post_to_main(std::move(fn));
+}
 
 }  // namespace platform

@@ -14,10 +14,16 @@ using MainContinuation = std::function<void()>;
 
 // Runs `work` on the blocking-work pool; the continuation it returns runs on
 // the main context of the calling thread. Nothing is shared between jobs;
-// many jobs run at once.
+// many jobs run at once. What `work` captured is released on that main
+// context too, after the continuation; an exception thrown by the job or the
+// continuation is logged on stderr and goes no further.
 void spawn_blocking(std::function<MainContinuation()> work);
 
 // Runs `fn` on the main context at its next turn.
 void post_to_main(std::function<void()> fn);
+
+// Runs `fn` now when called on the thread that owns the main context, else
+// at the main context's next turn.
+void run_on_main(std::function<void()> fn);
 
 }  // namespace platform

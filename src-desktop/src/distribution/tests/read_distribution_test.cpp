@@ -22,7 +22,7 @@ class ReadDistribution : public ::testing::Test {
 
 TEST_F(ReadDistribution, ReturnsTheFileByteForByte) {
   for (const std::string content : {std::string("\xEF\xBB\xBF{\"distId\":\"a\"}\n"), std::string(""),
-                                    std::string("not json at all, ção\r\n")}) {
+                                    std::string("not json at all, ção\r\n"), std::string("{\"a\":\"x\0y\"}", 11)}) {
     write(content);
     auto text = shell_desktop::read_distribution_text(dir_);
     ASSERT_TRUE(text.ok()) << text.error();
@@ -38,6 +38,10 @@ TEST_F(ReadDistribution, FailuresNameTheFile) {
   write("{\"name\":\"\xFF\"}");
   EXPECT_EQ(shell_desktop::read_distribution_text(dir_).error(),
             "não foi possível ler " + path + ": o arquivo não é UTF-8 válido (byte 9)");
+
+  fs::remove(dir_ / "distribution.json");
+  fs::create_directory(dir_ / "distribution.json");
+  EXPECT_EQ(shell_desktop::read_distribution_text(dir_).error(), "não foi possível ler " + path + ": Is a directory");
 
   EXPECT_EQ(shell_desktop::read_distribution_text(platform::make_error("sem diretório")).error(),
             "não foi possível resolver o recurso distribution.json: sem diretório");

@@ -105,4 +105,23 @@ describe('offline', () => {
     vi.spyOn(cache, 'get').mockRejectedValue(new Error('no such table'));
     await expect(fetch(URL_A)).rejects.toBe(down);
   });
+
+  test.each<[string, () => { error: Error; init: RequestInit }]>([
+    ['the fetch rejects with an AbortError', () => ({ error: Object.assign(new Error('The user aborted a request.'), { name: 'AbortError' }), init: {} })],
+    [
+      'the signal was aborted and the bridge reports its own cancellation',
+      () => {
+        const controller = new AbortController();
+        controller.abort();
+        return { error: new Error('Request canceled'), init: { signal: controller.signal } };
+      },
+    ],
+  ])('an aborted GET stays aborted when %s: no stored answer, no warning', async (_name, make) => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { error, init } = make();
+    const { fetch, cache } = setup(error);
+    await cache.set(OFFLINE_CACHE_COLLECTION, URL_A, { status: 200, contentType: null, body: 'stale', cachedAt: 1 });
+    await expect(fetch(URL_A, init)).rejects.toMatchObject({ name: 'AbortError' });
+    expect(warn).not.toHaveBeenCalled();
+  });
 });

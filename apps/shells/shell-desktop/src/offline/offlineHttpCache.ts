@@ -21,6 +21,23 @@ function methodOf(input: RequestInfo | URL, init?: RequestInit): string {
   return 'GET';
 }
 
+function signalOf(input: RequestInfo | URL, init?: RequestInit): AbortSignal | null {
+  return init?.signal ?? (input instanceof Request ? input.signal : null);
+}
+
+const isAbortError = (value: unknown): boolean =>
+  typeof value === 'object' && value !== null && (value as { name?: unknown }).name === 'AbortError';
+
+/**
+ * The error for a call its caller aborted: such a call stays aborted and is
+ * never answered from the cache. Null when the call was not aborted.
+ */
+function abortedCallError(error: unknown, signal: AbortSignal | null): unknown {
+  if (isAbortError(error)) return error;
+  if (signal?.aborted !== true) return null;
+  return isAbortError(signal.reason) ? signal.reason : new DOMException('The operation was aborted.', 'AbortError');
+}
+
 export function isCacheableGet(url: string, method: string): boolean {
   return method === 'GET' && isAbsoluteHttpUrl(url) && !url.includes('ipc.localhost');
 }
@@ -74,6 +91,8 @@ export function createOfflineHttpCache(wrapped: FetchFunction, cache: ICacheCapa
     try {
       response = await wrapped(input, init);
     } catch (networkError) {
+      const aborted = abortedCallError(networkError, signalOf(input, init));
+      if (aborted !== null) throw aborted;
       const stored = await cache.get<unknown>(OFFLINE_CACHE_COLLECTION, url).catch(() => null);
       if (!isOfflineCacheRecord(stored)) throw networkError;
       console.warn(`[shell-desktop][offline] rede indisponível — servindo do cache: ${url}`);

@@ -4,6 +4,7 @@ import { useCallback, useState } from 'react';
 import { afterUnpairing, initialAppContentState, showsPairingFlow, withPairedIdentity } from './appContentState';
 import type { Distribution } from './distribution';
 import { BootstrapGate } from './pairing/BootstrapGate';
+import { PairedDeepLinkConfirm } from './pairing/PairedDeepLinkConfirm';
 import { createDesktopPairingCapability } from './pairing/DesktopPairingCapability';
 import { PairedApp } from './paired/PairedApp';
 
@@ -34,6 +35,7 @@ export function AppContent({ distribution }: { distribution: Distribution }) {
   return (
     <PairingProvider pairing={pairing}>
       <PairedApp key={pairedKey(state.identity)} identity={state.identity} capability={pairing} onUnpaired={onUnpaired} />
+      <PairedDeepLinkConfirm pairing={pairing} identity={state.identity} onPaired={onReady} />
     </PairingProvider>
   );
 }

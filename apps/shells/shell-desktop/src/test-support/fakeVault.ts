@@ -12,6 +12,8 @@ export class FakeVault {
   readonly disk = new Map<string, Map<string, Uint8Array>>();
   readonly calls: string[] = [];
   opens = 0;
+  /** What the host reports when it had to set an unreadable vault aside. */
+  recovered: string | null = null;
   private readonly failures = new Map<Operation, (key?: string) => boolean>();
 
   /** Makes `operation` reject (for every key, or for the keys `when` accepts). */
@@ -57,6 +59,7 @@ export class FakeVault {
       },
     });
     return {
+      recovered: this.recovered,
       loadClient: async (client) => {
         await this.step('loadClient', client);
         if (!snapshot.has(client)) throw new Error(`client ${client} does not exist`);

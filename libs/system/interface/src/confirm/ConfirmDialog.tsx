@@ -1,4 +1,4 @@
-import type { CSSProperties } from 'react';
+import { useEffect, type CSSProperties } from 'react';
 import { usePlatform } from '../runtime/PlatformContext';
 import { useAmbientTheme } from '../runtime/themeLayoutContexts';
 import type { ConfirmOptions } from './confirmTypes';
@@ -17,6 +17,33 @@ function buttonStyle(style: ConfirmButtonStyle): CSSProperties {
   };
 }
 
+/**
+ * While the dialog is open, Escape cancels and Enter confirms, wherever the
+ * focus is, except on another button of the page: that one keeps its own Enter.
+ */
+function useDialogKeys(onAnswer: (confirmed: boolean) => void): void {
+  useEffect(() => {
+    if (typeof window === 'undefined') return undefined;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        onAnswer(false);
+      } else if (event.key === 'Enter') {
+        const target = event.target;
+        const isOtherButton =
+          target instanceof HTMLElement && target.closest('button') !== null && target.closest(`[data-testid="${CONFIRM_TEST_ID}"]`) === null;
+        if (isOtherButton) return;
+        event.preventDefault();
+        onAnswer(true);
+      }
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [onAnswer]);
+}
+
+const CONFIRM_TEST_ID = 'confirm-dialog-confirm';
+
 export interface ConfirmDialogProps {
   options: ConfirmOptions;
   onAnswer: (confirmed: boolean) => void;
@@ -25,6 +52,7 @@ export interface ConfirmDialogProps {
 /** The open confirmation request, drawn with the platform's primitives. */
 export function ConfirmDialog({ options, onAnswer }: ConfirmDialogProps) {
   const { Overlay, View, Text, Button } = usePlatform();
+  useDialogKeys(onAnswer);
   const style = resolveConfirmDialogStyle(useAmbientTheme());
   const [title, ...bodyLines] = options.message.split('\n');
   const confirmStyle = options.tone === 'danger' ? style.dangerButton : style.confirmButton;
@@ -61,7 +89,7 @@ export function ConfirmDialog({ options, onAnswer }: ConfirmDialogProps) {
           <Button testID="confirm-dialog-cancel" onPress={() => onAnswer(false)} style={buttonStyle(style.cancelButton)}>
             {options.cancelLabel ?? 'Cancelar'}
           </Button>
-          <Button testID="confirm-dialog-confirm" onPress={() => onAnswer(true)} style={buttonStyle(confirmStyle)}>
+          <Button testID={CONFIRM_TEST_ID} autoFocus onPress={() => onAnswer(true)} style={buttonStyle(confirmStyle)}>
             {options.confirmLabel ?? 'Confirmar'}
           </Button>
         </View>

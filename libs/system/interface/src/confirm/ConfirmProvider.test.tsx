@@ -59,6 +59,20 @@ describe('ConfirmProvider answers', () => {
     expect(screen.queryByTestId('confirm-dialog')).toBeNull();
   });
 
+  it.each([
+    ['Escape', 'confirm-dialog', false],
+    ['Enter', 'confirm-dialog', true],
+    ['Enter', 'confirm-dialog-confirm', true],
+  ])('%s pressed on %s resolves %s', async (key, testId, expected) => {
+    const { ask } = mount();
+    const answer = ask({ message: 'Substituir?' });
+    act(() => {
+      fireEvent.keyDown(screen.getByTestId(testId), { key });
+    });
+    await expect(answer).resolves.toBe(expected);
+    expect(screen.queryByTestId('confirm-dialog')).toBeNull();
+  });
+
   it('labels the buttons "Cancelar" and "Confirmar" unless told otherwise', () => {
     const { ask } = mount();
     ask({ message: 'Sair?' });

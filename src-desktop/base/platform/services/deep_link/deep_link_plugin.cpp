@@ -14,16 +14,20 @@
 namespace platform {
 
 Result<CommandTable> DeepLinkPlugin::init(App& app) {
+  queue_ = std::make_shared<DeepLinkQueue>(deep_link_urls(app.start_args(), app.config().deep_link_schemes));
   return CommandTable{"deep-link",
-                      {{"deep_link.get_current", [&app](const nlohmann::json&, Responder responder) {
-                          const auto urls = deep_link_urls(app.start_args(), app.config().deep_link_schemes);
+                      {{"deep_link.get_current", [queue = queue_](const nlohmann::json&, Responder responder) {
+                          const auto urls = queue->take();
                           responder.resolve(urls.empty() ? nlohmann::json(nullptr) : nlohmann::json(urls));
                         }}}};
 }
 
 void DeepLinkPlugin::on_second_instance(App& app, const std::vector<std::string>& args) {
   const auto urls = deep_link_urls(args, app.config().deep_link_schemes);
-  if (!urls.empty()) app.emit(kOpenUrlEvent, urls);
+  if (urls.empty() || !queue_) return;
+  // Queued first: the event only tells a listening page to come and take them.
+  queue_->push(urls);
+  app.emit(kOpenUrlEvent, urls);
 }
 
 namespace {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "platform/app/plugin.hpp"
+#include "platform/services/deep_link/deep_link_queue.hpp"
 
 namespace platform {
 
-// Deep links: the URLs this process was started with ("deep_link.get_current"),
-// the "deep-link://new-url" event for URLs handed over later by a second start,
-// and registration of the schemes with the desktop.
+// Deep links: "deep_link.get_current" hands the page every link not yet taken
+// (the start link once, then those forwarded by later starts), the
+// "deep-link://new-url" event tells the page that a second start forwarded
+// some, and the schemes are registered with the desktop.
 class DeepLinkPlugin final : public Plugin {
  public:
   static constexpr const char* kOpenUrlEvent = "deep-link://new-url";
@@ -18,6 +20,9 @@ class DeepLinkPlugin final : public Plugin {
   std::string name() const override { return "deep-link"; }
   Result<CommandTable> init(App& app) override;
   void on_second_instance(App& app, const std::vector<std::string>& args) override;
+
+ private:
+  std::shared_ptr<DeepLinkQueue> queue_;
 };
 
 // Makes this executable's desktop entry the default handler of

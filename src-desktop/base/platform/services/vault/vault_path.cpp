@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/paths/path_service.hpp"
+
 namespace platform::vault {
 namespace {
 
@@ -43,6 +45,10 @@ Result<fs::path> resolve_vault_path(const fs::path& local_data_dir, std::string_
       return make_error("vault name must be a file name or an absolute path: " + text);
     }
     candidate = directory / text;
+  }
+  const fs::path webview_storage = directory / kWebViewStorageDirName;
+  if (candidate == webview_storage || strictly_inside(candidate, webview_storage)) {
+    return make_error("vault path is inside the web view's storage: " + text);
   }
   if (!reserved.empty() && candidate == normalise(reserved)) {
     return make_error("vault path names the salt file: " + text);

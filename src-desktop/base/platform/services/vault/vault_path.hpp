@@ -15,6 +15,8 @@ namespace platform::vault {
 //     `local_data_dir`.
 // Refused: empty text, NUL bytes, "." or "..", relative paths with a
 // separator ("/" or "\\"), absolute paths elsewhere, the directory itself,
+// the web view's storage folder and anything in it,
+// the web view's storage folder and anything in it,
 // and `reserved` (the salt file, which a vault save would overwrite).
 // Symbolic links are not followed: the check is on the normalised text.
 Result<std::filesystem::path> resolve_vault_path(const std::filesystem::path& local_data_dir,

@@ -5,6 +5,7 @@
 #include "platform/app/application.hpp"
 #include "platform/app/queued_command.hpp"
 #include "platform/services/vault/vault.hpp"
+#include "platform/services/vault/vault_recovery.hpp"
 
 namespace platform::vault {
 
@@ -14,6 +15,7 @@ struct VaultPlugin::State {
   std::filesystem::path local_data_dir;
   std::map<std::string, Vault> vaults;  // by resolved file path
   std::map<std::pair<std::string, std::string>, VaultClient> clients;
+  std::map<std::string, std::string> recoveries;  // vault id → why it was set aside
 
   Result<Vault*> vault(const nlohmann::json& args) {
     auto id = string_arg(args, "vault");
@@ -88,14 +90,19 @@ Result<CommandTable> VaultPlugin::init(App& app) {
          auto path = string_arg(args, "path");
          auto password = string_arg(args, "password");
          if (!path || !password) return make_error(!path ? path.error() : password.error());
-         auto opened = Vault::open(state->local_data_dir, path.value(), password.value(), state->salt_path);
+         auto opened = open_or_recover(state->local_data_dir, path.value(), password.value(), state->salt_path);
          if (!opened) return make_error(opened.error());
-         const std::string id = opened.value().path().string();
+         const std::string id = opened.value().vault.path().string();
+         // Remembered for the life of the process: a reloaded page still
+         // learns that the stored pairing was lost.
+         if (opened.value().recovery) state->recoveries.insert_or_assign(id, opened.value().recovery->reason);
          // A second initialisation of the same file replaces the handle: the
          // key is derived again, so a changed salt or password is noticed.
-         state->vaults.insert_or_assign(id, std::move(opened).value());
+         state->vaults.insert_or_assign(id, std::move(opened).value().vault);
          std::erase_if(state->clients, [&id](const auto& entry) { return entry.first.first == id; });
-         return Json(id);
+         const auto recovered = state->recoveries.find(id);
+         return Json{{"vault", id},
+                     {"recovered", recovered == state->recoveries.end() ? Json(nullptr) : Json(recovered->second)}};
        }},
       {"vault.create_client",
        [state](const Json& args) -> Result<Json> {

@@ -9,6 +9,12 @@ export interface VaultStore {
 
 /** An opened vault: its clients and an explicit save of the whole snapshot. */
 export interface Vault {
+  /**
+   * Set when the host found the vault file unreadable (salt lost or replaced,
+   * file truncated or tampered with), kept it aside and started an empty one:
+   * why it could not be opened. Null otherwise.
+   */
+  recovered: string | null;
   loadClient(name: string): Promise<VaultStore>;
   createClient(name: string): Promise<VaultStore>;
   save(): Promise<void>;
@@ -29,11 +35,14 @@ function storeOf(vault: string, client: string): VaultStore {
 /**
  * Opens the vault file `path` (a name inside the application's local data
  * directory) with `password`; the host derives the key with its salt file.
- * Rejects when the file exists but cannot be decrypted.
+ * A file that exists but cannot be decrypted is set aside by the host, which
+ * opens an empty vault and says so in `recovered`.
  */
 export async function openVault(path: string, password: string): Promise<Vault> {
-  const vault = await invoke('vault.initialize', { path, password });
+  const opened = await invoke('vault.initialize', { path, password });
+  const vault = opened.vault;
   return {
+    recovered: typeof opened.recovered === 'string' ? opened.recovered : null,
     loadClient: async (client) => {
       await invoke('vault.load_client', { vault, client });
       return storeOf(vault, client);

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 
 import { clearActiveDrag, getActiveDrag } from './dragContext';
@@ -96,6 +96,20 @@ describe('Draggable and DropZone', () => {
     expect(card.getAttribute('draggable')).toBe('false');
     expect(card.style.cursor).toBe('');
     fireEvent.dragStart(card, { dataTransfer: transfer() });
+    expect(getActiveDrag()).toBeNull();
+  });
+
+  test('the active drag ends on a drop and when its source goes away mid-drag', () => {
+    const { card, zone } = board(undefined, 'cards');
+    fireEvent.dragStart(card, { dataTransfer: transfer() });
+    fireEvent.drop(zone, { dataTransfer: transfer({ 'text/plain': 'card-1' }) });
+    expect(getActiveDrag()).toBeNull();
+
+    cleanup();
+    const { card: again } = board(undefined, 'cards');
+    fireEvent.dragStart(again, { dataTransfer: transfer() });
+    expect(getActiveDrag()).toEqual({ id: 'card-1', group: 'cards' });
+    cleanup();
     expect(getActiveDrag()).toBeNull();
   });
 });

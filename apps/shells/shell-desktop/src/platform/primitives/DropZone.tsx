@@ -1,7 +1,7 @@
 import type { DropZoneProps } from '@mfe/interface';
 import { useState, type DragEvent } from 'react';
 
-import { getActiveDrag, type ActiveDrag } from './dragContext';
+import { clearActiveDrag, getActiveDrag, type ActiveDrag } from './dragContext';
 import { rnToDomProps } from './rnToDomProps';
 
 /** A drag started by a Draggable whose group the zone accepts (any group when `accept` is absent). */
@@ -29,6 +29,9 @@ export function DropZone({ zoneId, accept, onDrop, style, activeStyle, children,
     if (!isCompatibleDrag(active, accept)) return;
     event.preventDefault();
     const id = event.dataTransfer.getData('text/plain') || active.id;
+    // The drag is over once dropped, even if its source never sees a drag end
+    // (it may have been removed by the drop itself).
+    clearActiveDrag();
     if (id) onDrop?.(id, zoneId);
   };
 

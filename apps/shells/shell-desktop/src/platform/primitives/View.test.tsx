@@ -60,4 +60,20 @@ describe('View', () => {
     fireEvent.mouseLeave(element);
     expect(element.style.color).toBe('black');
   });
+
+  test('a pressable view is in the Tab order and pressed with Enter or Space, not by keys inside it', () => {
+    const onPress = vi.fn();
+    render(
+      <View testID="v" onPress={onPress}>
+        <input data-testid="field" />
+      </View>,
+    );
+    const view = screen.getByTestId('v');
+    expect(view.tabIndex).toBe(0);
+    fireEvent.keyDown(view, { key: 'Enter' });
+    fireEvent.keyDown(view, { key: ' ' });
+    fireEvent.keyDown(view, { key: 'a' });
+    fireEvent.keyDown(screen.getByTestId('field'), { key: 'Enter' });
+    expect(onPress).toHaveBeenCalledTimes(2);
+  });
 });

@@ -1,5 +1,5 @@
 import type { ViewProps } from '@mfe/interface';
-import { createElement, useState, type CSSProperties, type MouseEvent } from 'react';
+import { createElement, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 
 import { rnToDomProps } from './rnToDomProps';
 import { resolveSemanticTag } from './semanticTag';
@@ -30,8 +30,20 @@ export function View({ semanticTag, style, hoverStyle, onPress, children, ...res
   }
   if (pressable) {
     dom.role = 'button';
+    // Reachable by Tab like a button, unless the caller placed it in the order itself.
+    dom.tabIndex ??= 0;
     // A pressable view inside another one handles its own press only.
     dom.onClick = (event: MouseEvent) => {
+      event.stopPropagation();
+      onPress();
+    };
+    const { onKeyDown } = rest as { onKeyDown?: (event: KeyboardEvent) => void };
+    dom.onKeyDown = (event: KeyboardEvent) => {
+      onKeyDown?.(event);
+      // Only keys pressed on the view itself: a field inside it keeps its Enter and Space.
+      if (event.defaultPrevented || event.target !== event.currentTarget) return;
+      if (event.key !== 'Enter' && event.key !== ' ') return;
+      event.preventDefault();
       event.stopPropagation();
       onPress();
     };

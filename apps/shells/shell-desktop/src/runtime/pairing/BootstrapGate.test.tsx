@@ -1,28 +1,34 @@
 import type { IPairingCapability, PairedIdentity, QRPayload } from '@mfe/pairing';
 import { PairingProvider } from '@mfe/pairing';
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
 
 import { DesktopPlatformProvider } from '../../platform/DesktopPlatformProvider';
 import type { PersistedSession } from './credentialsStore';
 
 const host = vi.hoisted(() => ({
-  currentUrls: Promise.resolve<string[] | null>(null),
-  openUrl: null as ((urls: string[]) => void) | null,
+  /** Links waiting in the host until the page takes them. */
+  pending: [] as string[],
+  forwarded: null as (() => void) | null,
   stored: Promise.resolve<PersistedSession | null>(null),
+  lost: false,
+  syncSessionToken: undefined as unknown as Mock<() => Promise<string>>,
 }));
 
 vi.mock('../../platform/host/deepLinks', () => ({
-  getCurrentDeepLinks: () => host.currentUrls,
-  onOpenUrl: (handler: (urls: string[]) => void) => {
-    host.openUrl = handler;
+  takeDeepLinks: async () => host.pending.splice(0),
+  putBackDeepLinks: (urls: string[]) => host.pending.unshift(...urls),
+  onDeepLinksForwarded: (handler: () => void) => {
+    host.forwarded = handler;
     return () => {
-      host.openUrl = null;
+      host.forwarded = null;
     };
   },
 }));
-vi.mock('./credentialsStore', () => ({ credentialsStore: { load: () => host.stored } }));
-vi.mock('../auth', () => ({ syncSessionToken: async () => 'token' }));
+vi.mock('./credentialsStore', () => ({
+  credentialsStore: { load: () => host.stored, storedPairingLost: async () => host.lost },
+}));
+vi.mock('../auth', () => ({ syncSessionToken: () => host.syncSessionToken() }));
 vi.mock('../settings', () => ({ shellSettings: { pairingServiceOrigin: 'https://pair.example.com' } }));
 vi.mock('./StorageDebugPanel', () => ({ StorageDebugPanel: () => null }));
 
@@ -72,10 +78,18 @@ function mount(pair: (qr: QRPayload) => Promise<PairedIdentity>, forceQR = false
 
 const flush = () => act(async () => undefined);
 
+/** A second start forwards `urls`: they wait in the host, and the page is told. */
+function forward(urls: string[]) {
+  host.pending.push(...urls);
+  host.forwarded?.();
+}
+
 beforeEach(() => {
-  host.currentUrls = Promise.resolve(null);
-  host.openUrl = null;
+  host.pending = [];
+  host.forwarded = null;
   host.stored = Promise.resolve(null);
+  host.lost = false;
+  host.syncSessionToken = vi.fn(async () => 'token');
   vi.spyOn(console, 'log').mockImplementation(() => undefined);
 });
 
@@ -134,22 +148,22 @@ describe('pairing requests', () => {
 
 describe('deep links', () => {
   it('a start-up link and an opened link each pair; an undecodable one only shows its message', async () => {
-    host.currentUrls = Promise.resolve([LINK]);
+    host.pending = [LINK];
     const { pair, onReady } = mount(async () => identity('linked'));
     await flush();
     expect(pair).toHaveBeenCalledTimes(1);
     expect(onReady).toHaveBeenCalledWith(identity('linked'));
 
-    await act(async () => host.openUrl?.([LINK]));
+    await act(async () => forward([LINK]));
     expect(pair).toHaveBeenCalledTimes(2);
 
-    await act(async () => host.openUrl?.(['brenko://pair?x=1']));
+    await act(async () => forward(['brenko://pair?x=1']));
     expect(screen.getByTestId('pairing-error').textContent).toBe('Deeplink brenko:// sem parâmetro qr');
     expect(pair).toHaveBeenCalledTimes(2);
   });
 
   it('logs links without their qr value', async () => {
-    host.currentUrls = Promise.resolve([LINK]);
+    host.pending = [LINK];
     mount(async () => identity('linked'));
     await flush();
     expect(console.log).toHaveBeenCalledWith('[deeplink] getCurrent (cold start):', ['brenko://pair?qr=<redacted>']);
@@ -159,8 +173,61 @@ describe('deep links', () => {
     const stored = deferred<PersistedSession | null>();
     host.stored = stored.promise;
     const { onReady } = mount(async () => identity('linked'));
-    await act(async () => host.openUrl?.([LINK]));
+    await act(async () => forward([LINK]));
     await act(async () => stored.resolve({ identity: identity('stored') }));
     expect(onReady.mock.calls).toEqual([[identity('linked')]]);
+  });
+});
+
+describe('recovery', () => {
+  it('a link that fails to pair keeps the stored pairing instead of dropping it', async () => {
+    const stored = deferred<PersistedSession | null>();
+    host.stored = stored.promise;
+    host.pending = [LINK];
+    const { pair, onReady } = mount(async () => {
+      throw new Error('pair HTTP 410: token já usado');
+    });
+    await flush();
+    expect(pair).toHaveBeenCalledTimes(1);
+    await act(async () => stored.resolve({ identity: identity('stored') }));
+    expect(onReady.mock.calls).toEqual([[identity('stored')]]);
+    expect(screen.queryByTestId('pairing-error')).toBeNull();
+  });
+
+  it('a pairing superseded by a newer one neither loads its token nor hands its identity on', async () => {
+    const older = deferred<PairedIdentity>();
+    const outcomes = [older.promise, Promise.resolve(identity('linked'))];
+    const { onReady } = mount(() => outcomes.shift()!);
+    await flush();
+    fireEvent.change(screen.getByTestId('pairing-code-input'), { target: { value: '123456' } });
+    fireEvent.click(screen.getByText('Parear com código'));
+    await act(async () => forward([LINK]));
+    expect(onReady.mock.calls).toEqual([[identity('linked')]]);
+    expect(host.syncSessionToken).toHaveBeenCalledTimes(1);
+
+    await act(async () => older.resolve(identity('typed')));
+    expect(onReady.mock.calls).toEqual([[identity('linked')]]);
+    expect(host.syncSessionToken).toHaveBeenCalledTimes(1);
+  });
+
+  it('says so when the stored pairing could not be read', async () => {
+    host.lost = true;
+    mount(async () => identity('new'));
+    await flush();
+    await flush();
+    expect(screen.getByTestId('pairing-notice').textContent).toBe(
+      'O pareamento salvo neste aparelho não pôde ser lido (o cofre foi guardado à parte). Pareie o aparelho de novo.',
+    );
+  });
+});
+
+describe('keyboard', () => {
+  it('the code field has focus when the form opens and Enter submits the code', async () => {
+    const { pair } = mount(async () => identity('new'), true);
+    const input = screen.getByTestId('pairing-code-input');
+    expect(document.activeElement).toBe(input);
+    fireEvent.change(input, { target: { value: '123 456' } });
+    fireEvent.keyDown(input, { key: 'Enter' });
+    expect(pair.mock.calls[0]![0]).toMatchObject({ payload: { pairCode: '123-456' } });
   });
 });

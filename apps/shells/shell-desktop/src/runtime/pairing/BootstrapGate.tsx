@@ -3,14 +3,15 @@ import { usePairing, type PairedIdentity, type QRPayload } from '@mfe/pairing';
 import { shellErrorMessage } from '@mfe/shell-messages';
 import { useCallback, useEffect, useRef, useState } from 'react';
 
-import { getCurrentDeepLinks, onOpenUrl } from '../../platform/host/deepLinks';
 import { syncSessionToken } from '../auth';
 import type { Distribution } from '../distribution';
 import { credentialsStore } from './credentialsStore';
 import { takeDeepLink } from './deepLinkIntake';
+import { PAIRING_MESSAGES as M } from './pairingMessages';
 import { PairingScreen } from './PairingScreen';
 import * as S from './pairingScreenStyles';
 import { redactPairingLinks } from './redactPairingLink';
+import { useDeepLinkInbox } from './useDeepLinkInbox';
 
 export type GatePhase = 'loading' | 'pairing-form' | 'pairing' | 'ready' | 'error';
 
@@ -22,6 +23,8 @@ export interface BootstrapGateProps {
   distribution?: Distribution;
 }
 
+type PairingOrigin = 'form' | 'deep-link';
+
 /**
  * Restores the stored pairing or shows the pairing screen. The start-up check
  * and every pairing request take a turn; a newer turn makes the older one's
@@ -32,6 +35,7 @@ export function BootstrapGate({ onReady, forceQR = false, distribution }: Bootst
   const pairing = usePairing();
   const [phase, setPhase] = useState<GatePhase>(forceQR ? 'pairing-form' : 'loading');
   const [errorMsg, setErrorMsg] = useState<string | null>(null);
+  const [notice, setNotice] = useState<string | null>(null);
   const turn = useRef(0);
 
   useEffect(() => {
@@ -47,6 +51,7 @@ export function BootstrapGate({ onReady, forceQR = false, distribution }: Bootst
         if (!current()) return;
         if (!stored) {
           setPhase('pairing-form');
+          if (await credentialsStore.storedPairingLost()) setNotice(M.storedPairingUnreadable);
           return;
         }
         await syncSessionToken();
@@ -64,55 +69,58 @@ export function BootstrapGate({ onReady, forceQR = false, distribution }: Bootst
     };
   }, [forceQR, onReady]);
 
+  // Falls back to the stored identity; false when there is none (or it cannot be restored).
+  const keepStoredPairing = useCallback(
+    async (current: () => boolean, failure: string): Promise<boolean> => {
+      try {
+        const stored = await credentialsStore.load();
+        if (!stored || !current()) return false;
+        console.warn('[deeplink] pareamento pelo link falhou; mantido o pareamento salvo:', failure);
+        await syncSessionToken();
+        if (!current()) return false;
+        onReady(stored.identity);
+        setPhase('ready');
+        return true;
+      } catch {
+        return false;
+      }
+    },
+    [onReady],
+  );
+
   const requestPairing = useCallback(
-    async (qr: QRPayload) => {
+    async (qr: QRPayload, origin: PairingOrigin) => {
       const mine = ++turn.current;
       const current = () => mine === turn.current;
       setPhase('pairing');
       setErrorMsg(null);
       try {
         const identity = await pairing.pair(qr);
+        // A superseded pairing stays inert: it neither loads its token nor hands its identity on.
+        if (!current()) return;
         await syncSessionToken();
         if (!current()) return;
         onReady(identity);
         setPhase('ready');
       } catch (error) {
         if (!current()) return;
-        setErrorMsg(shellErrorMessage(error));
+        const message = shellErrorMessage(error);
+        // A link that fails to pair must not cost the terminal the pairing it already has.
+        if (origin === 'deep-link' && !forceQR && (await keepStoredPairing(current, message))) return;
+        if (!current()) return;
+        setErrorMsg(message);
         setPhase('pairing-form');
       }
     },
-    [pairing, onReady],
+    [pairing, onReady, forceQR, keepStoredPairing],
   );
 
-  // The subscription lives as long as the gate; it always calls the latest request handler.
-  const latestRequest = useRef(requestPairing);
-  latestRequest.current = requestPairing;
-
-  useEffect(() => {
-    let mounted = true;
-    const handle = (urls: readonly string[] | null) => {
-      const intake = takeDeepLink(urls);
-      if (intake.kind === 'pair') void latestRequest.current(intake.qr);
-      else if (intake.kind === 'invalid') setErrorMsg(intake.message);
-    };
-    const unsubscribe = onOpenUrl((urls) => {
-      console.log('[deeplink] onOpenUrl:', redactPairingLinks(urls));
-      handle(urls);
-    });
-    getCurrentDeepLinks().then(
-      (urls) => {
-        if (!mounted || !urls || urls.length === 0) return;
-        console.log('[deeplink] getCurrent (cold start):', redactPairingLinks(urls));
-        handle(urls);
-      },
-      (error: unknown) => console.warn('[deeplink] getCurrent falhou:', shellErrorMessage(error)),
-    );
-    return () => {
-      mounted = false;
-      unsubscribe();
-    };
-  }, []);
+  useDeepLinkInbox((urls, source) => {
+    console.log(source === 'cold-start' ? '[deeplink] getCurrent (cold start):' : '[deeplink] onOpenUrl:', redactPairingLinks(urls));
+    const intake = takeDeepLink(urls);
+    if (intake.kind === 'pair') void requestPairing(intake.qr, 'deep-link');
+    else if (intake.kind === 'invalid') setErrorMsg(intake.message);
+  });
 
   if (phase === 'loading') {
     return (
@@ -130,6 +138,12 @@ export function BootstrapGate({ onReady, forceQR = false, distribution }: Bootst
     );
   }
   return (
-    <PairingScreen onSubmit={(qr) => void requestPairing(qr)} errorMsg={errorMsg} busy={phase === 'pairing'} distribution={distribution} />
+    <PairingScreen
+      onSubmit={(qr) => void requestPairing(qr, 'form')}
+      errorMsg={errorMsg}
+      notice={notice}
+      busy={phase === 'pairing'}
+      distribution={distribution}
+    />
   );
 }

@@ -247,3 +247,57 @@ describe('commands', () => {
     );
   });
 });
+
+describe('overlapping pairings', () => {
+  const OTHER_QR: QRPayload = { ...TOKEN_QR, payload: { ...TOKEN_QR.payload, tenantId: 'outro' } };
+  const OTHER_IDENTITY_URL = 'https://config.example/api/identity?tenantId=outro&channel=pdv%2Floja';
+
+  /** Routes as usual, but the code-format pairing answers only when released. */
+  function heldCodePairing() {
+    const calls = routeFetch({ ...happyRoutes(), [`GET ${OTHER_IDENTITY_URL}`]: json({ themeId: 'theme-o', layoutId: 'layout-o' }) });
+    const routed = globalThis.fetch;
+    let release!: () => void;
+    const released = new Promise<void>((resolve) => (release = resolve));
+    const held = { count: 0 };
+    vi.stubGlobal('fetch', async (url: string, init: RequestInit = {}) => {
+      if (url === PAIR_URL && typeof init.body === 'string' && init.body.includes('pairCode')) {
+        held.count += 1;
+        await released;
+      }
+      return routed(url, init);
+    });
+    return { calls, release, held };
+  }
+
+  it('run one after another; the superseded one stores nothing and the newer one is kept', async () => {
+    const { calls, release, held } = heldCodePairing();
+    const { capability, stored } = setup();
+    const older = capability.pair(CODE_QR);
+    const newer = capability.pair(OTHER_QR);
+    await vi.waitFor(() => expect(held.count).toBe(1));
+    // The newer pairing waits for the older one instead of racing it.
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(calls).toEqual([]);
+    release();
+
+    await expect(older).rejects.toThrow('Pareamento substituído por um pedido mais recente.');
+    const identity = await newer;
+    expect(identity.tenantId).toBe('outro');
+    expect(JSON.parse(stored()!)).toEqual(identity);
+    expect(summary(calls)).toEqual([
+      `POST ${PAIR_URL}`, `POST ${LOGIN_URL}`, `GET ${IDENTITY_URL}`,
+      `POST ${PAIR_URL}`, `POST ${LOGIN_URL}`, `GET ${OTHER_IDENTITY_URL}`,
+    ]);
+  });
+
+  it('a clear while a pairing runs leaves it inert', async () => {
+    const { release, held } = heldCodePairing();
+    const { capability, stored } = setup();
+    const pairing = capability.pair(CODE_QR);
+    await vi.waitFor(() => expect(held.count).toBe(1));
+    await capability.clear();
+    release();
+    await expect(pairing).rejects.toThrow('Pareamento substituído');
+    expect(stored()).toBeUndefined();
+  });
+});

@@ -51,6 +51,10 @@ export function createDesktopPairingCapability(deps: DesktopPairingDeps = {}): D
   const store = deps.store ?? defaultStore;
   const readHostName = deps.hostName ?? hostName;
   const handlers = new Set<PairingCommandHandler>();
+  // Pairings run one after another; each knows whether a newer pairing (or a
+  // clear) has been asked for since, and a superseded one writes nothing.
+  let queue: Promise<unknown> = Promise.resolve();
+  let generation = 0;
 
   async function hostIdentifier(): Promise<string> {
     try {
@@ -106,7 +110,7 @@ export function createDesktopPairingCapability(deps: DesktopPairingDeps = {}): D
     };
   }
 
-  async function finishPairing(grant: PairingGrant): Promise<PairedIdentity> {
+  async function finishPairing(grant: PairingGrant, isCurrent: () => boolean): Promise<PairedIdentity> {
     const deviceApi = grant.services[SERVICE_IDS.deviceApi];
     if (!deviceApi) throw new Error(M.missingService(SERVICE_IDS.deviceApi));
     const login: DeviceLoginRequest = { deviceId: grant.deviceId, deviceSecret: grant.deviceSecret };
@@ -141,20 +145,28 @@ export function createDesktopPairingCapability(deps: DesktopPairingDeps = {}): D
       },
       services: grant.services,
     };
+    if (!isCurrent()) throw new Error(M.pairingSuperseded);
     await store.save(identity);
     return identity;
+  }
+
+  async function pairNow(qr: QRPayload, isCurrent: () => boolean): Promise<PairedIdentity> {
+    const { pairCode, deviceId, token } = qr.payload;
+    if (typeof pairCode === 'string') return finishPairing(await pairByCode(qr, pairCode), isCurrent);
+    if (typeof deviceId === 'string' && typeof token === 'string') {
+      return finishPairing(await pairByToken(qr, deviceId, token), isCurrent);
+    }
+    throw new Error(M.unknownPayload);
   }
 
   return {
     scanQR: () => Promise.reject(new Error(M.scanUnsupported)),
 
-    async pair(qr) {
-      const { pairCode, deviceId, token } = qr.payload;
-      if (typeof pairCode === 'string') return finishPairing(await pairByCode(qr, pairCode));
-      if (typeof deviceId === 'string' && typeof token === 'string') {
-        return finishPairing(await pairByToken(qr, deviceId, token));
-      }
-      throw new Error(M.unknownPayload);
+    pair(qr) {
+      const mine = ++generation;
+      const run = queue.then(() => pairNow(qr, () => mine === generation));
+      queue = run.catch(() => undefined);
+      return run;
     },
 
     async refresh(creds) {
@@ -196,6 +208,7 @@ export function createDesktopPairingCapability(deps: DesktopPairingDeps = {}): D
     },
 
     async clear() {
+      generation += 1;
       handlers.clear();
       await store.clear();
     },

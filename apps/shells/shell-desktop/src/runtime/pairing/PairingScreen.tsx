@@ -1,6 +1,6 @@
 import { usePlatform, useThemeOptional } from '@mfe/interface';
 import type { QRPayload } from '@mfe/pairing';
-import { useState } from 'react';
+import { useState, type KeyboardEvent } from 'react';
 
 import type { Distribution } from '../distribution';
 import {
@@ -18,6 +18,8 @@ export interface PairingScreenProps {
   onSubmit: (qr: QRPayload) => void;
   /** Message of the last failed pairing. */
   errorMsg?: string | null;
+  /** A notice about the stored pairing (it could not be read), shown above the form. */
+  notice?: string | null;
   busy?: boolean;
   distribution?: Distribution | undefined;
 }
@@ -26,7 +28,7 @@ const INSTRUCTION =
   'Digite o código de 6 dígitos exibido na tela de administração de aparelhos. O código expira em 5 minutos.';
 const PASTE_PLACEHOLDER = '{"pairEndpoint":"https://…/device/v1/pair","deviceId":"…","token":"…", …}';
 
-export function PairingScreen({ onSubmit, errorMsg, busy = false, distribution }: PairingScreenProps) {
+export function PairingScreen({ onSubmit, errorMsg, notice = null, busy = false, distribution }: PairingScreenProps) {
   const { View, Text, Input, Button } = usePlatform();
   const { accent, onAccent } = S.pairingAccent(useThemeOptional());
   const [code, setCode] = useState('');
@@ -34,6 +36,9 @@ export function PairingScreen({ onSubmit, errorMsg, busy = false, distribution }
   const [pasted, setPasted] = useState('');
   const [localError, setLocalError] = useState<string | null>(null);
 
+  const submitCode = () => {
+    if (!busy) submit(codePairingAttempt(code));
+  };
   const submit = (attempt: PairingAttempt) => {
     setLocalError(null);
     if (attempt.ok) onSubmit(attempt.qr);
@@ -57,14 +62,30 @@ export function PairingScreen({ onSubmit, errorMsg, busy = false, distribution }
         )}
       </View>
 
+      {notice !== null && (
+        <View style={S.noticeBox}>
+          <Text testID="pairing-notice" style={S.noticeText}>
+            {notice}
+          </Text>
+        </View>
+      )}
+
       <View style={S.codeCard}>
-        <Input testID="pairing-code-input" value={code} placeholder="000-000" onChangeText={setCode} style={S.codeInput} />
-        <Button
-          testID="pairing-code-submit"
-          disabled={busy}
-          style={S.codeButton(accent, onAccent, busy)}
-          onPress={() => submit(codePairingAttempt(code))}
-        >
+        <Input
+          testID="pairing-code-input"
+          value={code}
+          placeholder="000-000"
+          onChangeText={setCode}
+          style={S.codeInput}
+          autoFocus
+          accessibilityLabel="Código de pareamento"
+          onKeyDown={(event: KeyboardEvent) => {
+            if (event.key !== 'Enter') return;
+            event.preventDefault();
+            submitCode();
+          }}
+        />
+        <Button testID="pairing-code-submit" disabled={busy} style={S.codeButton(accent, onAccent, busy)} onPress={submitCode}>
           {busy ? 'Pareando…' : 'Parear com código'}
         </Button>
       </View>

@@ -27,6 +27,8 @@ export interface CredentialsStore {
   saveOperatorToken(token: string): Promise<void>;
   getOperatorToken(): Promise<string | null>;
   clearOperatorToken(): Promise<void>;
+  /** True when the stored vault could not be read and was set aside: the stored pairing is lost. Never rejects. */
+  storedPairingLost(): Promise<boolean>;
 }
 
 export function createCredentialsStore(storage: SecureStorage): CredentialsStore {
@@ -76,6 +78,7 @@ export function createCredentialsStore(storage: SecureStorage): CredentialsStore
       }
     },
     clearOperatorToken: () => ignoreFailure(() => storage.secureRemove(VAULT_KEYS.operatorToken)),
+    storedPairingLost: () => storage.vaultWasRecovered(),
   };
 }
 

@@ -26,4 +26,7 @@ export const PAIRING_MESSAGES = {
   refreshUnresolvable: 'refresh endpoint not resolvable (services["device-api"] ausente)',
   refreshHttp: (status: number, excerpt: string) => `refresh HTTP ${status}: ${excerpt}`,
   refreshNoToken: 'refresh response missing accessToken',
+  pairingSuperseded: 'Pareamento substituído por um pedido mais recente.',
+  storedPairingUnreadable:
+    'O pareamento salvo neste aparelho não pôde ser lido (o cofre foi guardado à parte). Pareie o aparelho de novo.',
 } as const;

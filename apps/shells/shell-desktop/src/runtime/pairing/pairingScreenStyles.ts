@@ -93,6 +93,16 @@ export const errorBox: PlatformStyle = {
 };
 export const errorText: PlatformStyle = { color: '#fca5a5', textAlign: 'center' };
 
+export const noticeBox: PlatformStyle = {
+  maxWidth: 420,
+  padding: 16,
+  borderRadius: 8,
+  background: 'rgba(245,158,11,0.12)',
+  border: '1px solid rgba(245,158,11,0.4)',
+};
+
+export const noticeText: PlatformStyle = { color: '#fcd34d', textAlign: 'center', fontSize: 14 };
+
 export const panel: PlatformStyle = {
   border: '1px solid #334155',
   borderRadius: 8,

@@ -7,6 +7,12 @@ export interface SecureStorage {
   secureGet(key: string): Promise<string | null>;
   secureSet(key: string, value: string): Promise<void>;
   secureRemove(key: string): Promise<void>;
+  /**
+   * Whether opening found the stored vault unreadable and started an empty
+   * one (the stored pairing is lost). Opens the vault when needed; false when
+   * the opening failed.
+   */
+  vaultWasRecovered(): Promise<boolean>;
 }
 
 export interface SecureStorageOptions {
@@ -55,6 +61,13 @@ export function createSecureStorage(options: SecureStorageOptions): SecureStorag
       const { vault, store } = await opened();
       await store.remove(key);
       await vault.save();
+    },
+    async vaultWasRecovered() {
+      try {
+        return (await opened()).vault.recovered !== null;
+      } catch {
+        return false;
+      }
     },
   };
 }

@@ -42,4 +42,15 @@ describe('storage self-test', () => {
       'ERRO NA BATERIA: vault remove failed',
     ]);
   });
+
+  it('a run asked for while one is in progress joins it instead of overlapping it', async () => {
+    const vault = new FakeVault();
+    const storage = vault.storage();
+    let tick = 1700000000000;
+    const ticking = { now: () => tick++, random: () => 0.5 };
+    const [first, second] = await Promise.all([runStorageSelfTest(storage, ticking), runStorageSelfTest(storage, ticking)]);
+    expect(first.filter(isFailureLine)).toEqual([]);
+    expect(second).toEqual(first);
+    expect(vault.calls.filter((call) => call.startsWith('insert') && call.includes('persistence'))).toHaveLength(1);
+  });
 });

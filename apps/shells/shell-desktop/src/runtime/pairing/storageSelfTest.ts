@@ -19,12 +19,24 @@ const verdict = (passed: boolean, label: string) => `${passed ? 'PASS' : 'FAIL'}
 
 export const isFailureLine = (line: string) => line.startsWith('FAIL');
 
+// The run in progress on each storage: two runs would read each other's probe.
+const running = new WeakMap<SecureStorage, Promise<string[]>>();
+
 /**
  * Round-trips a probe through the vault, removes it, then reads or creates the
  * persistence marker. The marker is never removed: finding it on a later start
- * shows the vault outlives the process.
+ * shows the vault outlives the process. A run asked for while one is in
+ * progress on the same storage gets that run's result instead of overlapping it.
  */
-export async function runStorageSelfTest(storage: SecureStorage, clock: SelfTestClock = systemClock): Promise<string[]> {
+export function runStorageSelfTest(storage: SecureStorage, clock: SelfTestClock = systemClock): Promise<string[]> {
+  const current = running.get(storage);
+  if (current) return current;
+  const run = runOnce(storage, clock).finally(() => running.delete(storage));
+  running.set(storage, run);
+  return run;
+}
+
+async function runOnce(storage: SecureStorage, clock: SelfTestClock): Promise<string[]> {
   const lines: string[] = [];
   try {
     const probe = JSON.stringify({ hello: 'cofre', at: clock.now() });

@@ -53,6 +53,9 @@ TEST(VaultPathTest, RefusesEverythingElse) {
       "tavrion-pairing.salt",
       dir + "/tavrion-pairing.salt",
       "v.vault\0../x"s,
+      dir + "/webview",
+      dir + "/webview/tavrion-pairing.vault",
+      dir + "/x/../webview/v.vault",
   };
   for (const auto& requested : refused) {
     SCOPED_TRACE(requested);

@@ -1,0 +1,143 @@
+import { readdirSync, readFileSync } from 'node:fs';
+
+import { afterAll, describe, expect, test } from 'vitest';
+
+import { APP_TITLE, AppHome, RunningApp, appBinary } from '../support/app';
+import { Collected, startSessionBus } from '../support/processes';
+
+const SLOW = 30000;
+
+/** Every process below `root`, by walking the parent links of /proc. */
+function descendants(root: number): number[] {
+  const children = new Map<number, number[]>();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const found: number[] = [];
+  const queue = [root];
+  while (queue.length > 0) {
+    for (const child of children.get(queue.shift()!) ?? []) {
+      found.push(child);
+      queue.push(child);
+    }
+  }
+  return found;
+}
+
+function commandOf(pid: number): string {
+  try {
+    return readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0')[0]!;
+  } catch {
+    return '';
+  }
+}
+
+/** The web processes (not the network process) that `root` started. */
+function webProcesses(root: number): number[] {
+  return descendants(root).filter((pid) => commandOf(pid).endsWith('WebKitWebProcess'));
+}
+
+async function waitUntil<T>(check: () => T | undefined, what: string, timeoutMs = SLOW): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = check();
+    if (value !== undefined) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+function killWebProcess(root: number): Promise<number> {
+  return waitUntil(() => {
+    const [pid] = webProcesses(root);
+    if (pid === undefined) return undefined;
+    process.kill(pid, 'SIGKILL');
+    return pid;
+  }, 'a web process to kill');
+}
+
+const RELOADING = '[app] the web process crashed; reloading the page\n';
+const reloads = (stderr: string) => stderr.split(RELOADING).length - 1;
+
+const BOOTED = '[shell-desktop] bootstrap(): montando React...';
+const boots = (stdout: string) => stdout.split(BOOTED).length - 1;
+
+describe('a crashed web process', () => {
+  test('is reported on stderr and the page boots again; more than three crashes within a minute end the host with 101', async () => {
+    const home = new AppHome();
+    const bus = await startSessionBus();
+    try {
+      const app = Collected.spawn(appBinary(), ['--resource-dir', home.resourceDir], home.env(bus.address));
+      const killer = setTimeout(() => app.child.kill('SIGKILL'), 150000);
+      for (let crash = 1; crash <= 4; crash += 1) {
+        // Killed once its page is running: a crash, not a failed launch.
+        await waitUntil(() => (boots(app.stdout) === crash ? true : undefined), `page boot ${crash}`);
+        await killWebProcess(app.child.pid!);
+        if (crash < 4) await waitUntil(() => (reloads(app.stderr) === crash ? true : undefined), `crash report ${crash}`);
+      }
+      const status = await app.exited;
+      clearTimeout(killer);
+      expect(status).toBe(101);
+      expect(reloads(app.stderr)).toBe(3);
+      expect(boots(app.stdout)).toBe(4);
+      expect(app.stderr).toContain('[app] the web process crashed; more than 3 crashes within a minute, stopping\n');
+    } finally {
+      await bus.stop();
+      home.remove();
+    }
+  }, 180000);
+});
+
+describe('text with a lone surrogate', () => {
+  test('reaches the log, an SQL row and a vault record as U+FFFD', async () => {
+    const home = new AppHome();
+    const app = await RunningApp.launch({ home });
+    try {
+      await app.waitForTitle((title) => title === APP_TITLE, 'the boot page');
+      // A string cut in the middle of an emoji, made in the page itself.
+      const call = (cmd: string, args: Record<string, unknown>) =>
+        app.session.executeAsync<{ ok: boolean; value?: unknown; error?: string }>(
+          `const [cmd, argsJson, done] = arguments;
+           const args = JSON.parse(argsJson, (key, value) => typeof value === 'string' ? value.replaceAll('<cut>', '\\uD83D') : value);
+           const id = 'cut-' + Math.random();
+           window.addEventListener('message', function onMessage(event) {
+             const data = event.data;
+             if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
+             window.removeEventListener('message', onMessage);
+             const value = data.ok && data.value && data.value.value instanceof Uint8Array ? new TextDecoder().decode(data.value.value) : data.value;
+             done(data.ok ? { ok: true, value } : { ok: false, error: data.error });
+           });
+           window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');`,
+          cmd,
+          JSON.stringify(args),
+        );
+
+      expect(await call('webview_log', { level: 'warn', message: 'venda 42 <cut>' })).toEqual({ ok: true, value: null });
+      await app.driver.waitForOutput((out) => out.includes('[webview:warn] venda 42 \uFFFD\n'), 'the log line');
+
+      const db = 'sqlite:tavrion-cache.db';
+      expect(await call('sql.load', { db })).toMatchObject({ ok: true });
+      expect(await call('sql.execute', { db, query: 'CREATE TABLE IF NOT EXISTS cut (value TEXT NOT NULL);', values: [] })).toMatchObject({ ok: true });
+      expect(await call('sql.execute', { db, query: 'INSERT INTO cut (value) VALUES ($1);', values: ['nota <cut>'] })).toMatchObject({ ok: true });
+      expect(await call('sql.select', { db, query: 'SELECT value FROM cut;', values: [] })).toEqual({ ok: true, value: [{ value: 'nota \uFFFD' }] });
+
+      const opened = await call('vault.initialize', { path: 'e2e-cut.vault', password: 'senha <cut>' });
+      expect(opened).toMatchObject({ ok: true });
+      const vault = (opened.value as { vault: string }).vault;
+      expect(await call('vault.create_client', { vault, client: 'c' })).toMatchObject({ ok: true });
+      expect(await call('vault.insert', { vault, client: 'c', key: 'k <cut>', value: 'cliente <cut>' })).toMatchObject({ ok: true });
+      expect(await call('vault.save', { vault })).toMatchObject({ ok: true });
+      expect(await call('vault.get', { vault, client: 'c', key: 'k <cut>' })).toEqual({ ok: true, value: 'cliente \uFFFD' });
+    } finally {
+      await app.stop();
+      home.remove();
+    }
+  });
+});
