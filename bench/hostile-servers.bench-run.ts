@@ -9,8 +9,8 @@ import type { ServerResponse } from 'node:http';
 
 import { afterAll, beforeAll, test } from 'vitest';
 
-import { APP_TITLE, RunningApp } from '../e2e/support/app';
-import { FakeBackend } from '../e2e/support/fakeBackend';
+import { APP_TITLE, RunningApp } from '@brenko/e2e/support/app';
+import { FakeBackend } from '@brenko/e2e/support/fakeBackend';
 import { fixed, hostPid, memoryKiB, report, resetPeak } from './pageBench';
 
 let backend: FakeBackend;

@@ -4,7 +4,7 @@ import type { IncomingMessage, ServerResponse } from 'node:http';
 import { testCa } from './testCa';
 
 export type RecordedRequest = { method: string; path: string; headers: IncomingMessage['headers']; body: Buffer };
-export type Handler = (request: RecordedRequest, response: ServerResponse) => void | Promise<void>;
+export type Handler = (request: RecordedRequest, response: ServerResponse) => unknown;
 
 /**
  * The vendor back end for tests: HTTPS on loopback with a certificate of the
