@@ -35,12 +35,13 @@ function fakeHost(containers: Record<string, Exposes | Error>): FakeHost {
           if (!container || container instanceof Error) throw container ?? new Error(`no container at ${remoteInfo.entry}`);
           return {
             init: async () => undefined,
-            get: async (module: string) => {
+            // The runtime awaits whatever `get` returns; its declared type is narrower.
+            get: (async (module: string) => {
               requested.push(`${remoteInfo.name}/${module}`);
               const factory = container[module];
               if (!factory) throw new Error(`Module "${module}" does not exist in container.`);
               return () => factory();
-            },
+            }) as never,
           };
         },
       },

@@ -2,12 +2,13 @@ import type { MfeEntry } from '@mfe/mfe-loader';
 import { ShellErrorProvider, useShellErrors } from '@mfe/shell-messages';
 import { init } from '@module-federation/enhanced/runtime';
 import { render, screen } from '@testing-library/react';
+import type { ReactElement } from 'react';
 import { beforeAll, expect, test, vi } from 'vitest';
 
 import { toMfeProxyUrl } from '../mfeProxyUrl';
 import { RemoteMfe } from './RemoteMfe';
 
-const feature = (id: string, FeatureRoot: (props: Record<string, unknown>) => JSX.Element) => ({
+const feature = (id: string, FeatureRoot: (props: Record<string, unknown>) => ReactElement) => ({
   default: { manifest: { id, name: id, domain: 'test', version: '1' }, FeatureRoot },
 });
 
@@ -26,7 +27,8 @@ beforeAll(() => {
           requestedEntries.push(remoteInfo.entry);
           const container = containers[remoteInfo.entry];
           if (!container || container instanceof Error) throw container ?? new Error('not found');
-          return { init: async () => undefined, get: async (module: string) => () => container[module]?.() };
+          // The runtime awaits whatever `get` returns; its declared type is narrower.
+          return { init: async () => undefined, get: (async (module: string) => () => container[module]?.()) as never };
         },
       },
     ],
@@ -50,7 +52,7 @@ function ToastProbe() {
   toasts = useShellErrors().toasts;
   return null;
 }
-const inShell = (children: JSX.Element) => (
+const inShell = (children: ReactElement) => (
   <ShellErrorProvider>
     <ToastProbe />
     {children}
