@@ -2,18 +2,18 @@
 // ("caixa") and a library that registers the promotion banner slot. Tests can
 // add the remotes that exist only to prove failure handling.
 export const PRODUCT_REMOTES = [
-  { id: 'login', label: 'Login', folder: 'login', remoteName: 'demo_login', modulePath: './AuthLogin' },
-  { id: 'caixa', label: 'Caixa', folder: 'caixa', remoteName: 'demo_caixa', modulePath: './module', category: 'Vendas', menuOrder: 1, requires: ['pdv.venda'] },
-  { id: 'promo-banner', label: 'Promoções', folder: 'promo', remoteName: 'demo_promo', modulePath: './module', kind: 'library' },
+  { id: 'login', label: 'Entrar', folder: 'login', remoteName: 'pdv_login', modulePath: './module', category: 'Sessão', menuOrder: 0 },
+  { id: 'caixa', label: 'Caixa', folder: 'caixa', remoteName: 'pdv_caixa', modulePath: './module', category: 'Vendas', menuOrder: 1, requires: ['pdv.venda'] },
+  { id: 'promocoes', label: 'Promoções do dia', folder: 'promocoes', remoteName: 'pdv_promocoes', modulePath: './module', kind: 'library' },
 ];
 
 export const TEST_REMOTES = [
   // Its root component throws while rendering.
-  { id: 'boom', label: 'Modulo com falha', folder: 'boom', remoteName: 'demo_boom', modulePath: './module' },
+  { id: 'boom', label: 'Modulo com falha', folder: 'boom', remoteName: 'pdv_boom', modulePath: './module' },
   // Nothing is served there: the entry script answers 404.
-  { id: 'missing', label: 'Modulo ausente', folder: 'missing', remoteName: 'demo_missing', modulePath: './module' },
+  { id: 'missing', label: 'Modulo ausente', folder: 'missing', remoteName: 'pdv_missing', modulePath: './module' },
   // The till's container name under a second address.
-  { id: 'caixa-mirror', label: 'Caixa (copia)', folder: 'caixa-mirror', remoteName: 'demo_caixa', modulePath: './module' },
+  { id: 'caixa-mirror', label: 'Caixa (copia)', folder: 'caixa-mirror', remoteName: 'pdv_caixa', modulePath: './module' },
 ];
 
 export function registryService(backend) {

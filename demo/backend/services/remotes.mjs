@@ -5,7 +5,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const REMOTES_DIST = fileURLToPath(new URL('../../remotes/dist/', import.meta.url));
-export const REMOTES_PATH = '/mfe/remotes';
+export const REMOTES_PATH = '/mfe';
 
 const FOLDER = /^[a-z0-9][a-z0-9-]*$/;
 const FILE = /^[A-Za-z0-9][A-Za-z0-9._-]*\.js$/;
