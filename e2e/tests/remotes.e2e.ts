@@ -1,10 +1,11 @@
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 
 import { AppHome, RunningApp } from '../support/app';
 import { DemoBackend } from '../../demo/backend/server.mjs';
+import { fnv1a64, mfeAssetsDir } from '../support/mfeAssets';
 import { testCa } from '../support/testCa';
 
 // The sample remotes built by `make remotes`, served by the demo back end and
@@ -52,7 +53,15 @@ async function launch(home: AppHome): Promise<RunningApp> {
 }
 
 async function openCheck(app: RunningApp, entries: Entry[]): Promise<void> {
-  await app.session.execute(`window.__remotesCheck = { entries: arguments[0] }; location.hash = 'remotes-check';`, entries);
+  // Loaded scripts are removed from the page again; record every script element as it is added.
+  await app.session.execute(
+    `window.__scriptSources = [];
+     new MutationObserver((changes) => { for (const change of changes) for (const node of change.addedNodes) if (node.tagName === 'SCRIPT' && node.src) window.__scriptSources.push(node.src); })
+       .observe(document.documentElement, { childList: true, subtree: true });
+     window.__remotesCheck = { entries: arguments[0] };
+     location.hash = 'remotes-check';`,
+    entries,
+  );
   await app.session.waitFor(() => app.session.execute<boolean>(`return !!document.querySelector('[data-testid="remotes-check"] [data-mfe-slot]');`), 'the remotes check screen', SLOW);
 }
 
@@ -65,12 +74,14 @@ async function waitForText(app: RunningApp, selector: string, what: string): Pro
 
 async function screenshot(app: RunningApp, name: string): Promise<void> {
   mkdirSync(SCREENSHOTS, { recursive: true });
+  // The window's snapshot is its last painted frame: let the page paint what it holds now.
+  await app.session.executeAsync(`const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
   writeFileSync(path.join(SCREENSHOTS, `${name}.png`), await app.session.screenshot());
 }
 
 /** Script sources the page added for the till's remote, and how many React copies its share scope holds. */
 const PAGE_FACTS = `
-  const sources = [...document.scripts].map((s) => s.src).filter((src) => src.includes('caixa'));
+  const sources = (window.__scriptSources ?? []).filter((src) => src.includes('caixa'));
   const instances = globalThis.__FEDERATION__?.__INSTANCES__ ?? [];
   const reactVersions = new Set();
   for (const instance of instances) for (const version of Object.keys(instance.shareScopeMap?.default?.react ?? {})) reactVersions.add(version);
@@ -81,13 +92,16 @@ type PageFacts = { sources: string[]; reactVersions: string[]; providers: string
 
 const proxied = (url: string) => `mfeproxy://proxy/${encodeURIComponent(url)}`;
 
-async function proxyCacheHeader(app: RunningApp, url: string): Promise<string | null> {
-  return app.session.executeAsync<string | null>(
+/** Status and body of an mfeproxy URL as the page fetches it. */
+async function fetchProxied(app: RunningApp, url: string): Promise<{ status: number; body: string } | null> {
+  return app.session.executeAsync<{ status: number; body: string } | null>(
     `const done = arguments[arguments.length - 1];
-     fetch(arguments[0]).then((r) => done(r.headers.get('x-mfe-proxy-cache')), () => done(null));`,
+     fetch(arguments[0]).then(async (r) => done({ status: r.status, body: await r.text() }), () => done(null));`,
     proxied(url),
   );
 }
+
+const REMOTES_DIST = path.resolve(__dirname, '../../demo/remotes/dist');
 
 describe('remote micro-frontends in the real shell', () => {
   test(
@@ -108,7 +122,12 @@ describe('remote micro-frontends in the real shell', () => {
       expect(online.reactVersions).toHaveLength(1);
       expect(online.providers).toEqual(['shell']);
       const chunkUrl = decodeURIComponent(chunk!.slice('mfeproxy://proxy/'.length));
-      expect(await proxyCacheHeader(app, chunkUrl)).toBe('network');
+      const entryUrl = `${backend.origin}/mfe/caixa/remoteEntry.js`;
+      // Both files were kept by the host's disk cache, byte for byte.
+      for (const url of [entryUrl, chunkUrl]) {
+        const built = readFileSync(path.join(REMOTES_DIST, 'caixa', path.basename(new URL(url).pathname)), 'utf8');
+        expect(readFileSync(path.join(mfeAssetsDir(home.root), `${fnv1a64(url)}.body`), 'utf8'), url).toBe(built);
+      }
       await screenshot(app, 'remotes-till-online');
       await app.stop();
       running.delete(app);
@@ -120,9 +139,10 @@ describe('remote micro-frontends in the real shell', () => {
         await openCheck(offline, till);
         await waitForText(offline, '[data-testid="caixa-product-1002"]', 'the till from the disk copy');
         const facts = await offline.session.execute<PageFacts>(PAGE_FACTS);
-        expect(facts.sources.some((src) => src.includes('product-grid'))).toBe(true);
-        expect(await proxyCacheHeader(offline, `${origin}/mfe/caixa/remoteEntry.js`)).toBe('disk-fallback');
-        expect(await proxyCacheHeader(offline, chunkUrl)).toBe('disk-fallback');
+        expect(facts.sources).toContain(chunk);
+        // Nothing listens on the back end's port: only the disk copy can answer.
+        expect(await fetchProxied(offline, chunkUrl)).toEqual({ status: 200, body: readFileSync(path.join(REMOTES_DIST, 'caixa', path.basename(new URL(chunkUrl).pathname)), 'utf8') });
+        await screenshot(offline, 'remotes-till-offline');
       } finally {
         backend = await new DemoBackend({ tls: testCa() }).start(Number(new URL(origin).port));
       }

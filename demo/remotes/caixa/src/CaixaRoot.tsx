@@ -76,7 +76,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
         <View style={{ padding: '14px 16px', borderBottom: `1px solid ${palette.border}`, display: 'flex', flexDirection: 'row', justifyContent: 'space-between' }}>
           <Text style={{ fontWeight: 700, fontSize: 16 }}>Cupom</Text>
           <Text testID="caixa-item-count" style={{ color: palette.muted }}>
-            {cartItemCount(lines)} itens
+            {cartItemCount(lines) === 1 ? '1 item' : `${cartItemCount(lines)} itens`}
           </Text>
         </View>
         <ScrollView style={{ flex: 1, minHeight: 240 }}>

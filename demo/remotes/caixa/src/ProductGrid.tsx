@@ -2,7 +2,7 @@ import { usePlatform } from '@mfe/interface';
 import { useState } from 'react';
 
 import { formatBRL } from './cart';
-import { BAKERY_CATALOG, type Product } from './catalog';
+import { BAKERY_CATALOG, CATEGORY_TINT, productMonogram, type Product } from './catalog';
 import type { CaixaPalette } from './palette';
 
 const CATEGORIES = ['Todos', 'Pães', 'Doces', 'Bebidas', 'Salgados'] as const;
@@ -41,16 +41,17 @@ export default function ProductGrid({ onPick, palette }: { onPick: (product: Pro
             hoverStyle={{ borderColor: palette.accent }}
             style={{ display: 'flex', flexDirection: 'column', gap: 6, padding: 14, cursor: 'pointer', background: palette.surface, border: `1px solid ${palette.border}`, borderRadius: palette.radius, boxShadow: '0 1px 2px rgba(60,30,0,0.06)' }}
           >
-            <Text aria-hidden="true" style={{ fontSize: 34, lineHeight: '40px' }}>
-              {product.emoji}
-            </Text>
-            <Text style={{ fontWeight: 600, fontSize: 15 }}>{product.name}</Text>
-            <View style={{ display: 'flex', flexDirection: 'row', justifyContent: 'space-between', alignItems: 'baseline' }}>
-              <Text style={{ fontWeight: 700, color: palette.primary }}>{formatBRL(product.priceCents)}</Text>
-              <Text style={{ fontSize: 12, color: palette.muted }}>
-                {product.sku} · {product.unit}
-              </Text>
+            <View
+              aria-hidden="true"
+              style={{ width: 44, height: 44, borderRadius: 12, display: 'flex', alignItems: 'center', justifyContent: 'center', fontWeight: 800, fontSize: 16, letterSpacing: 1, background: CATEGORY_TINT[product.category].background, color: CATEGORY_TINT[product.category].foreground }}
+            >
+              <Text>{productMonogram(product.name)}</Text>
             </View>
+            <Text style={{ fontWeight: 600, fontSize: 15 }}>{product.name}</Text>
+            <Text style={{ fontWeight: 700, fontSize: 17, color: palette.primary }}>{formatBRL(product.priceCents)}</Text>
+            <Text style={{ fontSize: 12, color: palette.muted }}>
+              cód. {product.sku} · {product.unit}
+            </Text>
           </View>
         ))}
       </View>
