@@ -1,3 +1,4 @@
+import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -20,6 +21,7 @@ interface Entry {
   remoteName?: string;
   modulePath?: string;
   kind?: string;
+  integrity?: string;
 }
 interface RegistryControls {
   entries(): Entry[];
@@ -190,6 +192,27 @@ describe('remote micro-frontends in the real shell', () => {
       expect(conflict).toContain('registerRemote: conflito de configuracao para o remote "pdv_caixa"');
       await waitForText(app, '[data-mfe-slot="caixa"] [data-testid="caixa-products"]', 'the till');
       expect(app.stdout).toContain("[shell-desktop] library 'promocoes' carregada + slots registrados");
+    },
+    SLOW * 2,
+  );
+});
+
+describe('pinned remote entries', () => {
+  test(
+    'an entry whose integrity matches loads; one whose file does not match is refused by the web view',
+    async () => {
+      const sri = (folder: string) => `sha384-${createHash('sha384').update(readFileSync(path.join(REMOTES_DIST, folder, 'remoteEntry.js'))).digest('base64')}`;
+      const [till] = pick('caixa');
+      const [login] = pick('login');
+      const app = await launch(new AppHome());
+      await openCheck(app, [
+        { ...till!, integrity: sri('caixa') },
+        { ...login!, integrity: sri('caixa') },
+      ]);
+      await waitForText(app, '[data-mfe-slot="caixa"] [data-testid="caixa-products"]', 'the pinned till');
+      const refused = await waitForText(app, '[data-mfe-slot="login"] [data-testid="remote-mfe-error"]', 'the refused login module');
+      expect(refused).toContain('Erro ao carregar Entrar: ');
+      expect(await text(app, '[data-testid="login-root"]')).toBeNull();
     },
     SLOW * 2,
   );
