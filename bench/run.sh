@@ -6,6 +6,8 @@
 #
 # Parts (default: all, in this order):
 #   startup        start-up of the app vs a bare WebKitGTK window (startup.mjs)
+#   paired-start   paired warm start to "BOOT OK (paired)", back end up and down,
+#                  vs an unpaired start to the pairing screen (paired-start.mjs)
 #   native         Google Benchmarks of build/bench: URL parse + cache key, vault,
 #                  SQL service vs SQLite, mfeproxy disk fallback vs plain read,
 #                  and `cat` of a 1 MiB file (hyperfine)
@@ -21,7 +23,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup native mfeproxy-load bridges)
+[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -66,6 +68,9 @@ run_native() {
 for part in "${parts[@]}"; do
   case "$part" in
     startup) run_startup ;;
+    paired-start)
+      xvfb-run -a -s "-screen 0 1600x1000x24" node "$here/paired-start.mjs" "$app" "${BENCH_RUNS:-10}"
+      ;;
     native) run_native ;;
     mfeproxy-load) page_bench mfeproxy-load ;;
     bridges)
@@ -73,7 +78,7 @@ for part in "${parts[@]}"; do
       page_bench bridges
       ;;
     *)
-      echo "unknown part: $part (startup, native, mfeproxy-load, bridges)" >&2
+      echo "unknown part: $part (startup, paired-start, native, mfeproxy-load, bridges)" >&2
       exit 2
       ;;
   esac

@@ -62,11 +62,70 @@ export interface DemoPairingPayload {
   pairCodeExpiresAt: string;
 }
 
+/** A forced heartbeat answer: an HTTP status, or "hang" for a request never answered. */
+export type HeartbeatAnswer = number | 'hang';
+
+export interface DemoDeviceService {
+  queueCommand(name: string): void;
+  answerHeartbeats(answer: HeartbeatAnswer | null): void;
+  answerNextHeartbeat(answer: HeartbeatAnswer): void;
+  refuseLogins(status: number | null): void;
+  heartbeats(): DemoRequest[];
+}
+
+export interface DemoConfigService {
+  fail(which: 'tokens' | 'layout', status: number | null): void;
+  setLayout(definition: unknown): void;
+  defaultLayout(): Record<string, unknown>;
+}
+
+export interface DemoRegistryService {
+  fail(status: number | null): void;
+  setEntries(list: unknown[] | null): void;
+}
+
+export interface DemoServices {
+  device: DemoDeviceService;
+  config: DemoConfigService;
+  registry: DemoRegistryService;
+  customers: DemoCustomersService;
+  [name: string]: Record<string, unknown> | DemoDeviceService | DemoConfigService | DemoRegistryService | DemoCustomersService;
+}
+
+export interface DemoCustomer {
+  id: string;
+  name: string;
+  partyType: 'person' | 'organization';
+  /** CPF or CNPJ, digits only. */
+  document: string;
+  email?: string;
+  phone?: string;
+  address: { city?: string; state?: string };
+  creditLimit?: number;
+  currency?: string;
+  active: boolean;
+  contacts: Array<{ typeCode: string; value: string }>;
+  createdAt: string;
+  [extra: string]: unknown;
+}
+
+/** Test controls of `backend.service.customers`. */
+export interface DemoCustomersService {
+  readonly customers: DemoCustomer[];
+  /** The operator `sub` gets 403 on the list and may read only `ownCustomerId`. */
+  restrictOperator(sub: string, ownCustomerId?: string | null): void;
+  unrestrictOperators(): void;
+  /** Every customer request answers `status` until called with null. */
+  failWith(status: number | null): void;
+  setListDelay(ms: number): void;
+  reset(): void;
+}
+
 export declare class DemoBackend {
   readonly requests: DemoRequest[];
   readonly devices: Map<string, DemoDevice>;
-  /** Service objects by name (device, identity, registry, …): their test controls. */
-  readonly service: Record<string, Record<string, unknown>>;
+  /** Service objects by name (device, config, identity, registry, …): their test controls. */
+  readonly service: DemoServices;
   constructor(options?: { tls?: DemoTls; tenant?: DemoTenant; now?: () => number; accessTokenTtlSec?: number });
   now(): number;
   /** Adds a route ("/customers/:id" patterns); later routes win over earlier ones with the same pattern. */

@@ -74,11 +74,14 @@ export class DemoBackend {
   }
 
   get services() {
+    // Domain services (customers, …) add their own base URLs.
+    const domainServices = Object.values(this.service).map((service) => service.serviceUrls?.() ?? {});
     return {
       'device-api': this.pairingServiceOrigin,
       'config-manager': `${this.origin}/__service/config-manager`,
       'mfe-registry-api': `${this.origin}/__service/mfe-registry-api`,
       'auth-api': `${this.origin}/__service/auth-api`,
+      ...Object.assign({}, ...domainServices),
     };
   }
 

@@ -15,7 +15,8 @@ afterAll(async () => app?.stop());
 
 describe('boot page', () => {
   test('the embedded page opens on the application origin and runs its bundle', async () => {
-    expect(await app.session.url()).toBe('app://localhost/index.html');
+    // The shell's bundle then shows the document at its route "/".
+    expect(await app.session.url()).toMatch(/^app:\/\/localhost\/(index\.html)?$/);
     const page = await app.session.waitFor(
       () =>
         app.session.execute<{ lang: string; root: string } | undefined>(

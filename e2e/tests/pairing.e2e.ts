@@ -88,10 +88,16 @@ async function replaceValue(app: RunningApp, id: string, text: string): Promise<
 }
 
 async function expectPaired(app: RunningApp): Promise<void> {
-  await waitForText(app, 'paired-placeholder', 'the paired placeholder');
-  expect(await textOf(app, 'paired-tenant')).toBe(backend.tenant.tenantId);
-  expect(await textOf(app, 'paired-theme')).toBe(backend.tenant.themeId);
-  expect(await textOf(app, 'paired-layout')).toBe(backend.tenant.layoutId);
+  const paired = await app.session.waitFor(
+    () =>
+      app.session.execute<Record<string, string> | null>(
+        `const root = document.querySelector('[data-testid="paired-app"]');
+         return root ? { tenant: root.dataset.tenantId, theme: root.dataset.themeId, layout: root.dataset.layoutId } : null;`,
+      ),
+    'the paired shell',
+    SLOW,
+  );
+  expect(paired).toEqual({ tenant: backend.tenant.tenantId, theme: backend.tenant.themeId, layout: backend.tenant.layoutId });
 }
 
 function pairRequests() {
@@ -186,11 +192,11 @@ describe('deep links and the vault', () => {
     const seen = new Set<string>();
     await second.session.waitFor(async () => {
       const state = await second.session.execute<string[]>(
-        `return ['bootstrap-loading', 'pairing-screen', 'paired-placeholder'].filter((id) => document.querySelector('[data-testid="' + id + '"]'));`,
+        `return ['bootstrap-loading', 'pairing-screen', 'paired-app'].filter((id) => document.querySelector('[data-testid="' + id + '"]'));`,
       );
       for (const id of state) seen.add(id);
-      return state.includes('paired-placeholder');
-    }, 'the paired placeholder', SLOW);
+      return state.includes('paired-app');
+    }, 'the paired shell', SLOW);
     expect(seen.has('pairing-screen')).toBe(false);
     await expectPaired(second);
     expect(pairRequests().length).toBe(pairs);

@@ -29,12 +29,13 @@ function pairedDeviceToken(): string {
 const claims = (token: string) => JSON.parse(Buffer.from(token.split('.')[1]!, 'base64url').toString('utf8')) as { sub: string; permissions: string[]; exp: number };
 
 describe('demo remotes and operator login', () => {
-  test('the registry lists built remotes on the back end\'s own origin, and only their files are served', async () => {
+  test('the registry lists the built remotes on the back end\'s own origin, and only their files are served', async () => {
     const registry = (await (await get(`${backend.origin}/__service/mfe-registry-api/mfe-registry.json`)).json()) as { mfes: { id: string; remoteUrl: string; kind?: string }[] };
-    expect(registry.mfes.map((entry) => entry.id)).toEqual(['login', 'caixa', 'promocoes']);
-    for (const entry of registry.mfes) {
-      expect(entry.remoteUrl.startsWith(`${backend.origin}/mfe/`)).toBe(true);
-      const answer = await get(entry.remoteUrl);
+    const remotes = registry.mfes.filter((entry) => entry.kind !== 'functional');
+    expect(remotes.map((entry) => entry.id)).toEqual(['login', 'caixa', 'promocoes']);
+    for (const entry of remotes) {
+      expect(entry.remoteUrl.startsWith('/mfe/')).toBe(true);
+      const answer = await get(`${backend.origin}${entry.remoteUrl}`);
       expect(answer.status, entry.remoteUrl).toBe(200);
       expect(answer.headers.get('content-type')).toContain('javascript');
     }

@@ -45,7 +45,12 @@ afterAll(async () => {
 });
 
 const registry = () => backend.service.registry as unknown as RegistryControls;
-const pick = (...ids: string[]) => registry().entries().filter((entry) => ids.includes(entry.id));
+// As the paired shell resolves them: relative remote URLs against the back end's origin.
+const pick = (...ids: string[]) =>
+  registry()
+    .entries()
+    .filter((entry) => ids.includes(entry.id))
+    .map((entry) => (entry.remoteUrl.startsWith('/') ? { ...entry, remoteUrl: `${backend.origin}${entry.remoteUrl}` } : entry));
 
 async function launch(home: AppHome): Promise<RunningApp> {
   const app = await RunningApp.launch({ home, extraCaFile: backend.caFile });

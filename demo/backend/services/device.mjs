@@ -12,6 +12,12 @@ export function deviceService(backend) {
   const pending = [];
   const commands = [];
   let refusal = null;
+  // Test controls of the heartbeat and the device login: a status or "hang" for
+  // every answer until cleared, and one-shot answers taken first.
+  let heartbeatAnswer = null;
+  const heartbeatOnce = [];
+  let loginRefusal = null;
+  const hanging = new Set();
   const prefix = '/__service/central';
 
   function issuePairingPayload({ ttlMs = PAIR_CODE_TTL_MS } = {}) {
@@ -62,12 +68,21 @@ export function deviceService(backend) {
   }
 
   function login(body) {
+    if (loginRefusal !== null) return [loginRefusal, { message: 'login do aparelho recusado' }];
     const known = backend.devices.get(body.deviceId);
     if (!known || known.deviceSecret !== body.deviceSecret) return [401, { message: 'credenciais do aparelho inválidas' }];
     return [200, backend.issueDeviceToken(known)];
   }
 
-  function heartbeat(request) {
+  function heartbeat(request, res) {
+    const forced = heartbeatOnce.length > 0 ? heartbeatOnce.shift() : heartbeatAnswer;
+    if (forced === 'hang') {
+      // Never answered; released when the test clears the control or the server stops.
+      hanging.add(res);
+      res.on('close', () => hanging.delete(res));
+      return undefined;
+    }
+    if (forced !== null) return [forced, { message: `resposta simulada ${forced}` }];
     const known = backend.bearerDevice(request);
     if (!known) return [401, { message: 'aparelho não autorizado' }];
     if (typeof request.body?.processedCommand === 'string') known.processedCommands.push(request.body.processedCommand);
@@ -79,7 +94,7 @@ export function deviceService(backend) {
     routes: [
       ['POST', `${prefix}/device/v1/pair`, (request) => pair(request.body ?? {})],
       ['POST', `${prefix}/device/v1/auth/login`, (request) => login(request.body ?? {})],
-      ['POST', `${prefix}/device/v1/devices/me/heartbeat`, (request) => heartbeat(request)],
+      ['POST', `${prefix}/device/v1/devices/me/heartbeat`, (request, _params, res) => heartbeat(request, res)],
     ],
     issuePairingPayload,
     /** A fresh six-digit code in the NNN-NNN form, valid for `ttlMs`. */
@@ -102,5 +117,28 @@ export function deviceService(backend) {
     queueCommand(name) {
       commands.push(name);
     },
+    /**
+     * Every heartbeat from now on is answered with `answer`: an HTTP status
+     * (401, 403, 404, 500, …) or "hang" (never answered); null restores normal
+     * answers and releases hung ones with a 503.
+     */
+    answerHeartbeats(answer) {
+      heartbeatAnswer = answer;
+      if (answer === null) {
+        for (const res of hanging) res.writeHead(503).end();
+        hanging.clear();
+      }
+    },
+    /** Only the next heartbeat is answered with `answer` (status or "hang"). */
+    answerNextHeartbeat(answer) {
+      heartbeatOnce.push(answer);
+    },
+    /** Refuses every device login with `status` until called with null. */
+    refuseLogins(status) {
+      loginRefusal = status;
+    },
+    /** Heartbeat requests received so far, in order. */
+    heartbeats: () => backend.requests.filter((request) => request.path === `${prefix}/device/v1/devices/me/heartbeat`),
+
   };
 }

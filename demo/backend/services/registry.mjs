@@ -1,47 +1,42 @@
-// The micro-frontend registry of the demo tenant: the login module, the till
-// ("caixa") and a library that registers the promotion banner slot. Tests can
-// add the remotes that exist only to prove failure handling.
-export const PRODUCT_REMOTES = [
-  { id: 'login', label: 'Entrar', folder: 'login', remoteName: 'pdv_login', modulePath: './module', category: 'Sessão', menuOrder: 0 },
-  { id: 'caixa', label: 'Caixa', folder: 'caixa', remoteName: 'pdv_caixa', modulePath: './module', category: 'Vendas', menuOrder: 1, requires: ['pdv.venda'] },
-  { id: 'promocoes', label: 'Promoções do dia', folder: 'promocoes', remoteName: 'pdv_promocoes', modulePath: './module', kind: 'library' },
-];
+// The micro-frontend registry of the tenant's terminals. Tests can add the
+// remotes that exist only to prove failure handling.
+import { PADARIA_REGISTRY } from '../documents/registry.mjs';
 
-export const TEST_REMOTES = [
+export const TEST_REMOTES = Object.freeze([
   // Its root component throws while rendering.
-  { id: 'boom', label: 'Modulo com falha', folder: 'boom', remoteName: 'pdv_boom', modulePath: './module' },
+  { id: 'boom', label: 'Modulo com falha', remoteName: 'pdv_boom', remoteUrl: '/mfe/boom/remoteEntry.js', modulePath: './module' },
   // Nothing is served there: the entry script answers 404.
-  { id: 'missing', label: 'Modulo ausente', folder: 'missing', remoteName: 'pdv_missing', modulePath: './module' },
+  { id: 'missing', label: 'Modulo ausente', remoteName: 'pdv_missing', remoteUrl: '/mfe/missing/remoteEntry.js', modulePath: './module' },
   // The till's container name under a second address.
-  { id: 'caixa-mirror', label: 'Caixa (copia)', folder: 'caixa-mirror', remoteName: 'pdv_caixa', modulePath: './module' },
-];
+  { id: 'caixa-mirror', label: 'Caixa (copia)', remoteName: 'pdv_caixa', remoteUrl: '/mfe/caixa-mirror/remoteEntry.js', modulePath: './module' },
+]);
 
-export function registryService(backend) {
-  let listed = PRODUCT_REMOTES;
-  let override = null;
-  let status = 200;
-
-  const toEntry = ({ folder, ...entry }) => ({ ...entry, remoteUrl: backend.service.remotes.url(folder) });
-
-  function document() {
-    if (status !== 200) return [status, { message: 'registry indisponível' }];
-    return [200, { mfes: override ?? listed.map(toEntry) }];
-  }
-
+export function registryService() {
+  let status = null;
+  let entries = null;
+  let testRemotes = [];
+  const current = () => entries ?? [...PADARIA_REGISTRY, ...testRemotes];
   return {
-    routes: [['GET', '/__service/mfe-registry-api/mfe-registry.json', document]],
-    /** The entries as currently served. */
-    entries: () => override ?? listed.map(toEntry),
-    /** Lists the test remotes after the product ones (ids to pick some, all by default). */
+    routes: [
+      [
+        'GET',
+        '/__service/mfe-registry-api/mfe-registry.json',
+        () => (status !== null ? [status, { message: 'registry indisponível' }] : [200, { mfes: current() }]),
+      ],
+    ],
+    /** The entries as served now (remote URLs relative to the back end's origin). */
+    entries: current,
+    /** Answers the registry with `status` until called with null. */
+    fail(answerStatus) {
+      status = answerStatus;
+    },
+    /** Serves `list` as the registry's entries (null: the bakery's own). */
+    setEntries(list) {
+      entries = list;
+    },
+    /** Lists test remotes after the bakery's own (some ids, or all of them). */
     addTestRemotes(ids = TEST_REMOTES.map((remote) => remote.id)) {
-      listed = [...PRODUCT_REMOTES, ...TEST_REMOTES.filter((remote) => ids.includes(remote.id))];
-    },
-    /** Serves exactly these entries (null returns to the remotes list). */
-    setEntries(entries) {
-      override = entries;
-    },
-    failWith(code) {
-      status = code;
+      testRemotes = TEST_REMOTES.filter((remote) => ids.includes(remote.id));
     },
   };
 }

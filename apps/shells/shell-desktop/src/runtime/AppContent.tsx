@@ -3,9 +3,14 @@ import { useCallback, useState } from 'react';
 
 import { afterUnpairing, initialAppContentState, showsPairingFlow, withPairedIdentity } from './appContentState';
 import type { Distribution } from './distribution';
-import { PairedPlaceholder } from './PairedPlaceholder';
 import { BootstrapGate } from './pairing/BootstrapGate';
 import { createDesktopPairingCapability } from './pairing/DesktopPairingCapability';
+import { PairedApp } from './paired/PairedApp';
+
+/** A new pairing mounts the paired application from scratch. */
+function pairedKey(identity: PairedIdentity): string {
+  return `${identity.tenantId}/${identity.themeId}/${identity.layoutId}/${identity.credentials.accessToken}`;
+}
 
 /** The pairing flow until the terminal has an identity, then the paired application. */
 export function AppContent({ distribution }: { distribution: Distribution }) {
@@ -28,7 +33,7 @@ export function AppContent({ distribution }: { distribution: Distribution }) {
   }
   return (
     <PairingProvider pairing={pairing}>
-      <PairedPlaceholder identity={state.identity} onUnpaired={onUnpaired} />
+      <PairedApp key={pairedKey(state.identity)} identity={state.identity} capability={pairing} onUnpaired={onUnpaired} />
     </PairingProvider>
   );
 }

@@ -65,3 +65,29 @@ describe('createReauthGuard', () => {
     expect(onUnpaired).toHaveBeenCalledWith('wipe');
   });
 });
+
+describe('createReauthGuard with a device login before unpairing', () => {
+  it.each([
+    ['renewed', []],
+    ['unavailable', []],
+    ['refused', ['clear', 'memory', 'unpaired auth-failures-3']],
+  ] as const)('a third refusal tries the login first: %s', async (renewal, expected) => {
+    const events: string[] = [];
+    const renew = vi.fn(async () => renewal);
+    const guard = createReauthGuard({
+      capability: { clear: async () => void events.push('clear') },
+      session: { clearTokenInMemory: () => void events.push('memory') },
+      onUnpaired: (reason) => void events.push(`unpaired ${reason}`),
+      renewDeviceToken: renew,
+    });
+    for (let i = 0; i < 3; i += 1) await guard.handleAuthFailure();
+    expect(renew).toHaveBeenCalledTimes(1);
+    expect(events).toEqual(expected);
+    // After a renewal the count starts afresh: two more refusals do not try again.
+    if (renewal !== 'refused') {
+      await guard.handleAuthFailure();
+      await guard.handleAuthFailure();
+      expect(renew).toHaveBeenCalledTimes(1);
+    }
+  });
+});

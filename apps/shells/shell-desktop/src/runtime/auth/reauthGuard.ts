@@ -1,5 +1,6 @@
 import type { IPairingCapability } from '@mfe/pairing';
 
+import type { DeviceTokenRenewal } from './deviceTokenRenewal';
 import { sessionService, type SessionService } from './sessionService';
 
 /** Consecutive refusals of the device token after which the terminal unpairs. */
@@ -10,6 +11,11 @@ export interface ReauthGuardOptions {
   capability: Pick<IPairingCapability, 'clear'>;
   onUnpaired: (reason: string) => void;
   session?: Pick<SessionService, 'clearTokenInMemory'>;
+  /**
+   * A device login tried before giving up on the pairing: the refusals may
+   * only mean that the device token expired. Only a refused login unpairs.
+   */
+  renewDeviceToken?: () => Promise<DeviceTokenRenewal>;
 }
 
 export interface ReauthGuard {
@@ -21,7 +27,12 @@ export interface ReauthGuard {
   forceUnpair(reason: string): Promise<void>;
 }
 
-export function createReauthGuard({ capability, onUnpaired, session = sessionService }: ReauthGuardOptions): ReauthGuard {
+export function createReauthGuard({
+  capability,
+  onUnpaired,
+  session = sessionService,
+  renewDeviceToken,
+}: ReauthGuardOptions): ReauthGuard {
   let failures = 0;
   let unpairing: Promise<void> | null = null;
 
@@ -48,7 +59,14 @@ export function createReauthGuard({ capability, onUnpaired, session = sessionSer
   return {
     async handleAuthFailure() {
       failures += 1;
-      if (failures >= AUTH_FAILURE_THRESHOLD) await unpair(AUTH_FAILURES_REASON);
+      if (failures < AUTH_FAILURE_THRESHOLD) return;
+      if (!renewDeviceToken) {
+        await unpair(AUTH_FAILURES_REASON);
+        return;
+      }
+      const renewal = await renewDeviceToken();
+      if (renewal === 'refused') await unpair(AUTH_FAILURES_REASON);
+      else failures = 0;
     },
     noteSuccess() {
       failures = 0;

@@ -18,7 +18,7 @@ import type {
 
 import { hostName } from '../../platform/host/hostCommands';
 import { credentialsStore as defaultStore, type CredentialsStore } from './credentialsStore';
-import { bodyExcerpt, filledString, isRecord, jsonObject, postJson, serviceMap } from './pairingHttp';
+import { bodyExcerpt, filledString, isRecord, jsonObject, PairingHttpError, postJson, serviceMap } from './pairingHttp';
 import { PAIRING_MESSAGES as M } from './pairingMessages';
 
 export interface DesktopPairingCapability extends IPairingCapability {
@@ -160,7 +160,7 @@ export function createDesktopPairingCapability(deps: DesktopPairingDeps = {}): D
       const deviceApi = (await store.load())?.identity.services?.[SERVICE_IDS.deviceApi];
       if (!deviceApi) throw new Error(M.refreshUnresolvable);
       const response = await postJson(backendUrls.deviceLogin(deviceApi), creds.refreshPayload ?? {});
-      if (!response.ok) throw new Error(M.refreshHttp(response.status, await bodyExcerpt(response)));
+      if (!response.ok) throw new PairingHttpError(M.refreshHttp(response.status, await bodyExcerpt(response)), response.status);
       const answer = await jsonObject(response);
       const accessToken = filledString(answer.accessToken);
       if (!accessToken) throw new Error(M.refreshNoToken);

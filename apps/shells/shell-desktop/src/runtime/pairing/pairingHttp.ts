@@ -1,3 +1,14 @@
+/** A refused answer of a pairing or device-login request; `status` tells a refusal from an outage. */
+export class PairingHttpError extends Error {
+  constructor(
+    message: string,
+    readonly status: number,
+  ) {
+    super(message);
+    this.name = 'PairingHttpError';
+  }
+}
+
 /** The first 200 characters of a failed answer's body, for the error message. */
 export async function bodyExcerpt(response: Response): Promise<string> {
   let text: string;

@@ -1,0 +1,201 @@
+import {
+  EventBusProvider,
+  HttpClientProvider,
+  LayoutProvider,
+  OrientationProvider,
+  RuntimeConfigProvider,
+  SecurityProvider,
+  ThemeProvider,
+  UserspaceProvider,
+  type ISecurity,
+  type IUserspace,
+} from '@mfe/interface';
+import type { PairedIdentity } from '@mfe/pairing';
+import { useEffect, useMemo, useState, type ReactNode } from 'react';
+
+import { exposeForAutomation } from '../automation/automationHandles';
+import { createDeviceTokenRenewal } from '../auth/deviceTokenRenewal';
+import { createReauthGuard } from '../auth/reauthGuard';
+import { getCurrentToken, getDeviceToken, getOperatorId, getOperatorPermissions, hasOperatorSession } from '../auth/sessionService';
+import { SESSION_TOPICS } from '../auth/sessionTopics';
+import { createMemoryEventBus } from '../events/createMemoryEventBus';
+import { startHeartbeatLoop } from '../heartbeat/startHeartbeatLoop';
+import { ShellThemedMessageStack } from '../messages';
+import type { DesktopPairingCapability } from '../pairing/DesktopPairingCapability';
+import { pageDefaultTitle } from './defaultTitle';
+import { runOfflinePrefetch, type OfflinePrefetch } from './offlinePrefetch';
+import { PairedContent } from './PairedContent';
+import { PAIRED_MESSAGES as M } from './pairedMessages';
+import { buildPairedHttpClient } from './pairedHttpClient';
+import { buildRuntimeConfig, deriveServiceOrigin, effectiveServices, heartbeatUrl } from './pairedServices';
+import { PairedBootFailure, PairedLoadingScreen, PairedNotice, PairedSyncBar, PairedSyncScreen } from './PairedStatusScreens';
+import { usePairedBoot } from './usePairedBoot';
+import { useOperatorSession } from './useOperatorSession';
+import { registryEntries, useRegistryStep } from './useRegistryStep';
+
+export interface PairedAppProps {
+  identity: PairedIdentity;
+  capability: DesktopPairingCapability;
+  onUnpaired: (reason: string) => void;
+  /** Mounted beside the shell, whatever it shows (pairing-link confirmation and the like). */
+  overlays?: ReactNode;
+  prefetch?: OfflinePrefetch;
+}
+
+const ANONYMOUS_USERSPACE: IUserspace = { currentUser: () => null };
+
+/** The paired terminal's shell: theme, layout, operator session, heartbeat and remote commands. */
+export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch = runOfflinePrefetch }: PairedAppProps) {
+  const [generation, setGeneration] = useState(0);
+  // Bumped when the device token is renewed, so that the runtime configuration carries the new one.
+  const [deviceTokenVersion, setDeviceTokenVersion] = useState(0);
+  const [defaultTitle] = useState(pageDefaultTitle);
+
+  const serviceOrigin = useMemo(() => deriveServiceOrigin(identity), [identity]);
+  const services = useMemo(() => effectiveServices(identity, serviceOrigin), [identity, serviceOrigin]);
+  const heartbeatEndpoint = heartbeatUrl(identity);
+
+  const bus = useMemo(() => createMemoryEventBus(), []);
+  const renewDeviceToken = useMemo(() => {
+    const renew = createDeviceTokenRenewal({ capability });
+    return async () => {
+      const outcome = await renew();
+      if (outcome === 'renewed') setDeviceTokenVersion((value) => value + 1);
+      return outcome;
+    };
+  }, [capability]);
+  const guard = useMemo(() => createReauthGuard({ capability, onUnpaired, renewDeviceToken }), [capability, onUnpaired, renewDeviceToken]);
+  const httpClient = useMemo(
+    () =>
+      buildPairedHttpClient(
+        {
+          getAuthToken: getCurrentToken,
+          onAuthFailure: (error) => {
+            if (error.status !== 401) return;
+            // A refused operator token logs the operator out; it says nothing about the device.
+            if (hasOperatorSession()) bus.publish({ topic: SESSION_TOPICS.clear, payload: {} });
+            else return guard.handleAuthFailure();
+          },
+        },
+        () => guard.noteSuccess(),
+      ),
+    [bus, guard],
+  );
+
+  const boot = usePairedBoot(identity, generation);
+  const registry = useRegistryStep(identity, boot.status === 'ready', generation, serviceOrigin);
+  const entries = useMemo(() => registryEntries(registry), [registry]);
+  const operator = useOperatorSession({ bus, entries, services, prefetch });
+
+  useEffect(() => exposeForAutomation({ publish: (topic, payload) => bus.publish({ topic, payload }) }), [bus]);
+
+  useEffect(() => {
+    if (!heartbeatEndpoint) return undefined;
+    const loop = startHeartbeatLoop({
+      endpoint: heartbeatEndpoint,
+      getAuthToken: getDeviceToken,
+      capability,
+      renewDeviceToken,
+      onError: (error) => console.warn('[heartbeat]', error),
+    });
+    return () => loop.stop();
+  }, [heartbeatEndpoint, capability, renewDeviceToken]);
+
+  useEffect(
+    () =>
+      capability.subscribeCommands((command) => {
+        console.log(`[heartbeat] comando remoto: ${command.type}`);
+        switch (command.type) {
+          case 'wipe':
+          case 'disable':
+          case 'auth-expired':
+            void guard.forceUnpair(command.type);
+            break;
+          case 'force-reload':
+            setGeneration((value) => value + 1);
+            break;
+          case 'force-logout':
+            bus.publish({ topic: SESSION_TOPICS.clear, payload: {} });
+            break;
+          default:
+            break;
+        }
+      }),
+    [capability, guard, bus],
+  );
+
+  const operatorId = operator.authed ? getOperatorId() : null;
+  const runtimeConfig = useMemo(
+    () => buildRuntimeConfig(identity, services, serviceOrigin, operatorId, getDeviceToken()),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [identity, services, serviceOrigin, operatorId, deviceTokenVersion],
+  );
+  const security = useMemo<ISecurity>(
+    () => ({
+      session: () => ({ authenticated: operator.authed, permissions: getOperatorPermissions() }),
+      logout: () => bus.publish({ topic: SESSION_TOPICS.clear, payload: {} }),
+    }),
+    [operator.authed, bus],
+  );
+
+  return (
+    <div
+      data-testid="paired-app"
+      data-tenant-id={identity.tenantId}
+      data-theme-id={identity.themeId}
+      data-layout-id={identity.layoutId}
+      data-boot={boot.status}
+      data-operator={operator.authed ? 'authenticated' : operator.restoreReady ? 'anonymous' : 'restoring'}
+      style={{ display: 'contents' }}
+    >
+      {renderShell()}
+      {/* Mount point for components that must stay up whatever the shell shows. */}
+      {overlays}
+    </div>
+  );
+
+  function renderShell(): ReactNode {
+    if (boot.status === 'loading') return <PairedLoadingScreen />;
+    if (boot.status === 'ready' && registry.status === 'unconfigured') {
+      return <PairedNotice testId="paired-registry-missing" title={M.registryMissingTitle} detail={M.registryMissingDetail} />;
+    }
+    if (boot.status === 'ready' && registry.status === 'loaded' && entries.length === 0) {
+      return <PairedNotice testId="paired-registry-empty" title={M.registryEmptyTitle} detail={M.registryEmptyDetail} />;
+    }
+    if (boot.status === 'ready' && entries.length === 0) return <PairedLoadingScreen />;
+    return (
+      <RuntimeConfigProvider value={runtimeConfig}>
+        <HttpClientProvider client={httpClient}>
+          <EventBusProvider bus={bus}>
+            <UserspaceProvider userspace={ANONYMOUS_USERSPACE}>
+              <SecurityProvider security={security}>
+                {boot.status === 'error' ? (
+                  <PairedBootFailure message={boot.message} />
+                ) : (
+                  <ThemeProvider tokens={boot.tokens}>
+                    <LayoutProvider layout={boot.layout}>
+                      <OrientationProvider orientation="landscape">
+                        <ShellThemedMessageStack />
+                        <PairedContent
+                          identity={identity}
+                          access={boot.access}
+                          authenticated={operator.authed}
+                          restoreReady={operator.restoreReady}
+                          screens={boot.screens}
+                          mfeList={entries}
+                          defaultTitle={defaultTitle}
+                          syncScreen={operator.authed && operator.sync === 'first' ? <PairedSyncScreen /> : null}
+                        />
+                        {operator.authed && operator.sync === 'refresh' ? <PairedSyncBar /> : null}
+                      </OrientationProvider>
+                    </LayoutProvider>
+                  </ThemeProvider>
+                )}
+              </SecurityProvider>
+            </UserspaceProvider>
+          </EventBusProvider>
+        </HttpClientProvider>
+      </RuntimeConfigProvider>
+    );
+  }
+}

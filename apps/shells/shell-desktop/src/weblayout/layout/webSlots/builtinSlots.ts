@@ -1,0 +1,31 @@
+import { UserBadge } from '../UserBadge';
+import { AuthRedirectSlot } from './AuthRedirectSlot';
+import { BackofficeMenuSlot } from './BackofficeMenuSlot';
+import { CompositeHeroSlot } from './CompositeHeroSlot';
+import { DesktopChromeContainerSlot } from './DesktopChromeContainerSlot';
+import { FeatureSlot } from './FeatureSlot';
+import { FunctionalContextSlot } from './FunctionalContextSlot';
+import { FunctionalFormSlot } from './FunctionalFormSlot';
+import { MfeContainer } from './MfeContainer';
+import { registerWebSlot } from './slotRegistry';
+import { SplitSlot } from './SplitSlot';
+import { StackSlot } from './StackSlot';
+
+// The shell's own slots, registered through the same call library remotes use.
+const BUILTIN_SLOTS = [
+  ['feature-slot', ['default', 'card', 'bare'], FeatureSlot],
+  ['mfe-container', ['default', 'card', 'full-bleed'], MfeContainer],
+  ['split', ['two-column', 'responsive', 'hero'], SplitSlot],
+  ['stack', ['vertical', 'default'], StackSlot],
+  ['desktop-chrome-container', ['default', 'optional'], DesktopChromeContainerSlot],
+  ['composite-hero', ['default', 'optional'], CompositeHeroSlot],
+  ['functional-context', ['default'], FunctionalContextSlot],
+  ['functional-form', ['default'], FunctionalFormSlot],
+  ['user-badge', ['default'], UserBadge],
+  ['backoffice-menu', ['default'], BackofficeMenuSlot],
+  ['auth-redirect', ['default'], AuthRedirectSlot],
+] as const;
+
+for (const [component, variants, renderer] of BUILTIN_SLOTS) {
+  for (const variant of variants) registerWebSlot(component, variant, renderer);
+}

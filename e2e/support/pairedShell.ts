@@ -1,0 +1,110 @@
+import { DemoBackend } from '../../demo/backend/server.mjs';
+import { AppHome, RunningApp } from './app';
+import { testCa } from './testCa';
+
+// The end-to-end web build pairs against https://localhost:8443, so the demo
+// back end of a paired-shell suite must listen there.
+export const PAIRING_PORT = 8443;
+export const SLOW = 45000;
+
+/** Starts the demo back end on the pairing port; another suite may still hold it for a moment. */
+export async function startOnPairingPort(backend = new DemoBackend({ tls: testCa() })): Promise<DemoBackend> {
+  const deadline = Date.now() + 60000;
+  for (;;) {
+    try {
+      return await backend.start(PAIRING_PORT);
+    } catch (error) {
+      if ((error as NodeJS.ErrnoException).code !== 'EADDRINUSE' || Date.now() > deadline) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+  }
+}
+
+/** Apps and homes of one suite, stopped and removed at its end. */
+export class AppPool {
+  private readonly running = new Set<RunningApp>();
+  private readonly homes: AppHome[] = [];
+
+  constructor(private readonly backend: () => DemoBackend) {}
+
+  home(): AppHome {
+    const home = new AppHome();
+    this.homes.push(home);
+    return home;
+  }
+
+  async launch(home: AppHome, args: string[] = []): Promise<RunningApp> {
+    const app = await RunningApp.launch({ home, args, extraCaFile: this.backend().caFile });
+    this.running.add(app);
+    return app;
+  }
+
+  async stop(app: RunningApp): Promise<void> {
+    this.running.delete(app);
+    await app.stop();
+  }
+
+  async stopAll(): Promise<void> {
+    for (const app of this.running) await app.stop();
+    this.running.clear();
+  }
+
+  removeHomes(): void {
+    for (const home of this.homes) home.remove();
+  }
+}
+
+/** Count of "BOOT OK (paired)" lines so far. */
+export function bootCount(app: RunningApp): number {
+  return app.stdout.split('[shell-desktop] BOOT OK (paired)').length - 1;
+}
+
+/** Waits for the `count`-th "BOOT OK (paired)" line and returns it. */
+export async function waitForBoot(app: RunningApp, count = 1, timeoutMs = SLOW): Promise<string> {
+  await app.session.waitFor(async () => bootCount(app) >= count, `BOOT OK (paired) #${count}`, timeoutMs);
+  const lines = app.stdout.split('\n').filter((line) => line.includes('[shell-desktop] BOOT OK (paired)'));
+  return lines[count - 1]!;
+}
+
+/** The data attributes of the paired shell's root, or null while the app shows something else. */
+export function pairedState(app: RunningApp): Promise<Record<string, string> | null> {
+  return app.session.execute<Record<string, string> | null>(
+    `const root = document.querySelector('[data-testid="paired-app"]');
+     return root ? { ...root.dataset } : null;`,
+  );
+}
+
+export function hasTestId(app: RunningApp, id: string): Promise<boolean> {
+  return app.session.execute<boolean>('return document.querySelector(arguments[0]) !== null;', `[data-testid="${id}"]`);
+}
+
+export function waitForTestId(app: RunningApp, id: string, timeoutMs = SLOW): Promise<true> {
+  return app.session.waitFor(async () => ((await hasTestId(app, id)) ? (true as const) : undefined), id, timeoutMs);
+}
+
+/** Text of the fatal layer, or null when none is shown. */
+export function fatalText(app: RunningApp): Promise<string | null> {
+  return app.session.execute<string | null>(`return document.querySelector('[data-testid="shell-fatal-layer"]')?.textContent ?? null;`);
+}
+
+/** Publishes on the paired shell's memory bus through the automation handle, as the login module does. */
+export function publish(app: RunningApp, topic: string, payload?: unknown): Promise<void> {
+  return app.session.execute<void>(
+    `const handles = window.__brenkoAutomation;
+     if (!handles || !handles.publish) throw new Error('no automation bus');
+     handles.publish(arguments[0], arguments[1]);`,
+    topic,
+    payload ?? null,
+  );
+}
+
+/** An unsigned operator token as the login module would hand over. */
+export function operatorToken(claims: Record<string, unknown>): string {
+  const part = (value: unknown) => Buffer.from(JSON.stringify(value)).toString('base64url');
+  return `${part({ alg: 'none', typ: 'JWT' })}.${part(claims)}.assinatura`;
+}
+
+export function login(app: RunningApp, sub = 'op-maria'): Promise<void> {
+  const token = operatorToken({ sub, exp: Math.floor(Date.now() / 1000) + 3600, permissions: ['pdv.venda'] });
+  return publish(app, 'shell.auth.session.set', { session: { accessToken: token } });
+}

@@ -1,0 +1,175 @@
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+
+import type { DemoBackend } from '../../demo/backend/server.mjs';
+import { nativeWindowTitles, type RunningApp } from '../support/app';
+import { AppPool, login, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+
+// The tenant's frame in the real window: the access gate, screen matching,
+// window titles, region overrides, the sticky top bar, contained failures,
+// and screenshots of the demo frame.
+const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
+
+let backend: DemoBackend;
+const pool = new AppPool(() => backend);
+
+beforeAll(async () => {
+  backend = await startOnPairingPort();
+}, 90000);
+afterAll(async () => {
+  await pool.stopAll();
+  await backend?.stop();
+  pool.removeHomes();
+});
+
+async function pairedApp(): Promise<RunningApp> {
+  const app = await pool.launch(pool.home(), [backend.issueDeepLink({ withPairCode: false })]);
+  await waitForBoot(app);
+  await app.session.waitFor(() => app.session.execute<boolean>('return !!document.querySelector(\'[data-layout-section="main"]\');'), 'the frame', SLOW);
+  return app;
+}
+
+/** Navigates inside the page, as a link or the address bar of the router would. */
+function go(app: RunningApp, url: string): Promise<void> {
+  return app.session.execute<void>(
+    `history.pushState({}, '', arguments[0]); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`,
+    url,
+  );
+}
+
+const here = (app: RunningApp) => app.session.execute<string>('return location.pathname + location.search;');
+
+function waitForUrl(app: RunningApp, predicate: (url: string) => boolean, what: string): Promise<string> {
+  return app.session.waitFor(async () => {
+    const url = await here(app);
+    return predicate(url) ? url : undefined;
+  }, what, SLOW);
+}
+
+/** The frame as the test reads it: sections shown, main's text, the window title. */
+function frameState(app: RunningApp) {
+  return app.session.execute<{ sections: string[]; main: string; title: string; standIns: string[] }>(`
+    const sections = [...document.querySelectorAll('[data-layout-section]')].map((el) => el.getAttribute('data-layout-section'));
+    const main = document.querySelector('[data-layout-section="main"]');
+    return {
+      sections,
+      main: main ? main.textContent : '',
+      title: document.title,
+      standIns: main ? [...main.querySelectorAll('[data-missing-slot]')].map((el) => el.getAttribute('data-missing-slot')) : [],
+    };`);
+}
+
+function waitForTitle(app: RunningApp, title: string): Promise<unknown> {
+  return app.session.waitFor(async () => nativeWindowTitles().includes(title), `the native title "${title}"`, SLOW);
+}
+
+describe('access gate', () => {
+  test('an anonymous deep URL goes to login with return_to and back after a login; unsafe return_to goes to the post-login path', async () => {
+    const app = await pairedApp();
+    await go(app, '/produtos/123?aba=estoque');
+    expect(await waitForUrl(app, (url) => url.startsWith('/login'), 'the login redirect')).toBe(
+      `/login?return_to=${encodeURIComponent('/produtos/123?aba=estoque')}`,
+    );
+    await waitForTitle(app, 'Entrar — Padaria Pão Dourado');
+    const loginFrame = await frameState(app);
+    expect(loginFrame.sections).not.toContain('sidebar');
+
+    await login(app);
+    expect(await waitForUrl(app, (url) => !url.startsWith('/login'), 'the return')).toBe('/produtos/123?aba=estoque');
+
+    for (const unsafe of ['//x', '/\\x']) {
+      await go(app, `/login?return_to=${encodeURIComponent(unsafe)}`);
+      expect(await waitForUrl(app, (url) => !url.startsWith('/login'), `the redirect for ${unsafe}`)).toBe('/caixa');
+    }
+  }, 120_000);
+});
+
+describe('screens', () => {
+  test('matching, titles, overrides, the sticky top bar, the main anchor, and screenshots', async () => {
+    const app = await pairedApp();
+    await login(app);
+    // The window opened on "/", the till's own alias: the login returns there.
+    expect(await waitForUrl(app, (url) => !url.startsWith('/login'), 'the return after login')).toBe('/');
+    await waitForTitle(app, 'Caixa — Padaria Pão Dourado');
+
+    await go(app, '/produtos/novo');
+    await waitForTitle(app, 'Novo produto — Padaria Pão Dourado');
+    expect((await frameState(app)).standIns).toEqual(['FunctionalFormSlot']);
+    await go(app, '/produtos/123');
+    await waitForTitle(app, 'Produto — Padaria Pão Dourado');
+    expect((await frameState(app)).standIns).toEqual(['FunctionalContextSlot']);
+    await go(app, '/nao-existe');
+    await app.session.waitFor(async () => (await frameState(app)).main.includes('Página não encontrada'), 'the not-found block', SLOW);
+    const notFound = await frameState(app);
+    expect(notFound.sections).toEqual(expect.arrayContaining(['topBar', 'sidebar', 'main', 'footer']));
+
+    // The caixa screen replaces main's outlet by the promotion library's banner and the till.
+    await go(app, '/caixa');
+    await waitForTitle(app, 'Caixa — Padaria Pão Dourado');
+    await app.session.waitFor(
+      () => app.session.execute<boolean>(`return !!document.querySelector('[data-layout-section="main"] [data-testid="promo-banner"] ~ *, [data-layout-section="main"] [data-testid="caixa-root"]');`),
+      'the banner and the till',
+      SLOW,
+    );
+    expect((await frameState(app)).standIns).toEqual([]);
+
+    // One main section, inside the body row: what the platform Overlay anchors to.
+    const anchor = await app.session.execute<{ count: number; inBodyRow: boolean }>(`
+      const mains = document.querySelectorAll('[data-layout-section="main"]');
+      return { count: mains.length, inBodyRow: !!mains[0]?.closest('[data-layout-body-row="true"]') };`);
+    expect(anchor).toEqual({ count: 1, inBodyRow: true });
+
+    for (const [width, height] of [
+      [1280, 800],
+      [960, 600],
+    ] as const) {
+      await app.session.setWindowRect({ width, height });
+      await app.session.waitFor(async () => (await app.session.execute<number>('return window.innerWidth;')) === width, `width ${width}`, SLOW);
+      mkdirSync(SCREENSHOTS, { recursive: true });
+      writeFileSync(path.join(SCREENSHOTS, `frame-caixa-${width}x${height}.png`), await app.session.screenshot());
+    }
+
+    // A sticky group stays put while the content scrolls.
+    const scrolled = await app.session.execute<{ topBar: number; header: number; main: number }>(`
+      const filler = document.createElement('div');
+      filler.style.height = '3000px';
+      document.querySelector('[data-layout-section="main"] > div').appendChild(filler);
+      window.scrollTo(0, 600);
+      const top = (name) => document.querySelector('[data-layout-section="' + name + '"]').getBoundingClientRect().top;
+      const result = { topBar: top('topBar'), header: top('header'), main: top('main') };
+      filler.remove();
+      window.scrollTo(0, 0);
+      return result;`);
+    expect(scrolled.topBar).toBe(0);
+    expect(scrolled.header).toBeGreaterThan(0);
+    expect(scrolled.main).toBeLessThan(0);
+  }, 180_000);
+
+  test('a broken pattern and a slot that throws leave the rest of the frame drawn, and the log names them', async () => {
+    const layout = backend.service.config.defaultLayout() as { screens: { desktop: Array<Record<string, unknown>> }; shells: { desktop: { landscape: { topBar: { slots: unknown[] } } } } };
+    layout.screens.desktop.push({ id: 'quebrada', path: '/quebrada/:', title: 'Quebrada' });
+    layout.shells.desktop.landscape.topBar.slots.push({ component: 'e2e-boom', variant: 'default', props: {} });
+    backend.service.config.setLayout(layout);
+    try {
+      const app = await pairedApp();
+      await login(app);
+      await waitForUrl(app, (url) => !url.startsWith('/login'), 'the return after login');
+      await app.session.execute<void>(
+        `window.__brenkoAutomation.registerSlot('e2e-boom', 'default', () => { throw new Error('slot de teste com defeito'); });`,
+      );
+      await go(app, '/clientes');
+      await waitForTitle(app, 'Clientes — Padaria Pão Dourado');
+      const blocks = await app.session.execute<string[]>(`return [...document.querySelectorAll('[data-slot-error]')].map((el) => el.getAttribute('data-slot-error'));`);
+      expect(blocks).toEqual(['slot "e2e-boom::default"']);
+      const state = await frameState(app);
+      expect(state.sections).toEqual(expect.arrayContaining(['topBar', 'header', 'sidebar', 'main', 'footer']));
+      expect(state.standIns).toEqual(['FunctionalContextSlot']);
+      expect(app.stdout).toContain('[shell-desktop] tela "quebrada" ignorada: Invalid empty param in pattern: /quebrada/:');
+      await app.session.waitFor(async () => app.stdout.includes('[shell-desktop] slot "e2e-boom::default" falhou e foi isolado: slot de teste com defeito'), 'the slot log line', SLOW);
+    } finally {
+      backend.service.config.setLayout(null);
+    }
+  }, 120_000);
+});

@@ -1,0 +1,302 @@
+import {
+  isMfeHttpError,
+  PlatformContext,
+  useLocationOptional,
+  useRuntimeConfig,
+} from '@mfe/interface';
+import { useCallback, useContext, useEffect, useMemo, useRef, useState } from 'react';
+import type { FunctionalConfig } from '../config/functionalConfig';
+import { getFieldType } from '../fieldTypes/fieldTypeRegistry';
+import { isRecord, plainText } from '../fieldTypes/values';
+import type { FunctionalParams, FunctionalService } from '../service/buildFunctionalService';
+import { findField, validateFieldValue, validateFieldValueAsync } from '../validation/validationChain';
+import { extractErrorMessage } from './extractErrorMessage';
+import {
+  claimListCache,
+  LIST_CACHE_COLLECTION,
+  listCacheEnabled,
+  listCacheKey,
+  resolveListCache,
+} from './listCache';
+import { asRows, buildDraftFromRow, buildNewDraft, primaryKeyText, searchRows, type Row } from './rows';
+
+export const LOAD_ERROR_MESSAGE = 'Falha ao carregar os dados. Tente novamente.';
+export const EXECUTE_ERROR_MESSAGE = 'Falha ao executar a operação. Tente novamente.';
+
+export interface FunctionalController {
+  rows: Row[];
+  filteredRows: Row[];
+  searchQuery: string;
+  selected: Row | null;
+  selectedIds: string[];
+  draft: Row | null;
+  mode: string;
+  busy: boolean;
+  error: string | null;
+  load(): Promise<void>;
+  setMode(mode: string): void;
+  setDraft(patch: Row): void;
+  resetDraft(): void;
+  setSearch(query: string): void;
+  select(id: string): Promise<void>;
+  selectMany(ids: string[]): void;
+  execute(operationId: string, params?: FunctionalParams): Promise<unknown>;
+  validateField(key: string, value: unknown): string | null;
+  validateFieldAsync(key: string, value: unknown): Promise<string | null>;
+  formatField(key: string, value: unknown): string;
+}
+
+interface ControllerState {
+  rows: Row[];
+  searchQuery: string;
+  selected: Row | null;
+  selectedIds: string[];
+  draft: Row | null;
+  mode: string;
+  busyCount: number;
+  error: string | null;
+}
+
+const INITIAL_STATE: ControllerState = {
+  rows: [],
+  searchQuery: '',
+  selected: null,
+  selectedIds: [],
+  draft: null,
+  mode: 'list',
+  busyCount: 0,
+  error: null,
+};
+
+/** The route's query map, stable while its JSON text is. */
+export function useRouteQuery(): { query: Record<string, string>; key: string } {
+  const location = useLocationOptional();
+  const key = JSON.stringify(location.query ?? {});
+  const query = useMemo(() => JSON.parse(key) as Record<string, string>, [key]);
+  return { query, key };
+}
+
+/**
+ * One screen's state over a functional domain. Every request that can be
+ * overtaken carries a sequence number: an older list answer never replaces a
+ * newer one's rows, a slow `get` of a record the operator has since left is
+ * dropped, and `execute` re-selects only when the selection did not change
+ * while it ran.
+ */
+export function useFunctionalController(
+  config: FunctionalConfig | null,
+  service: FunctionalService | null,
+): FunctionalController {
+  const platform = useContext(PlatformContext);
+  const { query: routeQuery } = useRouteQuery();
+  const operatorId = useRuntimeConfig().identity?.operatorId ?? '';
+
+  const [state, setState] = useState<ControllerState>(INITIAL_STATE);
+  const stateRef = useRef(state);
+  const update = useCallback((change: (current: ControllerState) => ControllerState) => {
+    stateRef.current = change(stateRef.current);
+    setState(stateRef.current);
+  }, []);
+
+  // Callbacks stay stable and read the latest inputs from here.
+  const inputs = useRef({ config, service, routeQuery, platform, operatorId });
+  inputs.current = { config, service, routeQuery, platform, operatorId };
+
+  const loadSeq = useRef(0);
+  const selectionSeq = useRef(0);
+
+  const setBusy = useCallback(
+    (delta: 1 | -1) => update((s) => ({ ...s, busyCount: Math.max(0, s.busyCount + delta) })),
+    [update],
+  );
+
+  // Another operator's rows and selection go at once; the provider reloads for the new one.
+  const previousOperator = useRef(operatorId);
+  useEffect(() => {
+    if (previousOperator.current === operatorId) return;
+    previousOperator.current = operatorId;
+    loadSeq.current += 1;
+    selectionSeq.current += 1;
+    update((s) => ({ ...s, rows: [], selected: null, selectedIds: [], draft: null, mode: 'list', error: null }));
+  }, [operatorId, update]);
+
+  const load = useCallback(async () => {
+    const { config: cfg, service: svc, routeQuery: query, platform: pf, operatorId: operator } = inputs.current;
+    const list = svc?.list;
+    if (!list) return;
+    const seq = ++loadSeq.current;
+    const isCurrent = () => seq === loadSeq.current;
+    update((s) => ({ ...s, error: null }));
+
+    const cache = listCacheEnabled(cfg) ? resolveListCache(pf) : null;
+    const key = listCacheKey(cfg?.domain, query);
+    let fromCache = false;
+    if (cache) {
+      try {
+        await claimListCache(cache, operator);
+      } catch {
+        /* a cache that cannot be read serves nothing below */
+      }
+      try {
+        const cached = await cache.get(LIST_CACHE_COLLECTION, key);
+        if (Array.isArray(cached) && isCurrent()) {
+          fromCache = true;
+          update((s) => ({ ...s, rows: asRows(cached) }));
+        }
+      } catch {
+        /* a failed read is a miss */
+      }
+    }
+    if (!isCurrent()) return;
+
+    if (!fromCache) setBusy(1);
+    try {
+      const answer = await list(query);
+      if (!isCurrent()) return;
+      update((s) => ({ ...s, rows: asRows(answer) }));
+      if (cache && Array.isArray(answer)) await cache.set(LIST_CACHE_COLLECTION, key, answer).catch(() => undefined);
+    } catch (err) {
+      if (!isCurrent()) return;
+      if (isMfeHttpError(err) && err.status === 403) {
+        // A profile that may only see its own record; and no cached rows of a wider profile.
+        if (cache) await cache.invalidate(LIST_CACHE_COLLECTION, key).catch(() => undefined);
+        if (isCurrent()) update((s) => ({ ...s, rows: [] }));
+      } else if (fromCache) {
+        console.warn('[functional-controller] revalidação falhou — mantendo lista do cache:', err);
+      } else {
+        console.error('[functional-controller] load erro:', err);
+        update((s) => ({ ...s, error: LOAD_ERROR_MESSAGE }));
+      }
+    } finally {
+      if (!fromCache) setBusy(-1);
+    }
+  }, [setBusy, update]);
+
+  const showRecord = useCallback(
+    (cfg: FunctionalConfig, row: Row) =>
+      update((s) => ({ ...s, selected: row, draft: buildDraftFromRow(cfg, row), mode: 'view' })),
+    [update],
+  );
+
+  const select = useCallback(
+    async (id: string) => {
+      const { config: cfg, service: svc } = inputs.current;
+      if (!cfg) return;
+      const seq = ++selectionSeq.current;
+      const row = stateRef.current.rows.find((candidate) => primaryKeyText(cfg, candidate) === id);
+      if (row) {
+        showRecord(cfg, row);
+        return;
+      }
+      const get = svc?.get;
+      if (!get) return;
+      try {
+        const answer = await get({ id });
+        // The operator has picked another record meanwhile: editing this one would edit the wrong entity.
+        if (seq !== selectionSeq.current || !isRecord(answer)) return;
+        update((s) => ({ ...s, rows: s.rows.length === 0 ? [answer] : s.rows }));
+        showRecord(cfg, answer);
+      } catch (err) {
+        if (seq === selectionSeq.current) console.error('[functional-controller] select GET fallback erro:', err);
+      }
+    },
+    [showRecord, update],
+  );
+
+  const execute = useCallback(
+    async (operationId: string, params?: FunctionalParams) => {
+      const { config: cfg, service: svc, routeQuery: query } = inputs.current;
+      const run = svc?.[operationId];
+      if (!run) {
+        const error = new Error(`Operação '${operationId}' não encontrada`);
+        console.error('[functional-controller] execute erro:', error);
+        throw error;
+      }
+      setBusy(1);
+      update((s) => ({ ...s, error: null }));
+      const selectedKey = cfg ? primaryKeyText(cfg, stateRef.current.selected) : null;
+      const selectionAtStart = selectionSeq.current;
+      try {
+        const result = await run(params);
+        console.info(`[functional-controller] execute '${operationId}' OK`);
+        const list = svc.list;
+        if (list) {
+          const seq = ++loadSeq.current;
+          const answer = await list(query);
+          if (seq === loadSeq.current) {
+            const rows = asRows(answer);
+            update((s) => ({ ...s, rows }));
+            if (cfg && selectedKey !== null && selectionSeq.current === selectionAtStart) {
+              const row = rows.find((candidate) => primaryKeyText(cfg, candidate) === selectedKey);
+              update((s) => (row ? { ...s, selected: row, draft: buildDraftFromRow(cfg, row) } : { ...s, selected: null }));
+            }
+          }
+        }
+        return result;
+      } catch (err) {
+        console.error(`[functional-controller] execute '${operationId}' erro:`, err);
+        update((s) => ({ ...s, error: extractErrorMessage(err, EXECUTE_ERROR_MESSAGE) }));
+        throw err;
+      } finally {
+        setBusy(-1);
+      }
+    },
+    [setBusy, update],
+  );
+
+  const setMode = useCallback((mode: string) => update((s) => ({ ...s, mode })), [update]);
+  const setDraft = useCallback((patch: Row) => update((s) => ({ ...s, draft: { ...(s.draft ?? {}), ...patch } })), [update]);
+  const resetDraft = useCallback(() => {
+    const cfg = inputs.current.config;
+    if (cfg) update((s) => ({ ...s, draft: buildNewDraft(cfg) }));
+  }, [update]);
+  const setSearch = useCallback((searchQuery: string) => update((s) => ({ ...s, searchQuery })), [update]);
+  const selectMany = useCallback((selectedIds: string[]) => update((s) => ({ ...s, selectedIds })), [update]);
+
+  const validateField = useCallback(
+    (key: string, value: unknown) => validateFieldValue(inputs.current.config, key, value),
+    [],
+  );
+  const validateFieldAsync = useCallback(
+    (key: string, value: unknown) =>
+      validateFieldValueAsync(inputs.current.config, key, value, {
+        async callOperation(operationId, args) {
+          const run = inputs.current.service?.[operationId];
+          return run ? run(args) : null;
+        },
+      }),
+    [],
+  );
+  const formatField = useCallback((key: string, value: unknown) => {
+    const field = findField(inputs.current.config, key);
+    return field ? getFieldType(field.type).formatForDisplay(value, field) : plainText(value);
+  }, []);
+
+  const filteredRows = useMemo(() => searchRows(config, state.rows, state.searchQuery), [config, state.rows, state.searchQuery]);
+
+  return useMemo(
+    () => ({
+      rows: state.rows,
+      filteredRows,
+      searchQuery: state.searchQuery,
+      selected: state.selected,
+      selectedIds: state.selectedIds,
+      draft: state.draft,
+      mode: state.mode,
+      busy: state.busyCount > 0,
+      error: state.error,
+      load,
+      setMode,
+      setDraft,
+      resetDraft,
+      setSearch,
+      select,
+      selectMany,
+      execute,
+      validateField,
+      validateFieldAsync,
+      formatField,
+    }),
+    [state, filteredRows, load, setMode, setDraft, resetDraft, setSearch, select, selectMany, execute, validateField, validateFieldAsync, formatField],
+  );
+}

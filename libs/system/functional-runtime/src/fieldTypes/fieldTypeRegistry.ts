@@ -1,0 +1,42 @@
+import type { FunctionalFieldDefinition } from '../config/functionalConfig';
+import type { FieldTypeDefinition } from './fieldType';
+
+const registry = new Map<string, FieldTypeDefinition>();
+
+export function registerFieldType(def: FieldTypeDefinition): void {
+  if (registry.has(def.id)) {
+    throw new Error(
+      `[functional-runtime] field-type '${def.id}' já registrado. Colisão de plugin é fail-fast: dois pacotes registraram o mesmo id. Verifique side-effect imports em cada consumidor.`,
+    );
+  }
+  registry.set(def.id, def);
+}
+
+/** The definition of `id`; an unregistered id fails, never falling back to `string`. */
+export function getFieldType(id: string): FieldTypeDefinition {
+  const def = registry.get(id);
+  if (def) return def;
+  if (registry.size === 0) {
+    throw new Error(
+      `[functional-runtime] field-type '${id}' não registrado e o registry está VAZIO — verifique se @mfe/functional-runtime está sendo importado antes do consumidor.`,
+    );
+  }
+  throw new Error(
+    `[functional-runtime] field-type '${id}' não registrado. Verifique o campo 'type' no functional-config (typo? plugin de field-type não importado?). Field-types registrados: ${listFieldTypes().join(', ')}.`,
+  );
+}
+
+export function hasFieldType(id: string): boolean {
+  return registry.has(id);
+}
+
+/** Registered ids in registration order. */
+export function listFieldTypes(): string[] {
+  return [...registry.keys()];
+}
+
+/** The single point where form values become their canonical form before submission. */
+export function coerceFieldValue(field: FunctionalFieldDefinition, value: unknown): unknown {
+  const def = getFieldType(field.type);
+  return def.coerce ? def.coerce(value, field) : value;
+}
