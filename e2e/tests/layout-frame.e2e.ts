@@ -109,7 +109,11 @@ describe('screens', () => {
     await go(app, '/caixa');
     await waitForTitle(app, 'Caixa — Padaria Pão Dourado');
     await app.session.waitFor(
-      () => app.session.execute<boolean>(`return !!document.querySelector('[data-layout-section="main"] [data-testid="promo-banner"] ~ *, [data-layout-section="main"] [data-testid="caixa-root"]');`),
+      () =>
+        app.session.execute<boolean>(
+          `const main = document.querySelector('[data-layout-section="main"]');
+           return !!main?.querySelector('[data-testid="promo-banner"]') && !!main?.querySelector('[data-testid="caixa-root"]');`,
+        ),
       'the banner and the till',
       SLOW,
     );
