@@ -7,6 +7,10 @@ JOBS ?= $(shell nproc)
 WEB_APP := apps/shells/shell-desktop
 WEB_DIST := $(WEB_APP)/dist
 WEB_BROKEN_ENTRY := $(BUILD)/web-broken-entry
+REMOTES_DIR := demo/remotes
+REMOTES_DIST := $(REMOTES_DIR)/dist
+REMOTES_SOURCES := $(shell find $(REMOTES_DIR) -type f -not -path '*/dist/*' -not -path '*/node_modules/*' 2>/dev/null) \
+                   $(shell find libs/system/interface/src -type f 2>/dev/null) package.json
 E2E_DIR := $(BUILD)/e2e
 WEB_SOURCES := $(shell find $(WEB_APP)/src $(WEB_APP)/public libs/system -type f -not -path '*/node_modules/*' 2>/dev/null) \
                $(WEB_APP)/rspack.config.mjs package.json
@@ -27,7 +31,7 @@ HOST_SETTINGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEV_BUILD=ON \
                  -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
 HOST_CONFIGURE = cmake -S src-desktop -B $(E2E_DIR) $(HOST_SETTINGS) >/dev/null
 
-.PHONY: setup web run dev-build e2e-build test check lint unit-test host-test web-test e2e-test fuzz bench clean package package-test
+.PHONY: setup web remotes run dev-build e2e-build test check lint unit-test host-test web-test e2e-test fuzz bench clean package package-test
 
 setup:
 	@bash scripts/setup.sh
@@ -42,6 +46,13 @@ $(WEB_SETTINGS): FORCE
 	@if [ "$$(cat $@ 2>/dev/null)" != "$(WEB_SETTINGS_TEXT)" ]; then echo "$(WEB_SETTINGS_TEXT)" > $@; fi
 FORCE:
 
+# The sample micro-frontends the demo back end serves (login, till, promotion
+# library and the test remotes), built with rspack + Module Federation.
+remotes: $(REMOTES_DIST)/.built
+$(REMOTES_DIST)/.built: $(REMOTES_SOURCES)
+	npx rspack build -c $(REMOTES_DIR)/rspack.config.mjs
+	@touch $@
+
 # A copy of the web layer without its chunks: its entry cannot load.
 $(WEB_BROKEN_ENTRY)/index.html: $(WEB_DIST)/index.html
 	rm -rf $(WEB_BROKEN_ENTRY) && mkdir -p $(WEB_BROKEN_ENTRY)
@@ -53,11 +64,11 @@ dev-build: setup web
 	cmake --build $(E2E_DIR) -j$(JOBS) --target brenko-pdv
 
 # Opens the app against the demo back end, which stops when the app exits.
-run: dev-build
+run: dev-build remotes
 	bash scripts/run-dev.sh $(abspath $(E2E_DIR))/app/brenko-pdv $(DEMO_BACKEND_PORT)
 
 # Everything of the shared host build; its last line is the executable's absolute path.
-e2e-build: web $(WEB_BROKEN_ENTRY)/index.html
+e2e-build: web remotes $(WEB_BROKEN_ENTRY)/index.html
 	@$(HOST_CONFIGURE)
 	@cmake --build $(E2E_DIR) -j$(JOBS) >&2
 	@echo $(abspath $(E2E_DIR))/app/brenko-pdv
@@ -108,4 +119,4 @@ bench: e2e-build
 	bash bench/run.sh $(abspath $(E2E_DIR))/app/brenko-pdv
 
 clean:
-	rm -rf $(BUILD) $(WEB_DIST)
+	rm -rf $(BUILD) $(WEB_DIST) $(REMOTES_DIST)

@@ -10,6 +10,7 @@ import { rmSync, writeFileSync } from 'node:fs';
 import { parseArgs } from 'node:util';
 
 import { DemoBackend, PAIR_CODE_TTL_MS } from './server.mjs';
+import { DEMO_OPERATORS } from './services/auth.mjs';
 
 function fail(message) {
   process.stderr.write(`demo-backend: ${message}\n`);
@@ -56,6 +57,9 @@ process.stdout.write(
     `CA certificate: ${backend.caFile}\n`,
 );
 printPairing();
+process.stdout.write(
+  `operators:    ${DEMO_OPERATORS.map((operator) => `${operator.username} / ${operator.password} (${operator.permissions.join(', ')})`).join('; ')}\n`,
+);
 process.stdout.write(`(kill -USR1 ${process.pid} prints a new code and link)\n`);
 
 process.on('SIGUSR1', printPairing);

@@ -105,10 +105,19 @@ describe('screens', () => {
     const notFound = await frameState(app);
     expect(notFound.sections).toEqual(expect.arrayContaining(['topBar', 'sidebar', 'main', 'footer']));
 
-    // The caixa screen replaces main's outlet by its split of three modules.
+    // The caixa screen replaces main's outlet by the promotion library's banner and the till.
     await go(app, '/caixa');
     await waitForTitle(app, 'Caixa — Padaria Pão Dourado');
-    expect((await frameState(app)).standIns).toEqual(['FeatureSlot', 'FeatureSlot', 'FeatureSlot']);
+    await app.session.waitFor(
+      () =>
+        app.session.execute<boolean>(
+          `const main = document.querySelector('[data-layout-section="main"]');
+           return !!main?.querySelector('[data-testid="promo-banner"]') && !!main?.querySelector('[data-testid="caixa-root"]');`,
+        ),
+      'the banner and the till',
+      SLOW,
+    );
+    expect((await frameState(app)).standIns).toEqual([]);
 
     // One main section, inside the body row: what the platform Overlay anchors to.
     const anchor = await app.session.execute<{ count: number; inBodyRow: boolean }>(`

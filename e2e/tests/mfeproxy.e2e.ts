@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import { APP_TITLE, RunningApp } from '../support/app';
 import { FakeBackend } from '../support/fakeBackend';
+import { fnv1a64, mfeAssetsDir } from '../support/mfeAssets';
 
 let backend: FakeBackend;
 let app: RunningApp;
@@ -36,16 +37,7 @@ afterAll(async () => {
 });
 
 const proxyUrl = (target: string) => `mfeproxy://proxy/${encodeURIComponent(target)}`;
-const assetsDir = () => path.join(app.home.root, 'cache', 'br.com.tavrion.pdv', 'mfe-assets');
-
-function fnv1a64(text: string): string {
-  let hash = 0xcbf29ce484222325n;
-  for (const byte of Buffer.from(text, 'utf8')) {
-    hash ^= BigInt(byte);
-    hash = (hash * 0x100000001b3n) & 0xffffffffffffffffn;
-  }
-  return hash.toString(16).padStart(16, '0');
-}
+const assetsDir = () => mfeAssetsDir(app.home.root);
 
 function fetchThroughProxy(url: string): Promise<ProxyAnswer> {
   return app.session.executeAsync<ProxyAnswer>(

@@ -146,17 +146,13 @@ const screens = [
       main: {
         slots: [
           {
-            component: 'split',
-            variant: 'two-column',
-            props: { columns: ['minmax(0, 2fr)', 'minmax(280px, 1fr)'], gap: 16, alignItems: 'start' },
+            component: 'stack',
+            variant: 'vertical',
+            props: { gap: 16 },
             children: [
-              feature('caixa', 'Venda em andamento'),
-              {
-                component: 'stack',
-                variant: 'vertical',
-                props: { gap: 16 },
-                children: [feature('promocoes', 'Promoções do dia'), feature('caixa-resumo', 'Resumo do caixa')],
-              },
+              // Registered by the promotion library before the screen is first drawn.
+              { component: 'promo-banner', variant: 'default', props: { title: 'Promoção do dia', text: 'Café coado + pão de queijo por R$ 7,90 até as 10h' } },
+              feature('caixa', 'Venda em andamento', 'default'),
             ],
           },
         ],

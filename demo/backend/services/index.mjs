@@ -1,11 +1,14 @@
 // Every service of the demo back end, by name (`backend.service.<name>`).
 // A new service is one file in this folder and one line here.
+import { authService } from './auth.mjs';
 import { configService } from './config.mjs';
 import { customersService } from './customers.mjs';
 import { deviceService } from './device.mjs';
 import { functionalConfigService } from './functional-config.mjs';
 import { identityService } from './identity.mjs';
 import { registryService } from './registry.mjs';
+import { remotesService } from './remotes.mjs';
+import { salesService } from './sales.mjs';
 
 export const DEMO_SERVICES = {
   config: configService,
@@ -14,4 +17,7 @@ export const DEMO_SERVICES = {
   registry: registryService,
   customers: customersService,
   functionalConfig: functionalConfigService,
+  remotes: remotesService,
+  auth: authService,
+  sales: salesService,
 };

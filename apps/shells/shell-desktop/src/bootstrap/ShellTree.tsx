@@ -4,6 +4,7 @@ import { BrowserRouter } from 'react-router-dom';
 import { PrimitivesCheck } from '../platform/check/PrimitivesCheck';
 import { DesktopPlatformProvider } from '../platform/DesktopPlatformProvider';
 import { AppContent } from '../runtime/AppContent';
+import { RemotesCheck } from '../runtime/mfe/check/RemotesCheck';
 import type { Distribution } from '../runtime/distribution';
 import { DesktopLocationBridge } from '../runtime/routing/DesktopLocationBridge';
 import { DesktopNavigationBridge } from '../runtime/routing/DesktopNavigationBridge';
@@ -16,6 +17,7 @@ export function ShellTree({ distribution }: { distribution: Distribution }) {
       <DesktopPlatformProvider>
         <FatalShell />
         <PrimitivesCheck />
+        <RemotesCheck />
         <BrowserRouter>
           <DesktopNavigationBridge>
             <DesktopLocationBridge>

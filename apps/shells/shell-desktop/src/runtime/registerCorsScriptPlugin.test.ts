@@ -1,5 +1,7 @@
 import { expect, test, vi } from 'vitest';
 
+import { pinEntryIntegrity } from '@mfe/mfe-loader';
+
 import { createCorsScriptPlugin } from './registerCorsScriptPlugin';
 
 type CreateScript = (args: { url: string; attrs?: Record<string, unknown> }) => unknown;
@@ -25,5 +27,14 @@ test('an mfeproxy script is cross-origin and carries the requested attributes', 
   expect(element.defer).toBe(false);
   expect(element.getAttribute('data-mf')).toBe('x');
   expect(element.hasAttribute('fetchpriority')).toBe(false);
+  vi.restoreAllMocks();
+});
+
+test('an entry script pinned by the registry carries its integrity; others none', () => {
+  vi.spyOn(console, 'log').mockImplementation(() => {});
+  const pinned = 'mfeproxy://proxy/https%3A%2F%2Fcdn%2Fpinned%2FremoteEntry.js';
+  pinEntryIntegrity(pinned, 'sha384-abc');
+  expect((hook()({ url: pinned }) as HTMLScriptElement).integrity).toBe('sha384-abc');
+  expect((hook()({ url: 'mfeproxy://proxy/https%3A%2F%2Fcdn%2Fother.js' }) as HTMLScriptElement).hasAttribute('integrity')).toBe(false);
   vi.restoreAllMocks();
 });

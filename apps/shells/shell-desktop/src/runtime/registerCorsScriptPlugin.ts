@@ -1,3 +1,4 @@
+import { entryIntegrityFor } from '@mfe/mfe-loader';
 import { getInstance, registerGlobalPlugins, type ModuleFederationRuntimePlugin } from '@module-federation/enhanced/runtime';
 
 export const CORS_SCRIPT_PLUGIN_NAME = 'shell-desktop-cors-script-plugin';
@@ -15,6 +16,9 @@ export function createCorsScriptPlugin(doc: Document = document): ModuleFederati
       const script = doc.createElement('script');
       script.src = url;
       script.crossOrigin = 'anonymous';
+      // A registry entry may pin its entry script; the web view then refuses any other content.
+      const integrity = entryIntegrityFor(url);
+      if (integrity) script.integrity = integrity;
       for (const [name, value] of Object.entries(attrs ?? {})) {
         if (name === 'async' || name === 'defer') script[name] = Boolean(value);
         else if (typeof value === 'string' && !script.hasAttribute(name)) script.setAttribute(name, value);

@@ -47,7 +47,7 @@ export function useRegistryStep(
         const list = await load(registryUrl);
         if (superseded) return;
         const entries = normalizeRegistryEntries(list, serviceOrigin);
-        await initializeLibraries(entries);
+        await initializeLibraries(entries, () => superseded);
         if (superseded) return;
         setState({ status: 'loaded', entries });
         clearFatalIfKey(PAIRED_FATAL_KEYS.registry);

@@ -94,7 +94,8 @@ describe('ShellLayoutRenderer', () => {
     ]);
     expect(root.querySelector('[data-layout-section="footer"]')).toBeNull();
     expect(root.querySelector('[data-layout-section="main"] [data-testid="not-found"]')).not.toBeNull();
-    expect([...root.querySelectorAll('[data-missing-slot]')].map((el) => el.getAttribute('data-missing-slot'))).toEqual(['FeatureSlot', 'FeatureSlot']);
+    expect(root.querySelector('[data-layout-section="sidebar"]')?.textContent).toBe('Feature nao encontrada: menu');
+    expect(root.querySelector('[data-layout-section="drawer"]')?.textContent).toBe('Feature nao encontrada: gaveta');
   });
 
   test('a matched screen replaces the main slots; the outlet stays empty', () => {
@@ -112,7 +113,7 @@ describe('ShellLayoutRenderer', () => {
       throw new Error('config quebrada');
     });
     const { container, rerender } = frame({
-      topBar: { visible: true, slots: [slot('test-boom'), slot('feature-slot', 'card', { label: 'Marca' })] },
+      topBar: { visible: true, slots: [slot('test-boom'), slot('brand', 'default', { label: 'Marca' })] },
       main: { visible: true, slots: [slot('stack', 'vertical', {}, [slot('test-boom', 'x'), slot('mfe-container')])] },
     });
     expect(container.querySelectorAll('[data-slot-error]')).toHaveLength(2);

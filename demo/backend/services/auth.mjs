@@ -1,0 +1,100 @@
+// Operator login of the "auth-api" service: the login micro-frontend posts the
+// operator's user name and password and receives an authentication session
+// whose access token carries the operator's permissions. Only a paired
+// terminal (a valid device token) may log an operator in.
+import { createHash, randomBytes, timingSafeEqual } from 'node:crypto';
+
+import { accessToken } from '../server.mjs';
+
+const OPERATOR_TOKEN_TTL_SEC = 8 * 60 * 60;
+const digest = (text) => createHash('sha256').update(String(text), 'utf8').digest();
+
+/** The demo bakery's operators: a manager and a cashier without cancellation or reports. */
+export const DEMO_OPERATORS = [
+  {
+    id: 'op-ana',
+    username: 'ana',
+    password: '1234',
+    name: 'Ana Souza',
+    email: 'ana@padaria-demo.localhost',
+    roles: ['gerente'],
+    permissions: ['pdv.venda', 'pdv.cancelamento', 'pdv.relatorios'],
+  },
+  {
+    id: 'op-bruno',
+    username: 'bruno',
+    password: '4321',
+    name: 'Bruno Lima',
+    email: 'bruno@padaria-demo.localhost',
+    roles: ['operador'],
+    permissions: ['pdv.venda'],
+  },
+];
+
+export function authService(backend) {
+  const operators = new Map(DEMO_OPERATORS.map((operator) => [operator.username, { ...operator, passwordDigest: digest(operator.password) }]));
+  const sessions = new Map();
+  const refreshTokens = new Map();
+  const prefix = '/__service/auth-api/auth/v1';
+
+  function issueSession(operator) {
+    const exp = Math.floor(backend.now() / 1000) + OPERATOR_TOKEN_TTL_SEC;
+    const token = accessToken({ sub: operator.id, tenantId: backend.tenant.tenantId, exp, permissions: operator.permissions, roles: operator.roles });
+    const refreshToken = randomBytes(24).toString('base64url');
+    sessions.set(token, { operatorId: operator.id, expiresAtMs: exp * 1000 });
+    refreshTokens.set(refreshToken, operator.username);
+    return {
+      accessToken: token,
+      refreshToken,
+      expiresIn: OPERATOR_TOKEN_TTL_SEC,
+      user: {
+        id: operator.id,
+        username: operator.username,
+        email: operator.email,
+        tenantId: backend.tenant.tenantId,
+        roles: operator.roles,
+        permissions: operator.permissions,
+        mfaEnrolled: false,
+        emailVerified: true,
+        attributes: { name: operator.name },
+      },
+    };
+  }
+
+  function login(request) {
+    if (!backend.bearerDevice(request)) return [401, { message: 'Terminal não autorizado' }];
+    const { username, password } = request.body ?? {};
+    const operator = typeof username === 'string' ? operators.get(username.trim().toLowerCase()) : undefined;
+    const given = digest(typeof password === 'string' ? password : '');
+    if (!operator || !timingSafeEqual(given, operator.passwordDigest)) return [401, { message: 'Usuário ou senha inválidos' }];
+    return [200, issueSession(operator)];
+  }
+
+  function refresh(request) {
+    const username = refreshTokens.get(request.body?.refreshToken);
+    if (!username) return [401, { message: 'Sessão expirada' }];
+    refreshTokens.delete(request.body.refreshToken);
+    return [200, issueSession(operators.get(username))];
+  }
+
+  function logout(request) {
+    const header = request.headers.authorization ?? '';
+    sessions.delete(header.replace(/^Bearer /, ''));
+    return [204, ''];
+  }
+
+  return {
+    routes: [
+      ['POST', `${prefix}/login`, login],
+      ['POST', `${prefix}/refresh`, refresh],
+      ['POST', `${prefix}/logout`, logout],
+    ],
+    /** The operator a request's bearer token belongs to, or undefined. */
+    bearerOperator(request) {
+      const header = request.headers.authorization ?? '';
+      const session = sessions.get(header.startsWith('Bearer ') ? header.slice(7) : '');
+      if (!session || backend.now() >= session.expiresAtMs) return undefined;
+      return DEMO_OPERATORS.find((operator) => operator.id === session.operatorId);
+    },
+  };
+}

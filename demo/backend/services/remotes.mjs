@@ -1,0 +1,44 @@
+// Static hosting of the built sample remotes (demo/remotes/dist, `make remotes`)
+// on the back end's own origin, which the development and test builds allow-list.
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const REMOTES_DIST = fileURLToPath(new URL('../../remotes/dist/', import.meta.url));
+export const REMOTES_PATH = '/mfe';
+
+const FOLDER = /^[a-z0-9][a-z0-9-]*$/;
+const FILE = /^[A-Za-z0-9][A-Za-z0-9._-]*\.js$/;
+
+/** Test remotes: a second address for an existing remote (same files, another URL). */
+const MIRRORS = { 'caixa-mirror': 'caixa' };
+
+export function remotesService(backend) {
+  let dist = REMOTES_DIST;
+  let served = 0;
+
+  async function file(_request, { folder, file: name }) {
+    if (!FOLDER.test(folder) || !FILE.test(name) || name.includes('..')) return [404, 'arquivo desconhecido'];
+    const source = path.join(dist, MIRRORS[folder] ?? folder, name);
+    try {
+      const body = await readFile(source);
+      served += 1;
+      return [200, body, { 'content-type': 'application/javascript; charset=utf-8', 'cache-control': 'no-cache' }];
+    } catch {
+      return [404, `remote sem o arquivo ${folder}/${name}`];
+    }
+  }
+
+  return {
+    routes: [['GET', `${REMOTES_PATH}/:folder/:file`, file]],
+    /** The absolute URL of a remote's file on this back end. */
+    url: (folder, name = 'remoteEntry.js') => `${backend.origin}${REMOTES_PATH}/${folder}/${name}`,
+    /** Serves remotes from another build output (tests). */
+    setDist(directory) {
+      dist = directory;
+    },
+    get filesServed() {
+      return served;
+    },
+  };
+}

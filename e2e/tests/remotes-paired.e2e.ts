@@ -1,0 +1,116 @@
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+
+import { DemoBackend } from '../../demo/backend/server.mjs';
+import type { AppHome, RunningApp } from '../support/app';
+import { AppPool, SLOW, waitForBoot } from '../support/pairedShell';
+import { testCa } from '../support/testCa';
+
+// The sample remotes inside the paired shell: the login module in the login
+// screen, the till in its feature slot with the promotion library's banner,
+// and the same screen again from the disk copy without the back end.
+const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
+
+let backend: DemoBackend;
+const pool = new AppPool(() => backend);
+
+// Pairing by deep link carries the back end's own addresses: any port will do.
+beforeAll(async () => {
+  backend = await new DemoBackend({ tls: testCa() }).start();
+}, 90000);
+afterAll(async () => {
+  await pool.stopAll();
+  await backend?.stop();
+  pool.removeHomes();
+});
+
+const here = (app: RunningApp) => app.session.execute<string>('return location.pathname;');
+const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
+const waitFor = (app: RunningApp, selector: string, what: string) => app.session.waitFor(async () => ((await present(app, selector)) ? true : undefined), what, SLOW);
+
+async function screenshot(app: RunningApp, name: string): Promise<void> {
+  mkdirSync(SCREENSHOTS, { recursive: true });
+  await app.session.executeAsync(`const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
+  writeFileSync(path.join(SCREENSHOTS, `${name}.png`), await app.session.screenshot());
+}
+
+/** Types into a controlled input the way a keyboard does, through the element's own value setter. */
+async function type(app: RunningApp, testId: string, value: string): Promise<void> {
+  await app.session.execute(
+    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
+     input.dispatchEvent(new Event('input', { bubbles: true }));`,
+    testId,
+    value,
+  );
+}
+
+// Set before the till screen first renders: was the library's banner already there when the till's slot appeared?
+const WATCH_FIRST_TILL_FRAME = `
+  window.__bannerWithFirstTill = undefined;
+  new MutationObserver((changes, observer) => {
+    if (!document.querySelector('[data-layout-section="main"] [data-feature-slot="caixa"], [data-layout-section="main"] [data-testid="remote-mfe-loading"]')) return;
+    window.__bannerWithFirstTill = !!document.querySelector('[data-layout-section="main"] [data-testid="promo-banner"]');
+    observer.disconnect();
+  }).observe(document.documentElement, { childList: true, subtree: true });`;
+
+async function loggedInTill(home: AppHome): Promise<RunningApp> {
+  const app = await pool.launch(home, [backend.issueDeepLink({ withPairCode: false })]);
+  await waitForBoot(app);
+  await waitFor(app, '[data-testid="login-root"]', 'the login module on the login screen');
+  await app.session.execute(WATCH_FIRST_TILL_FRAME);
+
+  await type(app, 'login-username', 'bruno');
+  await type(app, 'login-password', 'errada');
+  await app.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
+  await waitFor(app, '[data-testid="login-error"]', 'the refused login');
+  expect(await app.session.execute<string>(`return document.querySelector('[data-testid="login-error"]').textContent;`)).toBe('Usuário ou senha inválidos.');
+  expect(await here(app)).toBe('/login');
+
+  await type(app, 'login-password', '4321');
+  await app.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
+  await app.session.waitFor(async () => (!(await here(app)).startsWith('/login') ? true : undefined), 'the access gate letting the operator through', SLOW);
+  // The till's own address, as the menu would open it.
+  await app.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
+  await waitFor(app, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till and its lazy chunk in the feature slot');
+  return app;
+}
+
+describe('sample remotes in the paired shell', () => {
+  test(
+    'the login module logs an operator in, the till mounts in its slot with the library banner on its first paint, and it all comes back offline from the disk copy',
+    async () => {
+      const home = pool.home();
+      const app = await loggedInTill(home);
+      expect(await app.session.execute<boolean | undefined>('return window.__bannerWithFirstTill;')).toBe(true);
+      const reactVersions = await app.session.execute<number>(`
+        const versions = new Set();
+        for (const instance of globalThis.__FEDERATION__?.__INSTANCES__ ?? []) for (const v of Object.keys(instance.shareScopeMap?.default?.react ?? {})) versions.add(v);
+        return versions.size;`);
+      expect(reactVersions).toBe(1);
+      await app.session.execute(`document.querySelector('[data-testid="caixa-product-1001"]').click(); document.querySelector('[data-testid="caixa-product-3001"]').click();`);
+      await app.session.waitFor(async () => (await app.session.execute<string>(`return document.querySelector('[data-testid="caixa-total"]').textContent;`)) === 'R$ 6,00' || undefined, 'the total', SLOW);
+      await app.session.execute(`document.querySelector('[data-testid="caixa-finish"]').click();`);
+      await waitFor(app, '[data-testid="caixa-sale-done"]', 'the sale recorded by the back end with the operator token');
+      await screenshot(app, 'remotes-paired-till');
+      await pool.stop(app);
+
+      // The last test of the file: the back end stays down.
+      await backend.stop();
+      const offline = await pool.launch(home);
+      await waitForBoot(offline);
+      await offline.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
+      try {
+        await waitFor(offline, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till from the disk copy');
+      } catch (error) {
+        const shown = await offline.session.execute<string>(`return location.pathname + ' | ' + document.body.innerText.slice(0, 600);`);
+        throw new Error(`${String(error)}\n${shown}\n${offline.stdout.split('\n').slice(-30).join('\n')}`);
+      }
+      expect(await present(offline, '[data-layout-section="main"] [data-testid="promo-banner"]')).toBe(true);
+      await screenshot(offline, 'remotes-paired-till-offline');
+    },
+    SLOW * 6,
+  );
+});

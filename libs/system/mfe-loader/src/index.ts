@@ -1,0 +1,14 @@
+export type { LoadedRemote, MfeEntry, MfeKind } from './mfeEntry';
+export { hostFederationRuntime, RUNTIME_MISSING_MESSAGE, type FederationRuntime } from './federationRuntime';
+export { registerRemote, registeredRemoteUrl, registerRemoteConflictMessage } from './registerRemote';
+export {
+  errorDetail,
+  functionalKindMessage,
+  INVALID_ENTRY_MESSAGE,
+  loadRemoteFeature,
+  moduleCandidates,
+  pickFeatureModule,
+} from './loadRemoteFeature';
+export { entryIntegrityFor, pinEntryIntegrity } from './entryIntegrity';
+export { operatorFailureText } from './remoteFailureText';
+export { findRemoteUrlChanges, type RemoteUrlChange } from './remoteUrlChanges';
