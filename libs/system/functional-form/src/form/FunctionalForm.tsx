@@ -31,6 +31,8 @@ export interface FunctionalFormProps {
 
 type ErrorMap = Record<string, string | null>;
 
+const EMPTY_DRAFT: Record<string, unknown> = {};
+
 export function FunctionalForm({ operationId, layout = 'stacked', containerStyle, submitStyle, submitLabelStyle, labels, callbacks }: FunctionalFormProps) {
   const { View, Text, Button } = usePlatform();
   const theme = useTheme();
@@ -52,26 +54,27 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
   }, [ready, config, resetDraft]);
 
   useEffect(() => {
+    // The controller clears its error when the next attempt starts, so the
+    // memory is cleared by a success instead: the same refusal twice in a row
+    // is one notification.
     const message = controller.error;
-    if (message === null) {
-      lastNotified.current = null;
-      return;
-    }
-    if (message === lastNotified.current) return;
+    if (message === null || message === lastNotified.current) return;
     lastNotified.current = message;
     callbacksRef.current?.onError?.(message);
   }, [controller.error]);
 
-  const draft = controller.draft;
+  // Before the fresh draft lands, an empty one is judged: a press in that
+  // instant must not send an unvalidated body.
+  const draft = controller.draft ?? EMPTY_DRAFT;
   const visibleFields = ready && config ? config.fields.filter((field) => isFieldVisible(field, draft)) : [];
   const syncErrors: ErrorMap = {};
-  if (ready && draft) for (const field of visibleFields) syncErrors[field.key] = controller.validateField(field.key, draft[field.key]);
+  if (ready) for (const field of visibleFields) syncErrors[field.key] = controller.validateField(field.key, draft[field.key]);
   const syncKey = JSON.stringify(syncErrors);
-  const draftKey = JSON.stringify(draft ?? null);
+  const draftKey = JSON.stringify(draft);
 
   const { validateFieldAsync } = controller;
   useEffect(() => {
-    if (!ready || !config || !draft) return undefined;
+    if (!ready || !config) return undefined;
     const sync = JSON.parse(syncKey) as ErrorMap;
     const candidates = config.fields.filter(
       (field) => isFieldVisible(field, draft) && (field.validators ?? []).some((spec) => spec.type === 'uniqueness'),
@@ -116,7 +119,8 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
     if (submitting.current || hasErrors) return;
     submitting.current = true;
     try {
-      await controller.execute(operationId, buildSubmitPayload(config, draft ?? {}));
+      await controller.execute(operationId, buildSubmitPayload(config, draft));
+      lastNotified.current = null;
       callbacksRef.current?.onSuccess?.();
     } catch {
       // The controller's error reaches onError once.
