@@ -6,5 +6,7 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/test-support/setup.ts'],
+    // Two cores shared by many builds: a render can take seconds.
+    testTimeout: 20000,
   },
 });
