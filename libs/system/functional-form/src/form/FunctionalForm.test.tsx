@@ -113,18 +113,19 @@ describe('FunctionalForm', () => {
     renderForm({ onError });
     await screen.findByTestId('functional-form-submit');
     type('name', 'Ana Souza');
-    fireEvent.click(screen.getByTestId('functional-form-submit'));
-    await waitFor(() => expect(posts).toHaveLength(1));
-    fireEvent.click(screen.getByTestId('functional-form-submit'));
-    await waitFor(() => expect(posts).toHaveLength(2));
-    await waitFor(() => expect(screen.getByTestId('functional-form-submit').textContent).toBe('Cadastrar'));
+    const submitAndSettle = async (count: number) => {
+      fireEvent.click(screen.getByTestId('functional-form-submit'));
+      await waitFor(() => expect(posts).toHaveLength(count));
+      await waitFor(() => expect(screen.getByTestId('functional-form-submit').textContent).toBe('Cadastrar'));
+    };
+    await submitAndSettle(1);
+    await submitAndSettle(2);
     expect(onError.mock.calls).toEqual([['Documento inválido']]);
 
     createAnswer = () => json({ id: 'c-2' }, 201);
-    fireEvent.click(screen.getByTestId('functional-form-submit'));
-    await waitFor(() => expect(posts).toHaveLength(3));
+    await submitAndSettle(3);
     createAnswer = () => json({ message: 'Documento inválido' }, 422);
-    fireEvent.click(screen.getByTestId('functional-form-submit'));
+    await submitAndSettle(4);
     await waitFor(() => expect(onError).toHaveBeenCalledTimes(2));
   });
 
