@@ -3,7 +3,7 @@
 export const PADARIA_REGISTRY = Object.freeze([
   { id: 'login', label: 'Entrar', kind: 'feature', remoteName: 'pdv_login', remoteUrl: '/mfe/login/remoteEntry.js', modulePath: './module', category: 'Sessão', menuOrder: 0 },
   { id: 'caixa', label: 'Caixa', kind: 'feature', remoteName: 'pdv_caixa', remoteUrl: '/mfe/caixa/remoteEntry.js', modulePath: './module', category: 'Vendas', menuOrder: 1, requires: ['pdv.venda'] },
-  { id: 'clientes', label: 'Clientes', kind: 'functional', remoteUrl: '/__service/config-manager/api/functional-configs/clientes', category: 'Cadastros', menuOrder: 2 },
+  { id: 'clientes', label: 'Clientes', kind: 'functional', remoteUrl: '/__service/config-manager/api/functional-configs/customer', category: 'Cadastros', menuOrder: 2 },
   { id: 'produtos', label: 'Produtos', kind: 'functional', remoteUrl: '/__service/config-manager/api/functional-configs/produtos', category: 'Cadastros', menuOrder: 3 },
   { id: 'promocoes', label: 'Promoções do dia', kind: 'library', remoteName: 'pdv_promocoes', remoteUrl: '/mfe/promocoes/remoteEntry.js', modulePath: './module' },
 ]);

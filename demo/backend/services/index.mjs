@@ -1,10 +1,12 @@
 // Every service of the demo back end, by name (`backend.service.<name>`).
 // A new service is one file in this folder and one line here.
+import { assetsService } from './assets.mjs';
 import { configService } from './config.mjs';
 import { customersService } from './customers.mjs';
 import { deviceService } from './device.mjs';
 import { functionalConfigService } from './functional-config.mjs';
 import { identityService } from './identity.mjs';
+import { landingService } from './landing.mjs';
 import { registryService } from './registry.mjs';
 
 export const DEMO_SERVICES = {
@@ -14,4 +16,6 @@ export const DEMO_SERVICES = {
   registry: registryService,
   customers: customersService,
   functionalConfig: functionalConfigService,
+  assets: assetsService,
+  landing: landingService,
 };
