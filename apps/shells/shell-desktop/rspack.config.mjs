@@ -21,12 +21,14 @@ export const SHARED = {
   '@mfe/storefront-telemetry': eagerSingleton('0.0.1'),
 };
 
-// Pairing and vault settings of src/runtime/settings.ts, read from the build's environment.
+// Pairing and vault settings of src/runtime/settings.ts and the forms' upload limit, read from the build's environment.
 const BUILD_SETTING_DEFAULTS = {
   SHELL_VAULT_FILE: 'tavrion-pairing.vault',
   SHELL_VAULT_CLIENT: 'tavrion-pairing-client',
   SHELL_VAULT_PASSWORD: 'quorvel-desk-amber-linkage-chests-r7',
   SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN: '',
+  // Largest file an asset upload sends (bytes); a form field may only lower it.
+  SHELL_UPLOAD_MAX_BYTES: String(10 * 1024 * 1024),
 };
 const buildSettings = () =>
   Object.fromEntries(
