@@ -28,7 +28,7 @@ LOCAL_SETTINGS := -DSHELL_DEV_BUILD=ON -DSHELL_PROD_DOMAIN_SUFFIX=localhost -DSH
                   -DSHELL_WEB_DIST=$(abspath $(WEB_DIST))
 E2E_SETTINGS := $(LOCAL_SETTINGS) -DSHELL_BUILD_TESTS=ON -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
 
-.PHONY: setup web run dev-build e2e-build test unit-test host-test web-test e2e-test fuzz bench clean
+.PHONY: setup web run dev-build e2e-build test unit-test host-test web-test e2e-test fuzz bench clean package package-test
 
 setup:
 	@bash scripts/setup.sh
@@ -79,7 +79,23 @@ test: setup
 	$(MAKE) --no-print-directory host-test
 	$(MAKE) --no-print-directory web-test
 	$(MAKE) --no-print-directory e2e-test
+	$(MAKE) --no-print-directory package-test
 	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh 60; fi
+
+# The Debian package of the production configuration (packaging/debian/); its
+# last line is the package's path. Terminals of this build pair by code with
+# PACKAGE_PAIRING_SERVICE_ORIGIN.
+PACKAGE_DIR := $(BUILD)/package
+PACKAGE_PAIRING_SERVICE_ORIGIN ?= https://device-api.tavrion.com.br/__service/central
+package: setup
+	@SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN=$(PACKAGE_PAIRING_SERVICE_ORIGIN) \
+	  bash packaging/debian/build-deb.sh $(abspath $(PACKAGE_DIR)) $(JOBS)
+
+# Installs the package on this machine (as root or through sudo), checks the
+# installed application under Xvfb and purges the package again.
+package-test:
+	@set -o pipefail; deb=$$($(MAKE) --no-print-directory -s package | tail -1) && \
+	  SHELL_PACKAGE_DEB=$$deb xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --root e2e tests/package.e2e.ts
 
 bench: e2e-build
 	bash bench/run.sh $(abspath $(E2E_DIR))/app/brenko-pdv

@@ -113,7 +113,16 @@ const SHELL_DRAWN = `${BOOTED} && !document.querySelector('[data-testid="paired-
 
 const tls = createThrowawayCa();
 const backend = new DemoBackend({ tls });
-await backend.start(PAIRING_PORT);
+// Other runs (end-to-end suites) may hold the pairing port for a moment.
+for (const deadline = Date.now() + 120000; ; ) {
+  try {
+    await backend.start(PAIRING_PORT);
+    break;
+  } catch (error) {
+    if (error.code !== 'EADDRINUSE' || Date.now() > deadline) throw error;
+    await sleep(1000);
+  }
+}
 const pairedHome = newHome();
 const homes = [pairedHome];
 try {

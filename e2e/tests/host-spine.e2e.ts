@@ -15,8 +15,7 @@ afterAll(async () => app?.stop());
 
 describe('boot page', () => {
   test('the embedded page opens on the application origin and runs its bundle', async () => {
-    // The shell's bundle then shows the document at its route "/".
-    expect(await app.session.url()).toMatch(/^app:\/\/localhost\/(index\.html)?$/);
+    expect(await app.session.url()).toBe('app://localhost/index.html');
     const page = await app.session.waitFor(
       () =>
         app.session.execute<{ lang: string; root: string } | undefined>(
@@ -85,7 +84,7 @@ describe('host commands', () => {
     const expected = '[webview:warn] a b\n[webview:] empty level\n[webview:error] first\nsecond "quoted" \\ ção\n';
     await app.driver.waitForOutput((out) => out.includes(expected), 'the log lines');
 
-    const missing = await app.invoke('webview_log', { level: 'warn' });
+    const missing = await app.invokeUnchecked('webview_log', { level: 'warn' });
     expect(missing).toMatchObject({ ok: false });
   });
 
@@ -115,7 +114,7 @@ describe('host commands', () => {
   });
 
   test('an unknown command is refused', async () => {
-    expect(await app.invoke('no_such_command')).toMatchObject({ ok: false });
+    expect(await app.invokeUnchecked('no_such_command')).toMatchObject({ ok: false });
   });
 });
 

@@ -90,7 +90,7 @@ describe('screens', () => {
   test('matching, titles, overrides, the sticky top bar, the main anchor, and screenshots', async () => {
     const app = await pairedApp();
     await login(app);
-    // The window opened on "/", the till's own alias: the login returns there.
+    // The window opened on its start document, the till's own screen: the login returns there.
     expect(await waitForUrl(app, (url) => !url.startsWith('/login'), 'the return after login')).toBe('/');
     await waitForTitle(app, 'Caixa — Padaria Pão Dourado');
 

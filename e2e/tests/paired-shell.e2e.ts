@@ -74,7 +74,12 @@ describe('boot', () => {
       expect(await waitForBoot(offline)).toContain('tema=demo-theme layout=demo-layout');
       await offline.session.waitFor(async () => (await pairedState(offline))?.operator, 'the paired shell', SLOW);
       expect(await fatalText(offline)).toBeNull();
-      expect(offline.stdout).toContain('registry da cópia local');
+      // The registry came from storage too: the frame is drawn (the login screen of the anonymous operator).
+      await offline.session.waitFor(
+        () => offline.session.execute<boolean>('return !!document.querySelector(\'[data-layout-section="main"]\');'),
+        'the frame',
+        SLOW,
+      );
     } finally {
       await startOnPairingPort(backend);
     }
@@ -84,7 +89,7 @@ describe('boot', () => {
     backend.service.config.fail('layout', 500);
     const home = pool.home();
     const app = await pool.launch(home, [backend.issueDeepLink({ withPairCode: false })]);
-    const fatal = await app.session.waitFor(fatalText.bind(null, app), 'the fatal layer', SLOW);
+    const fatal = await app.session.waitFor(async () => (await fatalText(app)) ?? undefined, 'the fatal layer', SLOW);
     expect(fatal).toContain('Falha ao iniciar o shell');
     expect(fatal).toContain('API de layouts retornou HTTP 500');
     expect(fatal).toContain('tenant: demo-tenant · tema: demo-theme · layout: demo-layout');

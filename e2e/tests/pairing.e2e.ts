@@ -89,11 +89,11 @@ async function replaceValue(app: RunningApp, id: string, text: string): Promise<
 
 async function expectPaired(app: RunningApp): Promise<void> {
   const paired = await app.session.waitFor(
-    () =>
-      app.session.execute<Record<string, string> | null>(
+    async () =>
+      (await app.session.execute<Record<string, string> | null>(
         `const root = document.querySelector('[data-testid="paired-app"]');
          return root ? { tenant: root.dataset.tenantId, theme: root.dataset.themeId, layout: root.dataset.layoutId } : null;`,
-      ),
+      )) ?? undefined,
     'the paired shell',
     SLOW,
   );

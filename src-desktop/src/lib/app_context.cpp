@@ -1,5 +1,7 @@
 #include "lib/app_context.hpp"
 
+#include <filesystem>
+
 #include "lib/settings.hpp"
 #include "platform/paths/path_service.hpp"
 
@@ -21,17 +23,12 @@ platform::CspDirectives content_security_policy() {
   };
 }
 
-// What the page may call besides the host commands, by group. Only commands
-// the host implements are listed; anything else is refused by the bridge.
-std::vector<platform::PermissionGroup> permissions() {
-  return {
-      {"deep-link", {"deep_link.get_current"}},
-      {"http", {"http.fetch", "http.fetch_cancel"}},
-      {"sql", {"sql.load", "sql.execute", "sql.select", "sql.close"}},
-      {"vault",
-       {"vault.initialize", "vault.create_client", "vault.load_client", "vault.get", "vault.insert", "vault.remove",
-        "vault.save"}},
-  };
+// An installed product keeps its resources where the package put them; a build
+// tree keeps them next to the executable.
+std::string default_resource_dir() {
+  const std::filesystem::path configured = settings::kResourceDir;
+  if (configured.is_absolute()) return configured.string();
+  return (platform::PathService::executable_dir() / configured).lexically_normal().string();
 }
 
 }  // namespace
@@ -46,12 +43,10 @@ platform::AppConfig build_app_context(const StartOptions& options) {
   config.assets = &shell_embedded_assets;
   config.csp = content_security_policy();
   config.style_nonce_placeholder = "__DESKTOP_STYLE_NONCE__";
-  config.host_commands = {"webview_log", "host_name", "read_distribution"};
-  config.permissions = permissions();
   config.deep_link_schemes = {"brenko"};
   config.fetch_scope_suffixes = {settings::kProdDomainSuffix, settings::kStagingDomainSuffix};
   config.resource_dir =
-      options.resource_dir.empty() ? platform::PathService::executable_dir().string() : options.resource_dir;
+      options.resource_dir.empty() ? default_resource_dir() : options.resource_dir;
   config.automation = options.automation;
   return config;
 }

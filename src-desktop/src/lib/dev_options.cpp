@@ -22,11 +22,13 @@ platform::Result<StartOptions> parse_start_options(const std::vector<std::string
   StartOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (!dev_build) {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (!dev_build) {
       options.args.push_back(arg);
-      continue;
-    }
-    if (arg == "--automation") {
+    } else if (arg == "--automation") {
       options.automation = true;
     } else if (arg == "--extra-ca-file" || arg == "--resource-dir") {
       auto value = absolute_value(args, i, arg);

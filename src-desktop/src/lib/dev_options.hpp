@@ -8,8 +8,10 @@
 namespace shell_desktop {
 
 // Options of development builds; a production build accepts none of them and
-// passes every argument on unchanged.
+// passes every argument on unchanged. --help and --version exist in every build.
 struct StartOptions {
+  bool help = false;
+  bool version = false;
   bool automation = false;
   std::string extra_ca_file;  // absolute path, or empty
   std::string resource_dir;   // empty: next to the executable

@@ -1,6 +1,7 @@
 #include "lib/run.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,10 +13,17 @@
 #include "lib/host_name.hpp"
 #include "lib/settings.hpp"
 #include "lib/setup.hpp"
+#include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
 #include "platform/app/application.hpp"
 #include "mfe_proxy/handle.hpp"
+#include "platform/services/app_info/app_info_plugin.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
+#include "platform/services/events/event_plugin.hpp"
+#include "platform/services/menu/menu_plugin.hpp"
+#include "platform/services/path_ops/path_plugin.hpp"
+#include "platform/services/webview/webview_plugin.hpp"
+#include "platform/services/window/window_plugin.hpp"
 #include "platform/services/fetch/fetch_plugin.hpp"
 #include "platform/services/sql/sql_plugin.hpp"
 #include "platform/services/vault/vault_plugin.hpp"
@@ -38,6 +46,12 @@ int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto options = parse_start_options(args, settings::kDevBuild);
   if (!options) return fail("erro ao iniciar o shell-desktop: " + options.error());
+  if (options.value().help || options.value().version) {
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "brenko-pdv").filename().string();
+    const std::string text = options.value().help ? usage_text(program, settings::kDevBuild) : version_text(program);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
 
   platform::AppBuilder builder;
   // The second-instance callback does nothing of its own: the deep-link
@@ -49,6 +63,12 @@ int run(int argc, char** argv) {
   builder.plugin(std::make_unique<platform::fetch::FetchPlugin>(extra_ca_file));
   builder.plugin(std::make_unique<platform::DeepLinkPlugin>());
   builder.plugin(std::make_unique<platform::sql::SqlPlugin>());
+  builder.plugin(std::make_unique<platform::AppInfoPlugin>());
+  builder.plugin(std::make_unique<platform::EventPlugin>());
+  builder.plugin(std::make_unique<platform::WindowPlugin>());
+  builder.plugin(std::make_unique<platform::WebViewPlugin>(settings::kDevBuild));
+  builder.plugin(std::make_unique<platform::MenuPlugin>());
+  builder.plugin(std::make_unique<platform::PathPlugin>());
   builder.setup([](platform::App& app) {
     return setup_app(app, [](const std::filesystem::path& salt_path)
                               -> platform::Result<std::unique_ptr<platform::Plugin>> {

@@ -16,11 +16,6 @@ installOfflineHttpCache();
 installConsoleBridge();
 registerCorsScriptPlugin();
 
-// The window opens on the embedded document's file; the shell's routes start at "/".
-if (window.location.pathname === '/index.html') {
-  window.history.replaceState(window.history.state, '', `/${window.location.search}${window.location.hash}`);
-}
-
 console.log('[shell-desktop] bootstrap(): montando React...');
 const container = document.getElementById('root');
 if (container) createRoot(container).render(createElement(DistributionGate));

@@ -9,14 +9,16 @@
 #include "platform/app/application.hpp"
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/services/deep_link/deep_link_urls.hpp"
+#include "platform/services/deep_link/desktop_entry.hpp"
 
 namespace platform {
 
-Result<void> DeepLinkPlugin::init(App& app) {
-  return app.commands().add("deep_link.get_current", [&app](const nlohmann::json&, Responder responder) {
-    const auto urls = deep_link_urls(app.start_args(), app.config().deep_link_schemes);
-    responder.resolve(urls.empty() ? nlohmann::json(nullptr) : nlohmann::json(urls));
-  });
+Result<CommandTable> DeepLinkPlugin::init(App& app) {
+  return CommandTable{"deep-link",
+                      {{"deep_link.get_current", [&app](const nlohmann::json&, Responder responder) {
+                          const auto urls = deep_link_urls(app.start_args(), app.config().deep_link_schemes);
+                          responder.resolve(urls.empty() ? nlohmann::json(nullptr) : nlohmann::json(urls));
+                        }}}};
 }
 
 void DeepLinkPlugin::on_second_instance(App& app, const std::vector<std::string>& args) {
@@ -24,28 +26,58 @@ void DeepLinkPlugin::on_second_instance(App& app, const std::vector<std::string>
   if (!urls.empty()) app.emit(kOpenUrlEvent, urls);
 }
 
-Result<void> register_deep_link_schemes(const App& app) {
-  const auto& config = app.config();
-  if (config.deep_link_schemes.empty()) return {};
+namespace {
+
+std::filesystem::path user_applications_dir() {
   const char* data_home = g_get_user_data_dir();
   if (const char* env = g_getenv("XDG_DATA_HOME"); env != nullptr && g_path_is_absolute(env)) data_home = env;
-  const std::filesystem::path applications = std::filesystem::path(data_home) / "applications";
-  std::error_code error;
-  std::filesystem::create_directories(applications, error);
-  if (error) return make_error("deep link: " + applications.string() + ": " + error.message());
+  return std::filesystem::path(data_home) / "applications";
+}
 
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return make_error("deep link: cannot resolve the executable: " + error.message());
+std::vector<std::string> system_data_dirs() {
+  std::vector<std::string> dirs;
+  for (const gchar* const* dir = g_get_system_data_dirs(); *dir != nullptr; ++dir) dirs.emplace_back(*dir);
+  return dirs;
+}
+
+// The entry of a run from a build tree: this executable, hidden from menus.
+Result<void> write_user_entry(const AppConfig& config, const std::filesystem::path& exe,
+                              const std::filesystem::path& entry) {
+  std::error_code error;
+  std::filesystem::create_directories(entry.parent_path(), error);
+  if (error) return make_error("deep link: " + entry.parent_path().string() + ": " + error.message());
   GCharPtr quoted(g_shell_quote(exe.string().c_str()));
   std::string mime_types;
   for (const auto& scheme : config.deep_link_schemes) mime_types += "x-scheme-handler/" + scheme + ";";
-  const std::filesystem::path entry = applications / (config.identifier + ".desktop");
-  {
-    std::ofstream out(entry, std::ios::trunc);
-    out << "[Desktop Entry]\nType=Application\nName=" << config.product_name << "\nExec=" << quoted.get()
-        << " %u\nTerminal=false\nNoDisplay=true\nMimeType=" << mime_types << "\n";
-    if (!out) return make_error("deep link: cannot write " + entry.string());
+  std::ofstream out(entry, std::ios::trunc);
+  out << "[Desktop Entry]\nType=Application\nName=" << config.product_name << "\nExec=" << quoted.get()
+      << " %u\nTerminal=false\nNoDisplay=true\nMimeType=" << mime_types << "\n" << kWrittenAtStartKey << "=true\n";
+  if (!out) return make_error("deep link: cannot write " + entry.string());
+  return {};
+}
+
+}  // namespace
+
+Result<void> register_deep_link_schemes(const App& app) {
+  const auto& config = app.config();
+  if (config.deep_link_schemes.empty()) return {};
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return make_error("deep link: cannot resolve the executable: " + error.message());
+
+  const std::string desktop_id = config.identifier + ".desktop";
+  const std::filesystem::path user_entry = user_applications_dir() / desktop_id;
+  std::filesystem::path entry = user_entry;
+  if (auto installed = installed_desktop_entry(desktop_id, exe, system_data_dirs())) {
+    // An entry a build-tree run wrote under the same name would hide the installed one.
+    if (written_at_start(user_entry) && !std::filesystem::remove(user_entry, error) && error) {
+      return make_error("deep link: " + user_entry.string() + ": " + error.message());
+    }
+    entry = *installed;
+  } else if (auto written = write_user_entry(config, exe, user_entry); !written) {
+    return written;
   }
+
   auto info = GObjectPtr<GDesktopAppInfo>::adopt(g_desktop_app_info_new_from_filename(entry.string().c_str()));
   if (!info) return make_error("deep link: invalid desktop entry " + entry.string());
   for (const auto& scheme : config.deep_link_schemes) {

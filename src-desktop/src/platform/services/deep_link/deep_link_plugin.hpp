@@ -16,12 +16,13 @@ class DeepLinkPlugin final : public Plugin {
   static constexpr const char* kOpenUrlEvent = "deep-link://new-url";
 
   std::string name() const override { return "deep-link"; }
-  Result<void> init(App& app) override;
+  Result<CommandTable> init(App& app) override;
   void on_second_instance(App& app, const std::vector<std::string>& args) override;
 };
 
-// Writes a desktop entry that opens this executable for the schemes and makes
-// it the default handler of "x-scheme-handler/<scheme>".
+// Makes this executable's desktop entry the default handler of
+// "x-scheme-handler/<scheme>": the entry its package installed when it runs
+// installed, otherwise one it writes for itself in the user's data directory.
 Result<void> register_deep_link_schemes(const App& app);
 
 }  // namespace platform

@@ -3,6 +3,7 @@ import type { ReactNode } from 'react';
 import { Navigate, useLocation } from 'react-router-dom';
 
 import { resolveAccessState } from './resolveAccessState';
+import { routePath } from './routePath';
 
 export interface AccessGateProps {
   access: LayoutAccessPolicy | undefined;
@@ -13,8 +14,8 @@ export interface AccessGateProps {
 
 /** Applies the layout's access policy to the current route. */
 export function AccessGate({ access, authenticated, ready, children }: AccessGateProps) {
-  const { pathname, search } = useLocation();
-  const state = resolveAccessState({ access, authenticated, ready, pathname, search });
+  const location = useLocation();
+  const state = resolveAccessState({ access, authenticated, ready, pathname: routePath(location.pathname), search: location.search });
   if (state.kind === 'restoring') {
     return (
       <div

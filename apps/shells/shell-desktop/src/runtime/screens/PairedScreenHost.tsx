@@ -7,6 +7,7 @@ import { ShellLayoutRenderer } from '../../weblayout/layout/ShellLayoutRenderer'
 import { SlotBoundary } from '../../weblayout/runtime/SlotBoundary';
 import type { MfeEntry } from '../registry/mfeEntry';
 import { matchScreenForUrl } from './matchScreenForUrl';
+import { routePath } from './routePath';
 
 export interface PairedScreenHostProps {
   identity: PairedIdentity;
@@ -22,7 +23,9 @@ export const NOT_FOUND_TEXT = 'Página não encontrada';
 
 /** Matches the route to a screen, titles the window after it, and draws the frame. */
 export function PairedScreenHost({ identity, screens, mfeList, defaultTitle }: PairedScreenHostProps) {
-  const { pathname, search } = useLocation();
+  const location = useLocation();
+  const pathname = routePath(location.pathname);
+  const search = location.search;
   const match = useMemo(() => matchScreenForUrl(screens, `${pathname}${search}`), [screens, pathname, search]);
   const title = typeof match?.screen.title === 'string' ? match.screen.title.trim() : '';
 

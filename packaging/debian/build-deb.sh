@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds the production configuration and its Debian package, checks the
+# package with lintian and prints the package's path on the last line.
+#
+#   packaging/debian/build-deb.sh OUT_DIR [JOBS]
+#
+# The web layer's build settings come from the environment (make exports them).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+out=$(mkdir -p "$1" && cd "$1" && pwd)
+jobs=${2:-2}
+program=brenko-pdv
+umask 022
+
+say() { echo "package: $*" >&2; }
+
+# The distribution document decides the package's identity.
+declare -A field
+icons=()
+while IFS=$'\t' read -r name value path; do
+  if [ "$name" = icon ]; then icons+=("$value:$path"); else field[$name]=$value; fi
+done < <(node "$here/distribution-fields.mjs" "$here/distribution.json")
+identifier=${field[identifier]}
+product=${field[product]}
+scheme=${field[scheme]}
+# The host registers brenko: links only (compiled in).
+[ "$scheme" = brenko ] || { say "deeplinkScheme must be \"brenko\", not \"$scheme\""; exit 1; }
+
+version=$(dpkg-parsechangelog -l "$here/changelog" -S Version)
+export SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$here/changelog" -S Timestamp)
+arch=$(dpkg --print-architecture)
+resource_dir=/usr/share/$identifier
+
+: "${SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN:?must name the pairing service (make package sets it)}"
+
+# 1. The web layer, rebuilt when a source or a build setting changed.
+web=$out/web
+settings="${SHELL_VAULT_FILE-} ${SHELL_VAULT_CLIENT-} ${SHELL_VAULT_PASSWORD-} ${SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN-}"
+cd "$repo"
+if [ ! -f "$web/index.html" ] || [ "$(cat "$out/web-settings.txt" 2>/dev/null)" != "$settings" ] ||
+   [ -n "$(find apps/shells/shell-desktop/src apps/shells/shell-desktop/public libs/system apps/shells/shell-desktop/rspack.config.mjs \
+            package.json -type f -not -path '*/node_modules/*' -newer "$web/index.html" -print -quit)" ]; then
+  say "building the web layer (pairing service $SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN)"
+  npx rspack build -c apps/shells/shell-desktop/rspack.config.mjs -o "$web" >&2
+  echo "$settings" > "$out/web-settings.txt"
+fi
+
+# 2. The host: production settings, Debian's hardening flags, no debug information.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+no_debug() { dpkg-buildflags --get "$1" | sed -e 's/\(^\| \)-g\( \|$\)/ /g'; }
+cmake -S src-desktop -B "$out/host" -DCMAKE_BUILD_TYPE=Release \
+  -DSHELL_DEV_BUILD=OFF -DSHELL_BUILD_TESTS=OFF -DSHELL_BUILD_BENCHMARKS=OFF \
+  -DSHELL_APP_IDENTIFIER="$identifier" -DSHELL_RESOURCE_DIR="$resource_dir" \
+  -DSHELL_DESKTOP_PAIRING_SERVICE_ORIGIN="$SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN" -DSHELL_WEB_DIST="$web" \
+  -DCMAKE_C_FLAGS="$(no_debug CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(no_debug CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$out/host" -j"$jobs" --target "$program" >&2
+built=$out/host/app/$program
+
+# 3. The installed tree.
+root=$out/root
+rm -rf "$root"
+install -d "$root/DEBIAN" "$root/usr/bin" "$root$resource_dir/icons" "$root/usr/share/applications" \
+  "$root/usr/share/metainfo" "$root/usr/share/man/man1" "$root/usr/share/doc/$program" "$root/usr/lib/systemd/user"
+install -m 0755 "$built" "$root/usr/bin/$program"
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/$program"
+
+fill() {
+  sed -e "s|@IDENTIFIER@|$identifier|g" -e "s|@PRODUCT@|$product|g" -e "s|@SCHEME@|$scheme|g" \
+      -e "s|@PROGRAM@|$program|g" -e "s|@VERSION@|$version|g" \
+      -e "s|@DATE@|$(date -u -d "@$SOURCE_DATE_EPOCH" +%F)|g" "$1"
+}
+fill "$here/app.desktop.in" > "$root/usr/share/applications/$identifier.desktop"
+desktop-file-validate "$root/usr/share/applications/$identifier.desktop"
+fill "$here/metainfo.xml.in" > "$root/usr/share/metainfo/$identifier.metainfo.xml"
+appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$identifier.metainfo.xml" >&2
+
+# Icons in the hicolor theme at the sizes the distribution names; the
+# distribution's own icon paths, below its resource directory, point at them.
+install -m 0644 "$here/distribution.json" "$root$resource_dir/distribution.json"
+for icon in "${icons[@]}"; do
+  size=${icon%%:*}
+  file=${icon#*:}
+  if [ "$size" = scalable ]; then
+    themed=usr/share/icons/hicolor/scalable/apps/$identifier.svg
+    install -D -m 0644 "$here/icon.svg" "$root/$themed"
+  else
+    themed=usr/share/icons/hicolor/$size/apps/$identifier.png
+    install -d "$root/$(dirname "$themed")"
+    rsvg-convert -w "${size%x*}" -h "${size#*x}" "$here/icon.svg" -o "$root/$themed"
+    chmod 0644 "$root/$themed"
+  fi
+  ln -sr "$root/$themed" "$root$resource_dir/$file"
+done
+
+# The manual page, from the executable's own --help.
+fill "$here/manpage.h2m" > "$out/manpage.h2m"
+help2man --no-info --name="point-of-sale terminal of the Tavrion platform" --section=1 \
+  --include="$out/manpage.h2m" "$built" | gzip -9n > "$root/usr/share/man/man1/$program.1.gz"
+
+install -m 0644 "$here/copyright" "$root/usr/share/doc/$program/copyright"
+gzip -9n < "$here/changelog" > "$root/usr/share/doc/$program/changelog.gz"
+install -m 0644 "$here/brenko-pdv.service" "$root/usr/lib/systemd/user/$program.service"
+find "$root" -exec touch --no-dereference -d "@$SOURCE_DATE_EPOCH" {} +
+
+# 4. Control data: dependencies from the shared libraries actually linked.
+shlibs=$out/shlibs
+rm -rf "$shlibs" && mkdir -p "$shlibs/debian"
+printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$program" "$program" > "$shlibs/debian/control"
+linked=$(cd "$shlibs" && dpkg-shlibdeps -O -e"$root/usr/bin/$program" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+[ -n "$linked" ] || { say "dpkg-shlibdeps found no dependencies"; exit 1; }
+# The system's certificate store is what the HTTPS clients trust.
+depends="$linked, ca-certificates"
+size=$(du -sk --exclude=DEBIAN "$root" | cut -f1)
+sed -e "s|@VERSION@|$version|" -e "s|@ARCH@|$arch|" -e "s|@INSTALLED_SIZE@|$size|" -e "s|@DEPENDS@|$depends|" \
+  "$here/control.in" > "$root/DEBIAN/control"
+(cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$root/DEBIAN/md5sums"
+chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
+
+deb=$out/${program}_${version}_${arch}.deb
+dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >&2
+
+# 5. lintian: errors fail the build; the full report is kept next to the package.
+lintian_status=0
+lintian --fail-on error --display-info "$deb" \
+  > "$out/lintian.txt" 2>&1 || lintian_status=$?
+say "lintian: $(grep -c '^E:' "$out/lintian.txt" || true) errors, $(grep -c '^W:' "$out/lintian.txt" || true) warnings, \
+$(grep -c '^I:' "$out/lintian.txt" || true) notes (report: $out/lintian.txt)"
+if [ "$lintian_status" -ne 0 ]; then cat "$out/lintian.txt" >&2; exit 1; fi
+echo "$deb"
