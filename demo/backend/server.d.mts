@@ -89,7 +89,16 @@ export interface DemoServices {
   config: DemoConfigService;
   registry: DemoRegistryService;
   customers: DemoCustomersService;
-  [name: string]: Record<string, unknown> | DemoDeviceService | DemoConfigService | DemoRegistryService | DemoCustomersService;
+  assets: DemoAssetsService;
+  landing: DemoLandingService;
+  [name: string]:
+    | Record<string, unknown>
+    | DemoDeviceService
+    | DemoConfigService
+    | DemoRegistryService
+    | DemoCustomersService
+    | DemoAssetsService
+    | DemoLandingService;
 }
 
 export interface DemoCustomer {
@@ -118,7 +127,23 @@ export interface DemoCustomersService {
   /** Every customer request answers `status` until called with null. */
   failWith(status: number | null): void;
   setListDelay(ms: number): void;
+  /** The next contact change with `method` answers 422. */
+  refuseNextContactChange(method: 'POST' | 'PUT' | 'DELETE'): void;
   reset(): void;
+}
+
+/** Test controls of `backend.service.assets`. */
+export interface DemoAssetsService {
+  readonly assets: Array<{ id: string; filename: string; contentType: string; size: number }>;
+  /** Uploads answer without an id until called with false. */
+  answerUploadsWithoutId(on?: boolean): void;
+  reset(): void;
+}
+
+/** Test controls of `backend.service.landing`. */
+export interface DemoLandingService {
+  /** Marks a subdomain as taken. */
+  claim(subdomain: string): void;
 }
 
 export declare class DemoBackend {

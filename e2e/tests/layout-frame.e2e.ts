@@ -96,10 +96,11 @@ describe('screens', () => {
 
     await go(app, '/produtos/novo');
     await waitForTitle(app, 'Novo produto — Padaria Pão Dourado');
-    expect((await frameState(app)).standIns).toEqual(['FunctionalFormSlot']);
+    // The products screens name no registry entry: their functional slots draw nothing.
+    expect((await frameState(app)).standIns).toEqual([]);
     await go(app, '/produtos/123');
     await waitForTitle(app, 'Produto — Padaria Pão Dourado');
-    expect((await frameState(app)).standIns).toEqual(['FunctionalContextSlot']);
+    expect((await frameState(app)).standIns).toEqual([]);
     await go(app, '/nao-existe');
     await app.session.waitFor(async () => (await frameState(app)).main.includes('Página não encontrada'), 'the not-found block', SLOW);
     const notFound = await frameState(app);
@@ -169,7 +170,7 @@ describe('screens', () => {
       expect(blocks).toEqual(['slot "e2e-boom::default"']);
       const state = await frameState(app);
       expect(state.sections).toEqual(expect.arrayContaining(['topBar', 'header', 'sidebar', 'main', 'footer']));
-      expect(state.standIns).toEqual(['FunctionalContextSlot']);
+      expect(state.standIns).toEqual([]);
       expect(app.stdout).toContain('[shell-desktop] tela "quebrada" ignorada: Invalid empty param in pattern: /quebrada/:');
       await app.session.waitFor(async () => app.stdout.includes('[shell-desktop] slot "e2e-boom::default" falhou e foi isolado: slot de teste com defeito'), 'the slot log line', SLOW);
     } finally {

@@ -1,6 +1,8 @@
 // The bakery till's frame: a dark top bar with the shop and the operator, the
 // module menu on the left, the work area in the middle and a status footer.
 // Screens swap the main region; the login screen hides the menu.
+import { CUSTOMER_SCREENS } from './customerScreens.mjs';
+const border = '$theme.colors.border';
 
 const feature = (featureId, label, variant = 'card', extra = {}) => ({
   component: 'feature-slot',
@@ -159,14 +161,7 @@ const screens = [
       },
     },
   },
-  {
-    id: 'clientes',
-    path: '/clientes',
-    title: 'Clientes — Padaria Pão Dourado',
-    extends: 'cadastro-base',
-    data: { heading: 'Clientes' },
-    regions: { main: { slots: [functional('customer', 'Clientes cadastrados')] } },
-  },
+  ...CUSTOMER_SCREENS,
   {
     id: 'produto-novo',
     path: '/produtos/novo',

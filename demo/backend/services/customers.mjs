@@ -9,7 +9,10 @@ export const CUSTOMER_API = 'customer-api';
 export const CUSTOMER_LOOKUP_API = 'customer-lookup-api';
 
 const EMAIL = /^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}$/;
-const EDITABLE = ['name', 'partyType', 'document', 'email', 'phone', 'birthDate', 'creditLimit', 'currency', 'active', 'contacts'];
+const EDITABLE = [
+  'name', 'tradeName', 'subdomain', 'partyType', 'document', 'email', 'phone', 'birthDate', 'creditLimit', 'currency', 'active',
+  'loyaltyPoints', 'attachment', 'contacts',
+];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -30,6 +33,8 @@ export function customersService(backend) {
   let nextId = customers.length + 1;
   let forcedStatus = null;
   let listDelayMs = 0;
+  /** "POST", "PUT" or "DELETE": that change of a customer's contacts is refused once. */
+  let refuseContactChange = null;
   /** Operator id → the one customer id that operator may see. */
   const restricted = new Map();
 
@@ -143,6 +148,35 @@ export function customersService(backend) {
     return customers.length === before ? [404, { message: 'cliente não encontrado' }] : [204, ''];
   }
 
+  /** One contact of a customer, changed on its own: `typeCode` names it (each type at most once). */
+  function contactChange(method) {
+    return (request, params, who) => {
+      if (restricted.has(who)) return [403, { message: 'Seu perfil não pode alterar clientes' }];
+      const customer = customers.find((candidate) => candidate.id === params.id);
+      if (!customer) return [404, { message: 'cliente não encontrado' }];
+      if (refuseContactChange === method) {
+        refuseContactChange = null;
+        return [422, { message: 'Contato recusado pelo cadastro' }];
+      }
+      const contacts = Array.isArray(customer.contacts) ? customer.contacts : [];
+      const body = typeof request.body === 'object' && request.body ? request.body : {};
+      const code = method === 'POST' ? String(body.typeCode ?? '') : params.typeCode;
+      const value = String(body.value ?? '').trim();
+      const index = contacts.findIndex((contact) => contact.typeCode === code);
+      if (method === 'DELETE') {
+        if (index < 0) return [404, { message: 'contato não encontrado' }];
+        customer.contacts = contacts.filter((_, position) => position !== index);
+        return [204, ''];
+      }
+      if (code === '' || value === '') return [422, { message: 'informe o tipo e o valor do contato' }];
+      if (method === 'POST' && index >= 0) return [409, { message: `o cliente já tem um contato '${code}'` }];
+      if (method === 'PUT' && index < 0) return [404, { message: 'contato não encontrado' }];
+      const contact = { typeCode: code, value };
+      customer.contacts = method === 'POST' ? [...contacts, contact] : contacts.map((other, position) => (position === index ? contact : other));
+      return [method === 'POST' ? 201 : 200, contact];
+    };
+  }
+
   function documentAvailable(request) {
     const document = normaliseDocument(request.query.value);
     const count = customers.filter((customer) => customer.document === document).length;
@@ -156,6 +190,9 @@ export function customersService(backend) {
       ['POST', `${prefix}/customers`, guarded(create)],
       ['PATCH', `${prefix}/customers/:id`, guarded(update)],
       ['DELETE', `${prefix}/customers/:id`, guarded(remove)],
+      ['POST', `${prefix}/customers/:id/contacts`, guarded(contactChange('POST'))],
+      ['PUT', `${prefix}/customers/:id/contacts/:typeCode`, guarded(contactChange('PUT'))],
+      ['DELETE', `${prefix}/customers/:id/contacts/:typeCode`, guarded(contactChange('DELETE'))],
       ['GET', `${lookupPrefix}/documents/available`, guarded(documentAvailable)],
     ],
     /** Base URLs this service adds to the paired identity's services. */
@@ -178,6 +215,10 @@ export function customersService(backend) {
     failWith(status) {
       forcedStatus = status;
     },
+    /** The next contact change with `method` ("POST", "PUT" or "DELETE") answers 422. */
+    refuseNextContactChange(method) {
+      refuseContactChange = method;
+    },
     /** The list answers after `ms` milliseconds. */
     setListDelay(ms) {
       listDelayMs = ms;
@@ -188,6 +229,7 @@ export function customersService(backend) {
       nextId = customers.length + 1;
       forcedStatus = null;
       listDelayMs = 0;
+      refuseContactChange = null;
       restricted.clear();
     },
   };

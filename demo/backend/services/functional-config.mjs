@@ -1,7 +1,9 @@
 // The configuration service's functional configurations and definition
 // catalogs: what the functional runtime reads to build a domain's screens.
 // Public to the terminal, like the documents they sit beside.
+import { ASSET_API } from './assets.mjs';
 import { CUSTOMER_API, CUSTOMER_LOOKUP_API } from './customers.mjs';
+import { LANDING_API } from './landing.mjs';
 
 const UFS = ['AC', 'AL', 'AP', 'AM', 'BA', 'CE', 'DF', 'ES', 'GO', 'MA', 'MT', 'MS', 'MG', 'PA', 'PB', 'PR', 'PE', 'PI', 'RJ', 'RN', 'RS', 'RO', 'RR', 'SC', 'SP', 'SE', 'TO'];
 
@@ -34,19 +36,44 @@ export const CUSTOMER_CONFIG = {
       validate: { regex: '^[\\d.\\-/ ]+$', regexMessage: 'Use apenas números, pontos, traço e barra' },
       validators: [{ type: 'uniqueness', operationId: 'checkDocument', message: 'CPF/CNPJ já cadastrado' }],
     },
+    {
+      key: 'tradeName',
+      label: 'Nome fantasia',
+      type: 'string',
+      required: true,
+      visibleIf: { key: 'partyType', equals: 'organization' },
+    },
+    {
+      key: 'subdomain',
+      label: 'Subdomínio da loja virtual',
+      type: 'string',
+      visibleIf: { key: 'partyType', equals: 'organization' },
+      validators: [{ type: 'uniqueness', operationId: 'checkSubdomain', message: 'Subdomínio já está em uso' }],
+    },
     { key: 'email', label: 'E-mail', type: 'email', validator: 'email', searchable: true },
     { key: 'phone', label: 'Telefone', type: 'phone' },
     { key: 'city', label: 'Cidade', type: 'string', path: '$.address.city', searchable: true },
     { key: 'state', label: 'UF', type: 'select', path: '$.address.state', options: UFS },
     { key: 'creditLimit', label: 'Limite de crédito', type: 'money', validate: { min: 0 } },
     { key: 'birthDate', label: 'Nascimento', type: 'date' },
+    { key: 'loyaltyPoints', label: 'Pontos de fidelidade', type: 'number', validate: { min: 0 } },
     { key: 'active', label: 'Ativo', type: 'boolean', default: true },
+    {
+      key: 'attachment',
+      label: 'Ficha cadastral assinada',
+      type: 'asset',
+      uploadServiceId: ASSET_API,
+      uploadPath: '/asset/v1/assets',
+      servePath: '/asset/v1/assets/{assetId}/serve',
+      maxSizeBytes: 512 * 1024,
+    },
     {
       key: 'contacts',
       label: 'Contatos',
       type: 'embedded-array',
       definitionRef: 'party/contact-types',
       display: 'code-value',
+      operations: { add: 'addContact', update: 'updateContact', remove: 'removeContact' },
     },
     { key: 'createdAt', label: 'Cadastrado em', type: 'datetime' },
   ],
@@ -59,7 +86,14 @@ export const CUSTOMER_CONFIG = {
       defaultParams: { limit: '500' },
     },
     get: { method: 'GET', path: '/customers/:id', pathParams: ['id'], intent: 'get' },
-    create: { method: 'POST', path: '/customers', intent: 'create', label: 'Cadastrar cliente', successMessage: 'Cliente cadastrado.' },
+    create: {
+      method: 'POST',
+      path: '/customers',
+      intent: 'create',
+      label: 'Cadastrar cliente',
+      successMessage: 'Cliente cadastrado.',
+      successRedirect: '/clientes',
+    },
     update: {
       method: 'PATCH',
       path: '/customers/:id',
@@ -69,6 +103,15 @@ export const CUSTOMER_CONFIG = {
       successMessage: 'Cliente atualizado.',
     },
     delete: { method: 'DELETE', path: '/customers/:id', pathParams: ['id'], intent: 'delete', label: 'Excluir cliente' },
+    addContact: { method: 'POST', path: '/customers/:id/contacts', pathParams: ['id'] },
+    updateContact: { method: 'PUT', path: '/customers/:id/contacts/:typeCode', pathParams: ['id', 'typeCode'] },
+    removeContact: { method: 'DELETE', path: '/customers/:id/contacts/:typeCode', pathParams: ['id', 'typeCode'] },
+    checkSubdomain: {
+      method: 'GET',
+      path: '/landing/v1/subdomain-available',
+      serviceId: LANDING_API,
+      queryParams: { value: 'value' },
+    },
     checkDocument: {
       method: 'GET',
       path: '/documents/available',

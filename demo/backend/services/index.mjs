@@ -1,11 +1,13 @@
 // Every service of the demo back end, by name (`backend.service.<name>`).
 // A new service is one file in this folder and one line here.
 import { authService } from './auth.mjs';
+import { assetsService } from './assets.mjs';
 import { configService } from './config.mjs';
 import { customersService } from './customers.mjs';
 import { deviceService } from './device.mjs';
 import { functionalConfigService } from './functional-config.mjs';
 import { identityService } from './identity.mjs';
+import { landingService } from './landing.mjs';
 import { registryService } from './registry.mjs';
 import { remotesService } from './remotes.mjs';
 import { salesService } from './sales.mjs';
@@ -20,4 +22,6 @@ export const DEMO_SERVICES = {
   remotes: remotesService,
   auth: authService,
   sales: salesService,
+  assets: assetsService,
+  landing: landingService,
 };

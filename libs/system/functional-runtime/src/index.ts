@@ -86,7 +86,12 @@ export {
   useFunctionalDataOptional,
   type FunctionalDataContextValue,
 } from './provider/FunctionalDataProvider';
-export { useSecondaryDomain, type SecondaryDomainResult } from './provider/useSecondaryDomain';
+export {
+  appendFilter,
+  functionalConfigUrl,
+  useSecondaryDomain,
+  type SecondaryDomainResult,
+} from './provider/useSecondaryDomain';
 
 // JSONPath
 export { extractFieldValue, jsonpathFirst, jsonpathQuery } from './jsonpath/jsonpath';

@@ -1,4 +1,38 @@
-import { slotStandIn } from './SlotStandIn';
+import { FunctionalDataProvider, useFunctionalDataOptional } from '@mfe/functional-runtime';
+import { useLocationOptional } from '@mfe/interface';
+import { useEffect } from 'react';
 
-/** Draws a functional domain's screen. Not built into this shell yet: a stand-in that names it. */
-export const FunctionalContextSlot = slotStandIn('FunctionalContextSlot');
+import { readString } from '../jsonValues';
+import type { WebSlotProps } from '../types';
+import { renderSlotConfigs } from './slotRenderer';
+import { useSlotConfig } from './useSlotConfig';
+
+/**
+ * Opens the functional data of a registry entry of kind "functional" around
+ * the child slots. With `selectParam`, the record named by that route
+ * parameter is selected (a record's own screen, "/clientes/:id").
+ */
+export function FunctionalContextSlot(props: WebSlotProps) {
+  const config = useSlotConfig(props);
+  const featureId = readString(config.featureId);
+  const entry = featureId ? props.mfeList.find((candidate) => candidate.id === featureId) : undefined;
+  if (!entry || entry.kind !== 'functional') return null;
+  const selectParam = readString(config.selectParam);
+  return (
+    <FunctionalDataProvider key={featureId} configUrl={entry.remoteUrl}>
+      {selectParam && <RouteSelection param={selectParam} />}
+      {renderSlotConfigs(props, props.slot?.children, 'functional-ctx')}
+    </FunctionalDataProvider>
+  );
+}
+
+function RouteSelection({ param }: { param: string }) {
+  const data = useFunctionalDataOptional();
+  const id = useLocationOptional().params?.[param];
+  const ready = data?.ready ?? false;
+  const select = data?.controller.select;
+  useEffect(() => {
+    if (ready && id && select) void select(id);
+  }, [ready, id, select]);
+  return null;
+}

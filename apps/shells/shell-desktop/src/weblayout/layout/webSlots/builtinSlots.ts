@@ -6,6 +6,7 @@ import { DesktopChromeContainerSlot } from './DesktopChromeContainerSlot';
 import { FeatureSlot } from './FeatureSlot';
 import { FunctionalContextSlot } from './FunctionalContextSlot';
 import { FunctionalFormSlot } from './FunctionalFormSlot';
+import { FunctionalListSlot } from './FunctionalListSlot';
 import { MfeContainer } from './MfeContainer';
 import { registerWebSlot } from './slotRegistry';
 import { SplitSlot } from './SplitSlot';
@@ -21,6 +22,7 @@ const BUILTIN_SLOTS = [
   ['composite-hero', ['default', 'optional'], CompositeHeroSlot],
   ['functional-context', ['default'], FunctionalContextSlot],
   ['functional-form', ['default'], FunctionalFormSlot],
+  ['functional-list', ['default'], FunctionalListSlot],
   ['user-badge', ['default'], UserBadge],
   ['backoffice-menu', ['default'], BackofficeMenuSlot],
   ['auth-redirect', ['default'], AuthRedirectSlot],

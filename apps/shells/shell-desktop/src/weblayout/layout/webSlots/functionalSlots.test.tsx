@@ -1,0 +1,129 @@
+import { NavigationProvider, PlatformContext, RuntimeConfigProvider, ThemeProvider } from '@mfe/interface';
+import { ShellErrorProvider } from '@mfe/shell-messages';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import type { ReactNode } from 'react';
+import { afterEach, describe, expect, test, vi } from 'vitest';
+
+import { loadDesktopPlatformComponentsSync } from '../../../platform/primitiveLoader';
+import type { WebSlotProps } from '../types';
+import './builtinSlots';
+import { FunctionalContextSlot } from './FunctionalContextSlot';
+import { missingSubmitLabelMessage } from './FunctionalFormSlot';
+
+// Configuration documents are cached by address: each case serves its own.
+let CONFIG_URL = '';
+let serial = 0;
+const tokens = {
+  colors: { primary: '#a0522d', surface: '#fff', text: '#222', textSecondary: '#666' },
+  typography: { fontSizeXs: 11, fontSizeSm: 13, fontSizeBase: 15, fontSizeLg: 18, fontFamilyBody: 'Body' },
+  spacing: { xs: 4, sm: 8, md: 16 },
+  borders: { radiusMd: 8, radiusLg: 12, colorDefault: '#ddd' },
+} as never;
+
+const config = (create: Record<string, unknown>) => ({
+  domain: 'clientes',
+  displayName: 'Clientes',
+  serviceId: 'customer-api',
+  primaryKey: 'id',
+  fields: [{ key: 'name', label: 'Nome', type: 'string' }],
+  operations: { create: { method: 'POST', path: '/customers', ...create } },
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
+
+function serve(document: unknown) {
+  CONFIG_URL = `https://cfg.test/api/functional-configs/clientes-${++serial}`;
+  const calls: string[] = [];
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(async (url: string, init: RequestInit = {}) => {
+      calls.push(`${init.method ?? 'GET'} ${url}`);
+      if (url === CONFIG_URL) return new Response(JSON.stringify(document), { status: 200, headers: { 'content-type': 'application/json' } });
+      return new Response(JSON.stringify({ id: 'c-1' }), { status: 201, headers: { 'content-type': 'application/json' } });
+    }),
+  );
+  return calls;
+}
+
+function slotProps(kind: 'functional' | 'feature', formProps: Record<string, unknown> = {}): WebSlotProps {
+  return {
+    mfeList: [{ id: 'clientes', label: 'Clientes', remoteUrl: CONFIG_URL, kind }],
+    screens: [],
+    availableThemes: [],
+    currentTheme: '',
+    onThemeChange: () => undefined,
+    availableSublayouts: [],
+    sublayout: '',
+    onSublayoutChange: () => undefined,
+    layoutLocked: false,
+    matchedScreen: null,
+    featureStates: {},
+    preloaded: {},
+    config: { featureId: 'clientes' },
+    slot: {
+      component: 'functional-context',
+      variant: 'default',
+      props: { featureId: 'clientes' },
+      children: [{ component: 'functional-form', variant: 'default', props: formProps }],
+    },
+  } as WebSlotProps;
+}
+
+// Real primitives; no capability (the list cache is off without one).
+const platform = {
+  ...loadDesktopPlatformComponentsSync(),
+  capability: { optional: () => null },
+} as never;
+
+function Shell({ children, push }: { children: ReactNode; push: (to: string) => void }) {
+  return (
+    <RuntimeConfigProvider value={{ services: { 'customer-api': 'https://api.test' } }}>
+      <PlatformContext.Provider value={platform}>
+        <ThemeProvider tokens={tokens}>
+          <ShellErrorProvider>
+            <NavigationProvider navigation={{ push, replace: vi.fn(), hardNavigate: vi.fn(), back: vi.fn() }}>{children}</NavigationProvider>
+          </ShellErrorProvider>
+        </ThemeProvider>
+      </PlatformContext.Provider>
+    </RuntimeConfigProvider>
+  );
+}
+
+describe('functional slots', () => {
+  test('a context naming an entry of another kind draws nothing and loads nothing', () => {
+    const calls = serve(config({ label: 'Salvar' }));
+    const { container } = render(<Shell push={vi.fn()}><FunctionalContextSlot {...slotProps('feature')} /></Shell>);
+    expect(container.textContent).toBe('');
+    expect(calls).toEqual([]);
+  });
+
+  test("the form takes the operation's label, and follows only a local successRedirect", async () => {
+    vi.spyOn(console, 'info').mockImplementation(() => undefined);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    for (const [redirect, expected] of [
+      ['/clientes', ['/clientes']],
+      ['//evil.test/x', []],
+    ] as const) {
+      serve(config({ label: 'Salvar', successRedirect: redirect }));
+      const push = vi.fn();
+      const view = render(<Shell push={push}><FunctionalContextSlot {...slotProps('functional')} /></Shell>);
+      fireEvent.click(await screen.findByText('Salvar'));
+      await waitFor(() => expect(screen.getAllByText('Salvar')).toHaveLength(1));
+      await waitFor(() => expect(push.mock.calls.map(([to]) => to)).toEqual(expected));
+      view.unmount();
+    }
+    expect(warn).toHaveBeenCalledWith(expect.stringContaining('successRedirect recusado'), '//evil.test/x');
+  }, 30_000);
+
+  test('without any submit label the slot fails with the configuration message', { timeout: 30_000 }, async () => {
+    serve(config({}));
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    render(<Shell push={vi.fn()}><FunctionalContextSlot {...slotProps('functional')} /></Shell>);
+    await waitFor(() =>
+      expect(error.mock.calls.flat().some((arg) => String(arg instanceof Error ? arg.message : arg).includes(missingSubmitLabelMessage('create')))).toBe(true),
+    );
+  });
+});

@@ -1,0 +1,261 @@
+import { getFieldValidator, useFunctionalData } from '@mfe/functional-runtime';
+import { usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { ActionButton } from '../ActionButton';
+import type { FormInputContext, FormInputDefinition } from '../inputs/formInputRegistry';
+import { isRecord, textOf } from '../inputs/values';
+import { NEUTRAL_ERROR_COLOR, numberToken, textToken } from '../themeTokens';
+import {
+  addLineMessage,
+  countPending,
+  pendingChanges,
+  rebaseLocalItems,
+  recordsOf,
+  repeatedCodes,
+  validatePending,
+  visibleCatalog,
+  type Item,
+  type ItemKeys,
+} from './embeddedArrayRules';
+import { useTypeCatalog } from './useTypeCatalog';
+
+interface Operations {
+  add: string;
+  update: string;
+  remove: string;
+}
+
+function readOperations(ctx: FormInputContext): Operations | null {
+  const field = ctx.field!;
+  const ops = field.operations;
+  if (!isRecord(ops)) return null;
+  const { add, update, remove } = ops;
+  if (typeof add !== 'string' || typeof update !== 'string' || typeof remove !== 'string') {
+    throw new Error(
+      `[backoffice-ui] embedded-array field '${field.key}' operations: add, update e remove são obrigatórios (ou omita o bloco operations inteiro para modo inline / subField).`,
+    );
+  }
+  return { add, update, remove };
+}
+
+function maskFor(validatorId: string | undefined) {
+  const validator = validatorId ? (getFieldValidator(validatorId) ?? null) : null;
+  return {
+    apply: (text: string) => (validator?.applyMask ? validator.applyMask(text) : text),
+    inputMode: validator?.inputMode,
+  };
+}
+
+function EmbeddedArrayInput({ ctx }: { ctx: FormInputContext }) {
+  if (!ctx.field) throw new Error('[backoffice-ui] embedded-array input requer FunctionalFieldDefinition no contexto.');
+  const field = ctx.field;
+  const { View, Text, Input, Select, Button } = usePlatform();
+  const theme = useTheme();
+  const { config, controller } = useFunctionalData();
+  const operations = readOperations(ctx);
+  const catalog = useTypeCatalog(field);
+  const keys: ItemKeys = {
+    code: typeof field.itemKeyField === 'string' ? field.itemKeyField : 'typeCode',
+    value: typeof field.itemValueField === 'string' ? field.itemValueField : 'value',
+  };
+
+  const selected = controller.selected;
+  const parentRaw = config && selected ? selected[config.primaryKey] : undefined;
+  const parentKey = parentRaw === undefined || parentRaw === null || parentRaw === '' ? null : textOf(parentRaw);
+  const inline = operations === null || parentKey === null;
+
+  const serverSource = inline ? ctx.value : selected?.[field.key];
+  const serverKey = JSON.stringify(recordsOf(serverSource));
+  const serverItems = useMemo(() => JSON.parse(serverKey) as Item[], [serverKey]);
+
+  const [items, setItems] = useState<Item[]>(serverItems);
+  const [line, setLine] = useState({ code: '', value: '' });
+  const [message, setMessage] = useState<string | null>(null);
+  const seen = useRef({ parentKey, serverItems });
+
+  // Another record resets the working copy; a refresh of the same record keeps what was not sent yet.
+  useEffect(() => {
+    const before = seen.current;
+    if (before.parentKey === parentKey && before.serverItems === serverItems) return;
+    seen.current = { parentKey, serverItems };
+    setItems((local) =>
+      before.parentKey !== parentKey || inline ? serverItems : rebaseLocalItems(before.serverItems, local, serverItems, keys),
+    );
+    // keys are read from the field, stable for its life
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [parentKey, serverItems, inline]);
+
+  const onChange = ctx.onChange;
+  useEffect(() => {
+    if (inline && JSON.stringify(items) !== serverKey) onChange(items);
+  }, [inline, items, serverKey, onChange]);
+
+  const partyType = textOf(selected?.type ?? '');
+  const visible = visibleCatalog(catalog, partyType);
+  const usedCodes = items.map((item) => textOf(item[keys.code]));
+  const addable = visible.filter((entry) => !usedCodes.includes(entry.typeCode));
+  const changes = pendingChanges(items, serverItems, keys);
+  const pending = inline ? 0 : countPending(changes);
+  const labelOf = (code: string) => catalog.find((entry) => entry.typeCode === code)?.label;
+  const validatorOf = (code: string) => catalog.find((entry) => entry.typeCode === code)?.validator;
+
+  const add = () => {
+    const code = line.code.trim();
+    const value = line.value.trim();
+    const problem = addLineMessage(code, value, usedCodes);
+    if (problem) {
+      setMessage(problem);
+      return;
+    }
+    setItems([...items, { [keys.code]: code, [keys.value]: value }]);
+    setLine({ code: '', value: '' });
+    setMessage(null);
+  };
+
+  const savingRef = useRef(false);
+  const save = async () => {
+    if (inline || !operations || parentKey === null || pending === 0 || savingRef.current) return;
+    const repeated = repeatedCodes(serverItems, keys);
+    if (repeated.length > 0) {
+      setMessage(`Itens repetidos no cadastro (${repeated.join(', ')}) — corrija no servidor antes de salvar.`);
+      return;
+    }
+    const problem = validatePending(changes, catalog, keys);
+    if (problem) {
+      setMessage(problem);
+      return;
+    }
+    setMessage(null);
+    savingRef.current = true;
+    try {
+      for (const item of changes.removals) {
+        await controller.execute(operations.remove, { id: parentKey, [keys.code]: textOf(item[keys.code]) });
+      }
+      for (const item of changes.updates) {
+        await controller.execute(operations.update, { id: parentKey, [keys.code]: textOf(item[keys.code]), body: item });
+      }
+      for (const item of changes.additions) {
+        await controller.execute(operations.add, { id: parentKey, body: item });
+      }
+    } catch {
+      // The controller shows why; what was not sent stays pending.
+    } finally {
+      savingRef.current = false;
+    }
+  };
+
+  const xs = numberToken(theme, 'spacing.xs', 4);
+  const sm = numberToken(theme, 'spacing.sm', 8);
+  const radiusLg = numberToken(theme, 'borders.radiusLg', 12);
+  const border = textToken(theme, 'borders.colorDefault', 'rgba(0,0,0,0.08)');
+  const fontSm = numberToken(theme, 'typography.fontSizeSm', 13);
+  const itemInput: PlatformStyle = {
+    flex: 1,
+    minWidth: 0,
+    width: '100%',
+    boxSizing: 'border-box',
+    padding: `${xs + 2}px ${sm}px`,
+    borderRadius: radiusLg,
+    border: `${numberToken(theme, 'borders.widthThin', 1)}px solid ${border}`,
+    background: textToken(theme, 'colors.surface', '#ffffff'),
+    boxShadow: textToken(theme, 'shadows.inset', 'none'),
+    fontFamily: textToken(theme, 'typography.fontFamilyBody', 'inherit'),
+    fontSize: fontSm,
+    color: textToken(theme, 'colors.text', '#111111'),
+  };
+  const typeSelect: PlatformStyle = { ...itemInput, flex: '0 0 140px' };
+  const squareButton = (color: string): PlatformStyle => ({
+    minWidth: 32,
+    minHeight: 32,
+    padding: 0,
+    borderRadius: radiusLg,
+    border: `1px solid ${border}`,
+    background: 'transparent',
+    fontSize: numberToken(theme, 'typography.fontSizeMd', numberToken(theme, 'typography.fontSizeBase', 14)),
+    color,
+    cursor: 'pointer',
+  });
+  const rowStyle: PlatformStyle = { display: 'flex', flexDirection: 'row', gap: xs, alignItems: 'center', minWidth: 0 };
+  const lineMask = maskFor(validatorOf(line.code));
+  const errorColor = textToken(theme, 'colors.error', NEUTRAL_ERROR_COLOR);
+
+  return (
+    <View style={{ display: 'flex', flexDirection: 'column', gap: xs }} testID={`embedded-${field.key}`}>
+      {items.length === 0 && (
+        <Text style={{ fontSize: fontSm, color: textToken(theme, 'colors.textSecondary', '#555555') }}>Nenhum item — adicione abaixo.</Text>
+      )}
+      {items.map((item, index) => {
+        const code = textOf(item[keys.code]);
+        const mask = maskFor(validatorOf(code));
+        return (
+          <View key={`${code}-${index}`} style={rowStyle} testID={`embedded-${field.key}-row-${code}`}>
+            <Select options={[{ value: code, label: labelOf(code) ?? code }]} value={code} disabled style={typeSelect} />
+            <Input
+              value={mask.apply(textOf(item[keys.value]))}
+              inputMode={mask.inputMode}
+              onChangeText={(text) =>
+                setItems((current) => current.map((other, position) => (position === index ? { ...other, [keys.value]: mask.apply(text) } : other)))
+              }
+              style={itemInput}
+              testID={`embedded-${field.key}-value-${code}`}
+            />
+            <Button
+              accessibilityLabel={`Remover ${labelOf(code) ?? code}`}
+              onPress={() => setItems((current) => current.filter((_, position) => position !== index))}
+              style={squareButton(errorColor)}
+            >
+              ✕
+            </Button>
+          </View>
+        );
+      })}
+      {addable.length > 0 && (
+        <View
+          style={{
+            ...rowStyle,
+            background: textToken(theme, 'colors.surfaceMuted', textToken(theme, 'colors.surface', '#f7f7f7')),
+            padding: xs + 2,
+            borderRadius: radiusLg,
+            marginTop: xs,
+          }}
+        >
+          <Select
+            options={[{ value: '', label: '— Tipo —' }, ...addable.map((entry) => ({ value: entry.typeCode, label: entry.label }))]}
+            value={line.code}
+            onValueChange={(code) => setLine((current) => ({ ...current, code }))}
+            style={typeSelect}
+            testID={`embedded-${field.key}-new-type`}
+          />
+          <Input
+            value={line.value}
+            placeholder="Valor"
+            inputMode={lineMask.inputMode}
+            onChangeText={(text) => setLine((current) => ({ ...current, value: lineMask.apply(text) }))}
+            style={itemInput}
+            testID={`embedded-${field.key}-new-value`}
+          />
+          <Button accessibilityLabel="Adicionar item" onPress={add} style={squareButton(textToken(theme, 'colors.success', '#2e7d32'))}>
+            +
+          </Button>
+        </View>
+      )}
+      {message && (
+        <Text testID={`embedded-${field.key}-message`} style={{ fontSize: numberToken(theme, 'typography.fontSizeXs', 12), color: errorColor }}>
+          {message}
+        </Text>
+      )}
+      {!inline && pending > 0 && (
+        <ActionButton
+          testID={`embedded-${field.key}-save`}
+          variant="primary"
+          label={`Salvar ${field.label.toLowerCase()} (${pending})`}
+          disabled={controller.busy}
+          onPress={() => void save()}
+          style={{ alignSelf: 'flex-start', marginTop: xs }}
+        />
+      )}
+    </View>
+  );
+}
+
+export const embeddedArrayInput: FormInputDefinition = { kind: 'embedded-array', render: (ctx) => <EmbeddedArrayInput ctx={ctx} /> };

@@ -1,0 +1,184 @@
+import { useFunctionalData } from '@mfe/functional-runtime';
+import { usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
+import { useEffect, useRef, useState } from 'react';
+import { mergeStyle } from '../mergeStyle';
+import { buildSubmitPayload } from './buildSubmitPayload';
+import { FieldRow } from './FieldRow';
+import { formStyles } from './formStyles';
+import { isFieldVisible } from './visibility';
+
+export const ASYNC_CHECK_DELAY_MS = 350;
+
+export interface FunctionalFormLabels {
+  submit: string;
+  submitBusy?: string;
+}
+
+export interface FunctionalFormCallbacks {
+  onSuccess?(): void;
+  onError?(message: string): void;
+}
+
+export interface FunctionalFormProps {
+  operationId: string;
+  layout?: 'stacked' | 'grid-2';
+  containerStyle?: PlatformStyle;
+  submitStyle?: PlatformStyle;
+  submitLabelStyle?: PlatformStyle;
+  labels: FunctionalFormLabels;
+  callbacks?: FunctionalFormCallbacks;
+}
+
+type ErrorMap = Record<string, string | null>;
+
+const EMPTY_DRAFT: Record<string, unknown> = {};
+
+export function FunctionalForm({ operationId, layout = 'stacked', containerStyle, submitStyle, submitLabelStyle, labels, callbacks }: FunctionalFormProps) {
+  const { View, Text, Button } = usePlatform();
+  const theme = useTheme();
+  const { config, controller, ready } = useFunctionalData();
+  const operation = config?.operations[operationId];
+  // Tokens are checked on every render, so a theme that cannot draw the form fails before the data arrives.
+  const styles = formStyles(theme, ready && operation !== undefined);
+
+  const [submitAttempted, setSubmitAttempted] = useState(false);
+  const [asyncErrors, setAsyncErrors] = useState<ErrorMap>({});
+  const lastNotified = useRef<string | null>(null);
+  const submitting = useRef(false);
+  const callbacksRef = useRef(callbacks);
+  callbacksRef.current = callbacks;
+
+  const { resetDraft } = controller;
+  useEffect(() => {
+    if (ready) resetDraft();
+  }, [ready, config, resetDraft]);
+
+  useEffect(() => {
+    // The controller clears its error when the next attempt starts, so the
+    // memory is cleared by a success instead: the same refusal twice in a row
+    // is one notification.
+    const message = controller.error;
+    if (message === null || message === lastNotified.current) return;
+    lastNotified.current = message;
+    callbacksRef.current?.onError?.(message);
+  }, [controller.error]);
+
+  // Before the fresh draft lands, an empty one is judged: a press in that
+  // instant must not send an unvalidated body.
+  const draft = controller.draft ?? EMPTY_DRAFT;
+  const visibleFields = ready && config ? config.fields.filter((field) => isFieldVisible(field, draft)) : [];
+  const syncErrors: ErrorMap = {};
+  if (ready) for (const field of visibleFields) syncErrors[field.key] = controller.validateField(field.key, draft[field.key]);
+  const syncKey = JSON.stringify(syncErrors);
+  const draftKey = JSON.stringify(draft);
+
+  const { validateFieldAsync } = controller;
+  useEffect(() => {
+    if (!ready || !config) return undefined;
+    const sync = JSON.parse(syncKey) as ErrorMap;
+    const candidates = config.fields.filter(
+      (field) => isFieldVisible(field, draft) && (field.validators ?? []).some((spec) => spec.type === 'uniqueness'),
+    );
+    if (candidates.length === 0) return undefined;
+    let cancelled = false;
+    const timer = setTimeout(() => {
+      void (async () => {
+        const results: ErrorMap = {};
+        for (const field of candidates) {
+          const value = draft[field.key];
+          const blank = value === undefined || value === null || (typeof value === 'string' && value.trim() === '');
+          if (sync[field.key] || blank) results[field.key] = null;
+          else {
+            try {
+              results[field.key] = await validateFieldAsync(field.key, value);
+            } catch {
+              results[field.key] = null;
+            }
+          }
+          if (cancelled) return;
+        }
+        if (!cancelled) setAsyncErrors((previous) => ({ ...previous, ...results }));
+      })();
+    }, ASYNC_CHECK_DELAY_MS);
+    return () => {
+      cancelled = true;
+      clearTimeout(timer);
+    };
+    // draftKey and syncKey stand for the draft and its errors by content
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [ready, config, draftKey, syncKey, validateFieldAsync]);
+
+  if (!ready || !config || !operation) return null;
+
+  const errorOf = (key: string) => (key in syncErrors ? (syncErrors[key] ?? asyncErrors[key] ?? null) : null);
+  const hasErrors = visibleFields.some((field) => errorOf(field.key) !== null);
+
+  const submit = async () => {
+    setSubmitAttempted(true);
+    // A second press while the first is still on its way must not create a second record.
+    if (submitting.current || hasErrors) return;
+    submitting.current = true;
+    try {
+      await controller.execute(operationId, buildSubmitPayload(config, draft));
+      lastNotified.current = null;
+      callbacksRef.current?.onSuccess?.();
+    } catch {
+      // The controller's error reaches onError once.
+    } finally {
+      submitting.current = false;
+    }
+  };
+
+  const busy = controller.busy;
+  const dimmed = busy || (submitAttempted && hasErrors);
+  const md = styles.spacingMd;
+  return (
+    <View style={containerStyle} testID={`functional-form-${operationId}`}>
+      <View
+        style={
+          layout === 'grid-2'
+            ? { display: 'flex', flexDirection: 'row', flexWrap: 'wrap', gap: md }
+            : { display: 'flex', flexDirection: 'column', gap: md }
+        }
+      >
+        {visibleFields.map((field) => (
+          <View key={field.key} style={layout === 'grid-2' ? { flex: '1 1 calc(50% - 16px)', minWidth: 240 } : undefined}>
+            <FieldRow
+              field={field}
+              controller={controller}
+              error={submitAttempted ? errorOf(field.key) : null}
+              inputStyle={styles.input}
+              labelStyle={styles.label}
+              errorStyle={styles.error}
+            />
+          </View>
+        ))}
+      </View>
+      <Button
+        testID="functional-form-submit"
+        disabled={busy}
+        onPress={() => void submit()}
+        style={mergeStyle(
+          {
+            marginTop: md,
+            padding: `${md}px ${md * 2}px`,
+            background: styles.primary,
+            border: 'none',
+            borderRadius: styles.radiusMd,
+            width: '100%',
+            display: 'flex',
+            justifyContent: 'center',
+            alignItems: 'center',
+            opacity: dimmed ? 0.6 : 1,
+            cursor: busy ? 'default' : 'pointer',
+          },
+          submitStyle,
+        )}
+      >
+        <Text style={mergeStyle({ color: styles.surface, fontSize: styles.fontSizeLg, fontWeight: 700 }, submitLabelStyle)}>
+          {busy ? (labels.submitBusy ?? labels.submit) : labels.submit}
+        </Text>
+      </Button>
+    </View>
+  );
+}
