@@ -7,28 +7,27 @@ JOBS ?= $(shell nproc)
 WEB_APP := apps/shells/shell-desktop
 WEB_DIST := $(WEB_APP)/dist
 WEB_BROKEN_ENTRY := $(BUILD)/web-broken-entry
-DEV_DIR := $(BUILD)/dev
 E2E_DIR := $(BUILD)/e2e
 WEB_SOURCES := $(shell find $(WEB_APP)/src $(WEB_APP)/public libs/system -type f -not -path '*/node_modules/*' 2>/dev/null) \
                $(WEB_APP)/rspack.config.mjs package.json
 
-# Build settings the web layer receives at build time. The development and
-# end-to-end builds pair against the demo back end on https://localhost:8443.
+# The development and end-to-end build pairs against the demo back end on https://localhost:8443.
+# The web layer's other build settings (SHELL_VAULT_*) pass through from the environment; their
+# defaults live in $(WEB_APP)/rspack.config.mjs, the host's in src-desktop/CMakeLists.txt.
 DEMO_BACKEND_PORT ?= 8443
-SHELL_VAULT_FILE ?= tavrion-pairing.vault
-SHELL_VAULT_CLIENT ?= tavrion-pairing-client
-SHELL_VAULT_PASSWORD ?= quorvel-desk-amber-linkage-chests-r7
 SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN ?= https://localhost:$(DEMO_BACKEND_PORT)/__service/central
-export SHELL_VAULT_FILE SHELL_VAULT_CLIENT SHELL_VAULT_PASSWORD SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN
 WEB_SETTINGS := $(BUILD)/web-settings.txt
 WEB_SETTINGS_TEXT := $(SHELL_VAULT_FILE) $(SHELL_VAULT_CLIENT) $(SHELL_VAULT_PASSWORD) $(SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN)
 
-LOCAL_SETTINGS := -DSHELL_DEV_BUILD=ON -DSHELL_PROD_DOMAIN_SUFFIX=localhost -DSHELL_STAGING_DOMAIN_SUFFIX=localhost \
-                  -DSHELL_DESKTOP_PAIRING_SERVICE_ORIGIN=$(SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN) \
-                  -DSHELL_WEB_DIST=$(abspath $(WEB_DIST))
-E2E_SETTINGS := $(LOCAL_SETTINGS) -DSHELL_BUILD_TESTS=ON -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
+# One host build for `make run` and `make test`: the unit tests and the end-to-end extras are
+# further targets of the same configuration, so running both compiles the host once.
+HOST_SETTINGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEV_BUILD=ON \
+                 -DSHELL_PROD_DOMAIN_SUFFIX=localhost -DSHELL_STAGING_DOMAIN_SUFFIX=localhost \
+                 -DSHELL_WEB_DIST=$(abspath $(WEB_DIST)) -DSHELL_BUILD_TESTS=ON \
+                 -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
+HOST_CONFIGURE = cmake -S src-desktop -B $(E2E_DIR) $(HOST_SETTINGS) >/dev/null
 
-.PHONY: setup web run dev-build e2e-build test unit-test host-test web-test e2e-test fuzz bench clean package package-test
+.PHONY: setup web run dev-build e2e-build test check lint unit-test host-test web-test e2e-test fuzz bench clean package package-test
 
 setup:
 	@bash scripts/setup.sh
@@ -36,7 +35,7 @@ setup:
 # The web layer (rspack). Rebuilt when a web source or a web build setting changes.
 web: $(WEB_DIST)/index.html
 $(WEB_DIST)/index.html: $(WEB_SOURCES) $(WEB_SETTINGS)
-	npx rspack build -c $(WEB_APP)/rspack.config.mjs
+	SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN=$(SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN) npx rspack build -c $(WEB_APP)/rspack.config.mjs
 
 $(WEB_SETTINGS): FORCE
 	@mkdir -p $(BUILD)
@@ -48,18 +47,18 @@ $(WEB_BROKEN_ENTRY)/index.html: $(WEB_DIST)/index.html
 	rm -rf $(WEB_BROKEN_ENTRY) && mkdir -p $(WEB_BROKEN_ENTRY)
 	cp $(WEB_DIST)/index.html $(WEB_DIST)/bundle.js $(WEB_BROKEN_ENTRY)/
 
-# The development configuration: like the end-to-end one, without the tests.
+# The app alone, from the shared host build.
 dev-build: setup web
-	cmake -S src-desktop -B $(DEV_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LOCAL_SETTINGS) -DSHELL_BUILD_TESTS=OFF >/dev/null
-	cmake --build $(DEV_DIR) -j$(JOBS) --target brenko-pdv
+	$(HOST_CONFIGURE)
+	cmake --build $(E2E_DIR) -j$(JOBS) --target brenko-pdv
 
 # Opens the app against the demo back end, which stops when the app exits.
 run: dev-build
-	bash scripts/run-dev.sh $(abspath $(DEV_DIR))/app/brenko-pdv $(DEMO_BACKEND_PORT)
+	bash scripts/run-dev.sh $(abspath $(E2E_DIR))/app/brenko-pdv $(DEMO_BACKEND_PORT)
 
-# The end-to-end configuration; its last line is the executable's absolute path.
+# Everything of the shared host build; its last line is the executable's absolute path.
 e2e-build: web $(WEB_BROKEN_ENTRY)/index.html
-	@cmake -S src-desktop -B $(E2E_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(E2E_SETTINGS) >/dev/null
+	@$(HOST_CONFIGURE)
 	@cmake --build $(E2E_DIR) -j$(JOBS) >&2
 	@echo $(abspath $(E2E_DIR))/app/brenko-pdv
 
@@ -75,7 +74,15 @@ e2e-test: e2e-build
 
 unit-test: host-test web-test
 
+# The build's rules: types, lint, layer boundaries, C++ format and clang-tidy (see scripts/check.sh).
+check: setup
+	@$(HOST_CONFIGURE)
+	JOBS=$(JOBS) BUILD_DIR=$(E2E_DIR) bash scripts/check.sh
+lint: check
+
+# clang-tidy over the whole host takes long on two cores: `make check` runs it, `make test` leaves it out.
 test: setup
+	SKIP_CLANG_TIDY=1 $(MAKE) --no-print-directory check
 	$(MAKE) --no-print-directory host-test
 	$(MAKE) --no-print-directory web-test
 	$(MAKE) --no-print-directory e2e-test

@@ -14,8 +14,8 @@
 // and fetch calls.
 import { afterAll, beforeAll, test } from 'vitest';
 
-import { APP_TITLE, RunningApp } from '../e2e/support/app';
-import { FakeBackend } from '../e2e/support/fakeBackend';
+import { APP_TITLE, RunningApp } from '@brenko/e2e/support/app';
+import { FakeBackend } from '@brenko/e2e/support/fakeBackend';
 import { PAGE_INVOKE, fixed, loadAverage, median, nativeMedians, report, rounds } from './pageBench';
 
 // The statements of sql_bench.cpp, so that the figures compare.

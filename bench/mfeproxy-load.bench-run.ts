@@ -12,8 +12,8 @@ import path from 'node:path';
 
 import { afterAll, beforeAll, test } from 'vitest';
 
-import { APP_TITLE, RunningApp } from '../e2e/support/app';
-import { FakeBackend } from '../e2e/support/fakeBackend';
+import { APP_TITLE, RunningApp } from '@brenko/e2e/support/app';
+import { FakeBackend } from '@brenko/e2e/support/fakeBackend';
 import { fixed, hostPid, loadAverage, median, memoryKiB, report, resetPeak, rounds } from './pageBench';
 
 const FILES = 50;

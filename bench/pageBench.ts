@@ -95,7 +95,15 @@ export async function nativeMedians(
   );
   const scale: Record<string, number> = { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 };
   const medians: Record<string, number> = {};
-  for (const run of JSON.parse(output).benchmarks as Array<Record<string, any>>) {
+  type BenchmarkRun = {
+    run_name: string;
+    error_occurred?: boolean;
+    error_message?: string;
+    aggregate_name?: string;
+    real_time: number;
+    time_unit: string;
+  };
+  for (const run of JSON.parse(output).benchmarks as BenchmarkRun[]) {
     if (run.error_occurred) throw new Error(`${run.run_name}: ${run.error_message}`);
     if (run.aggregate_name !== 'median') continue;
     medians[String(run.run_name).replace(/\/real_time$/, '')] = fixed(run.real_time * scale[run.time_unit]!, 3);

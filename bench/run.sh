@@ -13,6 +13,7 @@
 #                  and `cat` of a 1 MiB file (hyperfine)
 #   mfeproxy-load  200 concurrent mfeproxy requests from the page vs direct curl
 #   bridges        SQL and fetch bridges from the page vs the same work in C++
+#   hostile        hung module and fetch requests, a 50 MB SQL blob, an endless query
 #
 # BENCH_RUNS (start-up runs), BENCH_ROUNDS, BENCH_CALLS, BENCH_MFE_BODY_KIB tune
 # the sizes; BENCH_BUILD_DIR (default build/bench) is where the C++ benchmarks
@@ -23,7 +24,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges)
+[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges hostile)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -73,12 +74,13 @@ for part in "${parts[@]}"; do
       ;;
     native) run_native ;;
     mfeproxy-load) page_bench mfeproxy-load ;;
+    hostile) page_bench hostile-servers ;;
     bridges)
       build_native
       page_bench bridges
       ;;
     *)
-      echo "unknown part: $part (startup, paired-start, native, mfeproxy-load, bridges)" >&2
+      echo "unknown part: $part (startup, paired-start, native, mfeproxy-load, bridges, hostile)" >&2
       exit 2
       ;;
   esac

@@ -42,7 +42,9 @@ function children(pid) {
       const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
       const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       if (ppid === pid) out.push(Number(entry));
-    } catch {}
+    } catch {
+      // the process ended while the table was read
+    }
   }
   return out;
 }

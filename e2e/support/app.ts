@@ -58,7 +58,7 @@ export type LaunchOptions = {
   home?: AppHome;
   args?: string[];
   variant?: 'main' | 'broken-entry';
-  extraCaFile?: string;
+  extraCaFile?: string | undefined;
 };
 
 /** The real executable, started and driven by WebKitWebDriver. */

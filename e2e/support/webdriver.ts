@@ -105,6 +105,11 @@ export class WebDriverSession {
     return id;
   }
 
+  /** Clicks the element as a user would (a user gesture for the page). */
+  async click(elementId: string): Promise<void> {
+    await this.command('POST', `/element/${elementId}/click`, {});
+  }
+
   /** Types `text` into the element; for a file input, `text` is the path of the file to choose. */
   async sendKeys(elementId: string, text: string): Promise<void> {
     await this.command('POST', `/element/${elementId}/value`, { text });
@@ -114,8 +119,9 @@ export class WebDriverSession {
 async function request(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
   const response = await fetch(`${base}${path}`, {
     method,
-    headers: body === undefined ? undefined : { 'content-type': 'application/json; charset=utf-8' },
-    body: body === undefined ? undefined : JSON.stringify(body),
+    ...(body === undefined
+      ? {}
+      : { headers: { 'content-type': 'application/json; charset=utf-8' }, body: JSON.stringify(body) }),
   });
   const payload = (await response.json()) as WireValue;
   const value = payload.value as { error?: string; message?: string } | null;

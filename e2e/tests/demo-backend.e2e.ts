@@ -2,10 +2,10 @@ import { readFileSync } from 'node:fs';
 
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 
-import { createCredentialsStore } from '../../apps/shells/shell-desktop/src/runtime/pairing/credentialsStore';
-import { createDesktopPairingCapability } from '../../apps/shells/shell-desktop/src/runtime/pairing/DesktopPairingCapability';
-import { FakeVault } from '../../apps/shells/shell-desktop/src/test-support/fakeVault';
-import { buildCodePairPayload, decodeQRString } from '../../apps/shells/shell-desktop/src/runtime/pairing/qrScanner';
+import { createCredentialsStore } from '@mfe/shell-desktop/runtime/pairing/credentialsStore';
+import { createDesktopPairingCapability } from '@mfe/shell-desktop/runtime/pairing/DesktopPairingCapability';
+import { FakeVault } from '@mfe/shell-desktop/test-support/fakeVault';
+import { buildCodePairPayload, decodeQRString } from '@mfe/shell-desktop/runtime/pairing/qrScanner';
 import { caFetch } from '../support/caFetch';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { testCa } from '../support/testCa';

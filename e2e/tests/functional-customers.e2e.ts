@@ -206,7 +206,7 @@ describe('the customers service itself', () => {
     const res = await fetch(`${backend.services['customer-api']}${path}`, {
       method,
       headers,
-      body: body === undefined ? undefined : JSON.stringify(body),
+      ...(body === undefined ? {} : { body: JSON.stringify(body) }),
     });
     const text = await res.text();
     return { status: res.status, body: text ? (JSON.parse(text) as unknown) : null };

@@ -143,10 +143,11 @@ describe('access control', () => {
     expect(await app.session.execute('return window.__frameAnswered')).toBe(false);
   });
 
-  test('a page of another origin gets no answer', async () => {
-    await app.session.navigate('data:text/html,<title>other</title>');
-    expect(await app.invoke('host_name', {}, 1500)).toEqual({ timeout: true });
-    await app.session.navigate('app://localhost/index.html');
+  test('a page of another origin is never shown, so none can reach the host', async () => {
+    const page = await app.session.url();
+    await app.session.execute(`location = 'data:text/html,other';`);
+    await app.session.waitFor(async () => app.driver.stderr.includes('[window] navigation refused: data:text/html,other'), 'the refusal');
+    expect(await app.session.url()).toBe(page);
     expect(await app.invoke('host_name')).toMatchObject({ ok: true });
   });
 });

@@ -67,7 +67,7 @@ describe('mfeproxy', () => {
     const key = fnv1a64(target);
     expect(readFileSync(path.join(assetsDir(), `${key}.body`), 'utf8')).toBe('// v1');
     expect(readFileSync(path.join(assetsDir(), `${key}.meta.json`), 'utf8')).toBe(
-      '{"status":200,"content_type":"application/javascript; charset=utf-8"}',
+      `{"status":200,"content_type":"application/javascript; charset=utf-8","url":"${target}"}`,
     );
     // A newer answer replaces the copy.
     moduleVersion = 'v2';

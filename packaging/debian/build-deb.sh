@@ -52,7 +52,7 @@ no_debug() { dpkg-buildflags --get "$1" | sed -e 's/\(^\| \)-g\( \|$\)/ /g'; }
 cmake -S src-desktop -B "$out/host" -DCMAKE_BUILD_TYPE=Release \
   -DSHELL_DEV_BUILD=OFF -DSHELL_BUILD_TESTS=OFF -DSHELL_BUILD_BENCHMARKS=OFF \
   -DSHELL_APP_IDENTIFIER="$identifier" -DSHELL_RESOURCE_DIR="$resource_dir" \
-  -DSHELL_DESKTOP_PAIRING_SERVICE_ORIGIN="$SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN" -DSHELL_WEB_DIST="$web" \
+  -DSHELL_WEB_DIST="$web" \
   -DCMAKE_C_FLAGS="$(no_debug CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(no_debug CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null

@@ -4,7 +4,7 @@
 function(shell_pack_web_assets)
   cmake_parse_arguments(A "" "TARGET;DIST" "" ${ARGN})
   file(GLOB_RECURSE dist_files CONFIGURE_DEPENDS ${A_DIST}/*)
-  set(relay_script ${CMAKE_SOURCE_DIR}/src/platform/bridge/relay.js)
+  set(relay_script ${CMAKE_SOURCE_DIR}/base/platform/bridge/relay.js)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/generated/${A_TARGET})
   add_custom_command(
     OUTPUT ${out}/embedded_assets.cpp ${out}/assets.bin

@@ -23,18 +23,14 @@ export const SHARED = {
   '@mfe/storefront-telemetry': eagerSingleton('0.0.1'),
 };
 
-// Pairing and vault settings of src/runtime/settings.ts, read from the build's environment.
-const BUILD_SETTING_DEFAULTS = {
-  SHELL_VAULT_FILE: 'tavrion-pairing.vault',
-  SHELL_VAULT_CLIENT: 'tavrion-pairing-client',
-  SHELL_VAULT_PASSWORD: 'quorvel-desk-amber-linkage-chests-r7',
-  SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN: '',
-};
+// Pairing and vault settings, read from the build's environment; src/runtime/settings.ts holds their
+// defaults, which apply to a setting the environment leaves unset.
+const BUILD_SETTINGS = ['SHELL_VAULT_FILE', 'SHELL_VAULT_CLIENT', 'SHELL_VAULT_PASSWORD', 'SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN'];
 const buildSettings = () =>
   Object.fromEntries(
-    Object.entries(BUILD_SETTING_DEFAULTS).map(([name, fallback]) => [
+    BUILD_SETTINGS.map((name) => [
       `process.env.${name}`,
-      JSON.stringify(process.env[name] ?? fallback),
+      process.env[name] === undefined ? 'undefined' : JSON.stringify(process.env[name]),
     ]),
   );
 

@@ -1,10 +1,3 @@
-import { defineConfig } from 'vitest/config';
+import { packageTestProject } from '../../../vitest.base.ts';
 
-export default defineConfig({
-  test: {
-    name: 'shell-desktop',
-    environment: 'jsdom',
-    include: ['src/**/*.test.{ts,tsx}'],
-    setupFiles: ['src/test-support/setup.ts'],
-  },
-});
+export default packageTestProject('shell-desktop');

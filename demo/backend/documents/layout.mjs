@@ -1,7 +1,6 @@
 // The bakery till's frame: a dark top bar with the shop and the operator, the
 // module menu on the left, the work area in the middle and a status footer.
 // Screens swap the main region; the login screen hides the menu.
-const border = '$theme.colors.border';
 
 const feature = (featureId, label, variant = 'card', extra = {}) => ({
   component: 'feature-slot',

@@ -1,9 +1,3 @@
-import { defineConfig } from 'vitest/config';
+import { packageTestProject } from '../../../vitest.base.ts';
 
-export default defineConfig({
-  test: {
-    name: 'shell-runtime',
-    environment: 'node',
-    include: ['src/**/*.test.ts'],
-  },
-});
+export default packageTestProject('shell-runtime', 'node');

@@ -20,6 +20,10 @@ platform::CspDirectives content_security_policy() {
       {"script-src", "'self' mfeproxy:"},
       {"style-src", "'self'"},
       {"worker-src", "'self' blob:"},
+      // Neither a form nor an injected <base> may send the page or its
+      // relative script URLs elsewhere.
+      {"form-action", "'self'"},
+      {"base-uri", "'self'"},
   };
 }
 
@@ -47,6 +51,7 @@ platform::AppConfig build_app_context(const StartOptions& options) {
   config.fetch_scope_suffixes = {settings::kProdDomainSuffix, settings::kStagingDomainSuffix};
   config.resource_dir =
       options.resource_dir.empty() ? default_resource_dir() : options.resource_dir;
+  config.open_external_links = settings::kOpenExternalLinks;
   config.automation = options.automation;
   return config;
 }

@@ -76,7 +76,8 @@ int run(int argc, char** argv) {
     });
   });
   builder.register_async_uri_scheme(
-      "mfeproxy", mfe_proxy::make_handler({{settings::kProdDomainSuffix, settings::kStagingDomainSuffix}, extra_ca_file}));
+      "mfeproxy", mfe_proxy::make_handler({{settings::kProdDomainSuffix, settings::kStagingDomainSuffix}, extra_ca_file,
+                                           settings::kMfeProxyMaxBodyBytes}));
   builder.command("webview_log", webview_log);
   builder.command("host_name", host_name);
 

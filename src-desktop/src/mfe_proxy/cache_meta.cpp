@@ -9,6 +9,7 @@ std::string serialize_cache_meta(const CacheMeta& meta) {
   nlohmann::ordered_json record;
   record["status"] = meta.status;
   record["content_type"] = meta.content_type;
+  if (meta.url) record["url"] = *meta.url;
   return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -33,7 +34,12 @@ std::optional<CacheMeta> parse_cache_meta(std::string_view json_text) {
   if (!status->is_number_integer() || !content_type->is_string()) return std::nullopt;
   const auto value = status->get<int64_t>();
   if (value < 0 || value > 65535) return std::nullopt;
-  return CacheMeta{static_cast<uint16_t>(value), content_type->get<std::string>()};
+  CacheMeta meta{static_cast<uint16_t>(value), content_type->get<std::string>(), std::nullopt};
+  if (const auto url = record.find("url"); url != record.end()) {
+    if (!url->is_string()) return std::nullopt;
+    meta.url = url->get<std::string>();
+  }
+  return meta;
 }
 
 }  // namespace mfe_proxy

@@ -191,4 +191,11 @@ std::optional<CachedEntry> read_disk_cache(const std::filesystem::path& dir, std
   return std::nullopt;
 }
 
+std::optional<CachedEntry> read_disk_cache_for(const std::filesystem::path& dir, std::string_view key,
+                                               std::string_view target_url) {
+  auto entry = read_disk_cache(dir, key);
+  if (entry && entry->meta.url && *entry->meta.url != target_url) return std::nullopt;
+  return entry;
+}
+
 }  // namespace mfe_proxy

@@ -32,4 +32,10 @@ void write_disk_cache(const std::filesystem::path& dir, std::string_view key, co
 // unusable.
 std::optional<CachedEntry> read_disk_cache(const std::filesystem::path& dir, std::string_view key);
 
+// The stored entry of `target_url`: as above, and also nothing when the entry
+// records another target (a key collision). Entries without a recorded target
+// are older ones and are taken as they are.
+std::optional<CachedEntry> read_disk_cache_for(const std::filesystem::path& dir, std::string_view key,
+                                               std::string_view target_url);
+
 }  // namespace mfe_proxy

@@ -6,15 +6,17 @@
 
 namespace mfe_proxy {
 
-ProxyResponse fetch_target(const platform::Result<std::filesystem::path>& app_cache_dir, const url::Url& target,
-                           const FetchOptions& options) {
-  const auto dir = mfe_assets_dir(app_cache_dir);
-  if (!dir) return error_response(502, dir.error());
+ProxyResponse answer_target(const std::filesystem::path& cache_dir, const url::Url& target,
+                            platform::Result<NetworkAnswer> network) {
+  if (network && network.value().refused) return error_response(502, std::move(network).value().body);
   const std::string key = cache_key(target.href());
-
   auto resolved = resolve_with_cache_fallback(
-      fetch_network(target, options), [&] { return read_disk_cache(dir.value(), key); },
-      [&](const CacheMeta& meta, const std::string& body) { write_disk_cache(dir.value(), key, meta, body); });
+      std::move(network), [&] { return read_disk_cache_for(cache_dir, key, target.href()); },
+      [&](const CacheMeta& meta, const std::string& body) {
+        CacheMeta recorded = meta;
+        recorded.url = target.href();
+        write_disk_cache(cache_dir, key, recorded, body);
+      });
   if (!resolved) return error_response(502, resolved.error());
 
   ResolvedAnswer answer = std::move(resolved).value();
@@ -22,6 +24,13 @@ ProxyResponse fetch_target(const platform::Result<std::filesystem::path>& app_ca
       proxied_response(answer.status, std::move(answer.content_type), std::move(answer.body), answer.source);
   if (!response) return error_response(502, "mfeproxy: falha ao montar resposta");
   return std::move(response).value();
+}
+
+ProxyResponse fetch_target(const platform::Result<std::filesystem::path>& app_cache_dir, const url::Url& target,
+                           const FetchOptions& options) {
+  const auto dir = mfe_assets_dir(app_cache_dir);
+  if (!dir) return error_response(502, dir.error());
+  return answer_target(dir.value(), target, fetch_network(target, options));
 }
 
 }  // namespace mfe_proxy

@@ -3,10 +3,12 @@
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
-#include <vector>
+#include <optional>
+#include <variant>
 
 #include "mfe_proxy/proxy_response.hpp"
 #include "platform/core/gobject_ptr.hpp"
+#include "platform/net/connect_deadline.hpp"
 #include "platform/net/extra_authorities.hpp"
 
 namespace mfe_proxy {
@@ -16,22 +18,17 @@ namespace {
 using platform::GErrorPtr;
 using platform::GObjectPtr;
 
-struct MainContextDeleter {
-  void operator()(GMainContext* context) const { g_main_context_unref(context); }
-};
+constexpr gsize kReadChunk = 64 * 1024;
 
-// Makes a fresh main context the thread default while the request runs, so the
-// session's internal sources never land on another thread's context.
-class ScopedThreadContext {
- public:
-  ScopedThreadContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_.get()); }
-  ~ScopedThreadContext() { g_main_context_pop_thread_default(context_.get()); }
-  ScopedThreadContext(const ScopedThreadContext&) = delete;
-  ScopedThreadContext& operator=(const ScopedThreadContext&) = delete;
+platform::Error fetch_failed(const std::string& why) { return platform::make_error("mfeproxy: fetch falhou: " + why); }
 
- private:
-  std::unique_ptr<GMainContext, MainContextDeleter> context_;
-};
+NetworkAnswer refusal(std::string message) {
+  return NetworkAnswer{502, "text/plain; charset=utf-8", std::move(message), true};
+}
+
+std::string allow_list_text(const AllowList& allow_list) {
+  return "(allowlist: *." + allow_list.production_suffix + ", *." + allow_list.staging_suffix + "; scheme: https)";
+}
 
 std::optional<std::string> first_content_type(SoupMessage* message) {
   SoupMessageHeadersIter iter;
@@ -44,49 +41,161 @@ std::optional<std::string> first_content_type(SoupMessage* message) {
   return std::nullopt;
 }
 
-platform::Error fetch_failed(const std::string& why) { return platform::make_error("mfeproxy: fetch falhou: " + why); }
+bool is_redirect(guint status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// One request from its first hop to its last byte; owns itself between callbacks.
+struct Exchange {
+  FetchOptions options;
+  NetworkDone done;
+  GObjectPtr<SoupSession> session;
+  GObjectPtr<GCancellable> cancellable;
+  GObjectPtr<SoupMessage> message;
+  std::unique_ptr<platform::ConnectDeadline> deadline;
+  GObjectPtr<GInputStream> stream;
+  NetworkAnswer answer;
+  int redirects = 0;
+};
+
+// Drops the connection of an answer whose body is not wanted. Closing its
+// stream without cancelling first would read the rest of the body, blocking,
+// and a hostile server never ends it.
+void abandon(Exchange* exchange, GObjectPtr<GInputStream>& stream) {
+  g_cancellable_cancel(exchange->cancellable.get());
+  stream = {};
+}
+
+void finish(Exchange* raw, platform::Result<NetworkAnswer> result) {
+  std::unique_ptr<Exchange> exchange(raw);
+  exchange->deadline.reset();
+  if (exchange->stream) abandon(exchange.get(), exchange->stream);
+  auto done = std::move(exchange->done);
+  exchange.reset();
+  done(std::move(result));
+}
+
+void read_next(Exchange* exchange);
+void send(Exchange* exchange, const std::string& target);
+
+void on_read(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* exchange = static_cast<Exchange*>(data);
+  GError* raw_error = nullptr;
+  const platform::GBytesPtr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
+  if (GErrorPtr error(raw_error); error) {
+    return finish(exchange, platform::make_error(std::string("mfeproxy: leitura do body falhou: ") + error->message));
+  }
+  gsize size = 0;
+  const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  if (size == 0) return finish(exchange, std::move(exchange->answer));
+  if (exchange->answer.body.size() + size > exchange->options.max_body_bytes) {
+    return finish(exchange, refusal("mfeproxy: resposta maior que o limite de " +
+                                    std::to_string(exchange->options.max_body_bytes) + " bytes"));
+  }
+  exchange->answer.body.append(chunk, size);
+  read_next(exchange);
+}
+
+void read_next(Exchange* exchange) {
+  g_input_stream_read_bytes_async(exchange->stream.get(), kReadChunk, G_PRIORITY_DEFAULT,
+                                  exchange->cancellable.get(), on_read, exchange);
+}
+
+// The next hop of a redirect, or the refusal to give instead.
+std::variant<std::string, NetworkAnswer> redirect_target(Exchange* exchange) {
+  const char* location =
+      soup_message_headers_get_one(soup_message_get_response_headers(exchange->message.get()), "Location");
+  GError* raw_error = nullptr;
+  GUri* resolved = location == nullptr ? nullptr
+                                       : g_uri_parse_relative(soup_message_get_uri(exchange->message.get()), location,
+                                                              G_URI_FLAGS_ENCODED, &raw_error);
+  GErrorPtr error(raw_error);
+  if (resolved == nullptr) return refusal("mfeproxy: redirecionamento sem destino valido");
+  const platform::GCharPtr text(g_uri_to_string(resolved));
+  g_uri_unref(resolved);
+  const auto next = url::parse(text.get());
+  if (!next || !is_allowed(next.value(), exchange->options.allow_list)) {
+    return refusal("mfeproxy: redirecionamento nao permitido para \"" + (next ? next.value().href() : text.get()) +
+                   "\" " + allow_list_text(exchange->options.allow_list));
+  }
+  if (++exchange->redirects > exchange->options.max_redirects) {
+    return refusal("mfeproxy: redirecionamentos demais (mais de " + std::to_string(exchange->options.max_redirects) +
+                   ")");
+  }
+  return next.value().href();
+}
+
+void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* exchange = static_cast<Exchange*>(data);
+  GError* raw_error = nullptr;
+  auto stream = GObjectPtr<GInputStream>::adopt(soup_session_send_finish(SOUP_SESSION(source), result, &raw_error));
+  const bool connect_expired = exchange->deadline && exchange->deadline->expired();
+  exchange->deadline.reset();
+  if (GErrorPtr error(raw_error); error) {
+    return finish(exchange, fetch_failed(connect_expired ? "tempo de conexao esgotado" : error->message));
+  }
+  SoupMessage* message = exchange->message.get();
+  const guint status = soup_message_get_status(message);
+  if (is_redirect(status)) {
+    abandon(exchange, stream);
+    auto next = redirect_target(exchange);
+    if (auto* refused = std::get_if<NetworkAnswer>(&next)) return finish(exchange, std::move(*refused));
+    return send(exchange, std::get<std::string>(next));
+  }
+  const goffset declared = soup_message_headers_get_encoding(soup_message_get_response_headers(message)) ==
+                                   SOUP_ENCODING_CONTENT_LENGTH
+                               ? soup_message_headers_get_content_length(soup_message_get_response_headers(message))
+                               : 0;
+  if (declared > 0 && static_cast<std::uint64_t>(declared) > exchange->options.max_body_bytes) {
+    abandon(exchange, stream);
+    return finish(exchange, refusal("mfeproxy: resposta maior que o limite de " +
+                                    std::to_string(exchange->options.max_body_bytes) + " bytes"));
+  }
+  exchange->answer.status = static_cast<int>(status);
+  const auto content_type = first_content_type(message);
+  exchange->answer.content_type = content_type_or_default(content_type ? &*content_type : nullptr);
+  exchange->stream = std::move(stream);
+  read_next(exchange);
+}
+
+void send(Exchange* exchange, const std::string& target) {
+  exchange->cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+  exchange->message = GObjectPtr<SoupMessage>::adopt(soup_message_new("GET", target.c_str()));
+  if (!exchange->message) return finish(exchange, fetch_failed("URL not accepted by the HTTP client: " + target));
+  // Redirects are followed here, each hop checked against the allow-list first.
+  soup_message_add_flags(exchange->message.get(), SOUP_MESSAGE_NO_REDIRECT);
+  if (exchange->options.authorities) exchange->options.authorities->attach(exchange->message.get());
+  exchange->deadline = std::make_unique<platform::ConnectDeadline>(
+      exchange->message.get(), exchange->cancellable.get(), exchange->options.connect_timeout);
+  soup_session_send_async(exchange->session.get(), exchange->message.get(), G_PRIORITY_DEFAULT,
+                          exchange->cancellable.get(), on_sent, exchange);
+}
 
 }  // namespace
 
+std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options) {
+  const auto idle_seconds = std::chrono::ceil<std::chrono::seconds>(options.idle_timeout).count();
+  SoupSession* session = soup_session_new_with_options("max-conns", G_MAXINT, "max-conns-per-host", G_MAXINT,
+                                                       "timeout", static_cast<guint>(idle_seconds), nullptr);
+  return std::shared_ptr<SoupSession>(session, [](SoupSession* s) { g_object_unref(s); });
+}
+
+void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done) {
+  auto* exchange = new Exchange{options, std::move(done)};
+  auto session = options.session ? options.session : make_shared_session(options);
+  exchange->session = GObjectPtr<SoupSession>::retain(session.get());
+  send(exchange, target.href());
+}
+
 platform::Result<NetworkAnswer> fetch_network(const url::Url& target, const FetchOptions& options) {
-  ScopedThreadContext thread_context;
-
-  std::shared_ptr<const platform::ExtraAuthorities> authorities;
-  if (options.extra_ca_file) {
-    auto loaded = platform::ExtraAuthorities::load(*options.extra_ca_file);
-    if (!loaded) return fetch_failed(loaded.error());
-    authorities = loaded.value();
-  }
-
-  const auto session = GObjectPtr<SoupSession>::adopt(soup_session_new());
-  const auto message = GObjectPtr<SoupMessage>::adopt(soup_message_new("GET", target.href().c_str()));
-  if (!message) return fetch_failed("URL not accepted by the HTTP client: " + target.href());
-  if (authorities) authorities->attach(message.get());
-
-  GError* raw_error = nullptr;
-  const auto stream =
-      GObjectPtr<GInputStream>::adopt(soup_session_send(session.get(), message.get(), nullptr, &raw_error));
-  if (GErrorPtr error(raw_error); error) return fetch_failed(error->message);
-
-  NetworkAnswer answer;
-  answer.status = static_cast<int>(soup_message_get_status(message.get()));
-  const auto content_type = first_content_type(message.get());
-  answer.content_type = content_type_or_default(content_type ? &*content_type : nullptr);
-
-  const auto sink = GObjectPtr<GOutputStream>::adopt(g_memory_output_stream_new_resizable());
-  const gssize spliced = g_output_stream_splice(
-      sink.get(), stream.get(),
-      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-      nullptr, &raw_error);
-  if (GErrorPtr error(raw_error); spliced < 0 || error) {
-    return platform::make_error(std::string("mfeproxy: leitura do body falhou: ") +
-                                (error ? error->message : "unknown error"));
-  }
-  const platform::GBytesPtr bytes(g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(sink.get())));
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
-  answer.body.assign(data == nullptr ? "" : data, size);
-  return answer;
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  std::optional<platform::Result<NetworkAnswer>> outcome;
+  fetch_network_async(target, options, [&](platform::Result<NetworkAnswer> result) { outcome = std::move(result); });
+  while (!outcome) g_main_context_iteration(context, TRUE);
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
+  return std::move(*outcome);
 }
 
 }  // namespace mfe_proxy

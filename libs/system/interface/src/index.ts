@@ -1,3 +1,6 @@
+// Values of unknown shape
+export { errorMessage, isRecord } from './values/unknownValues';
+
 // HTTP client
 export { buildHttpClient } from './http/buildHttpClient';
 export { MfeHttpError, isMfeHttpError, type MfeHttpErrorInit } from './http/MfeHttpError';

@@ -31,6 +31,8 @@ TEST(CacheMeta, WritesTheCompactTwoMemberForm) {
   EXPECT_EQ(mfe_proxy::serialize_cache_meta({200, "application/javascript"}),
             R"({"status":200,"content_type":"application/javascript"})");
   EXPECT_EQ(mfe_proxy::serialize_cache_meta({204, "a\"b\\c"}), R"({"status":204,"content_type":"a\"b\\c"})");
+  EXPECT_EQ(mfe_proxy::serialize_cache_meta({200, "text/css", "https://cdn.x/a.css"}),
+            R"({"status":200,"content_type":"text/css","url":"https://cdn.x/a.css"})");
 }
 
 TEST(CacheMeta, ReadsOnlyRecordsWithExactlyOneOfEachMemberWellTyped) {
@@ -42,6 +44,8 @@ TEST(CacheMeta, ReadsOnlyRecordsWithExactlyOneOfEachMemberWellTyped) {
       {R"( {"content_type":"","extra":[1,{"status":"x"}],"status":299} )", CacheMeta{299, ""}},
       {R"({"status":0,"content_type":"x"})", CacheMeta{0, "x"}},
       {R"({"status":65535,"content_type":"x"})", CacheMeta{65535, "x"}},
+      {R"({"url":"https://a/","status":200,"content_type":"x"})", CacheMeta{200, "x", "https://a/"}},
+      {R"({"status":200,"content_type":"x","url":7})", std::nullopt},
       {R"({"status":65536,"content_type":"x"})", std::nullopt},
       {R"({"status":-1,"content_type":"x"})", std::nullopt},
       {R"({"status":200.0,"content_type":"x"})", std::nullopt},
@@ -165,6 +169,19 @@ TEST_F(DiskCacheTest, WriteThenReadGivesTheEntryAndExactlyItsTwoFiles) {
   EXPECT_EQ(files_in(root_).size(), 2U);
 }
 
+TEST_F(DiskCacheTest, AnEntryIsReadOnlyForTheTargetItRecords) {
+  mfe_proxy::write_disk_cache(root_, "k", {200, "text/javascript", "https://a.localhost/one.js"}, "one();");
+  EXPECT_EQ(mfe_proxy::read_disk_cache_for(root_, "k", "https://a.localhost/one.js"),
+            (CachedEntry{{200, "text/javascript", "https://a.localhost/one.js"}, "one();"}));
+  EXPECT_FALSE(mfe_proxy::read_disk_cache_for(root_, "k", "https://a.localhost/other.js").has_value());
+
+  // Entries written before the target was recorded stay readable.
+  std::ofstream(root_ / "old.meta.json") << R"({"status":200,"content_type":"text/javascript"})";
+  std::ofstream(root_ / "old.body") << "old();";
+  EXPECT_EQ(mfe_proxy::read_disk_cache_for(root_, "old", "https://a.localhost/any.js"),
+            (CachedEntry{{200, "text/javascript"}, "old();"}));
+}
+
 TEST_F(DiskCacheTest, MissingOrUnusableFilesMeanNoEntry) {
   EXPECT_FALSE(mfe_proxy::read_disk_cache(root_, "k").has_value());
   std::ofstream(root_ / "k.meta.json") << R"({"status":200,"content_type":"x","note":"edited"})";
@@ -224,6 +241,11 @@ TEST_F(DiskCacheTest, FetchTargetAnswersFromDiskWhenTheNetworkGivesNoAnswer) {
   EXPECT_EQ(from_disk.status, 200);
   EXPECT_EQ(from_disk.body, "cached();");
   EXPECT_EQ(from_disk.headers.at(1), (std::pair<std::string, std::string>{"X-Mfe-Proxy-Cache", "disk-fallback"}));
+
+  // Another target whose URL has the same key is not this one's copy.
+  mfe_proxy::write_disk_cache(dir, mfe_proxy::cache_key(target.href()), {200, "text/javascript", "https://x/"},
+                              "other();");
+  EXPECT_EQ(mfe_proxy::fetch_target(root_, target, {}).status, 502);
 
   mfe_proxy::write_disk_cache(dir, mfe_proxy::cache_key(target.href()), {200, "text/\x01"}, "cached();");
   const auto unbuildable = mfe_proxy::fetch_target(root_, target, {});

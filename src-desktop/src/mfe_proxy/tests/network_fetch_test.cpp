@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -13,12 +19,44 @@
 
 namespace {
 
+std::atomic<int> landed_hits{0};
+
 void serve(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer) {
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
   const std::string p = path;
   const char* body = "export default 1;";
   int status = 200;
-  if (p == "/missing") {
+  if (p == "/landed") {
+    ++landed_hits;
+  } else if (p.starts_with("/redirect")) {
+    // "/redirect-abs" points at this very server over http, "/redirect-rel" relatively.
+    GUri* self = soup_server_message_get_uri(message);
+    const std::string absolute = "http://127.0.0.1:" + std::to_string(g_uri_get_port(self)) + "/landed";
+    soup_message_headers_append(headers, "Location", p == "/redirect-abs" ? absolute.c_str() : "/landed");
+    status = 302;
+  } else if (p == "/hang") {
+    soup_server_message_pause(message);
+    return;
+  } else if (p == "/endless") {
+    // A body that never ends: one more chunk each time the last one is written.
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    soup_server_message_set_status(message, 200, nullptr);
+    const auto more = +[](SoupServerMessage* m, gpointer) {
+      static const std::string chunk(1024, 'y');
+      soup_message_body_append(soup_server_message_get_response_body(m), SOUP_MEMORY_STATIC, chunk.data(),
+                               chunk.size());
+    };
+    g_signal_connect(message, "wrote-chunk", G_CALLBACK(more), nullptr);
+    more(message, nullptr);
+    return;
+  } else if (p == "/big" || p == "/big-chunked") {
+    if (p == "/big-chunked") soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    soup_server_message_set_status(message, 200, nullptr);
+    const std::string big(4096, 'x');
+    soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, big.data(), big.size());
+    soup_message_body_complete(soup_server_message_get_response_body(message));
+    return;
+  } else if (p == "/missing") {
     status = 404;
     body = "not here";
     soup_message_headers_append(headers, "Content-Type", "text/html");
@@ -114,9 +152,104 @@ TEST(FetchTarget, StoresOnlySuccessfulAnswers) {
   const std::string key = mfe_proxy::cache_key(server.at("/no-type").href());
   const auto stored = mfe_proxy::read_disk_cache(root / "mfe-assets", key);
   ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(stored->meta, (mfe_proxy::CacheMeta{200, "application/javascript"}));
+  EXPECT_EQ(stored->meta, (mfe_proxy::CacheMeta{200, "application/javascript", server.at("/no-type").href()}));
   EXPECT_EQ(stored->body, "export default 1;");
   std::filesystem::remove_all(root);
+}
+
+// Accepts TCP connections (the kernel does) and never says a word.
+class SilentListener {
+ public:
+  SilentListener() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd_, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() { ::close(fd_); }
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+mfe_proxy::FetchOptions quick_options() {
+  mfe_proxy::FetchOptions options;
+  options.allow_list = {"tavrion.com.br", "tavrion-staging.com.br"};
+  options.connect_timeout = std::chrono::milliseconds(300);
+  options.idle_timeout = std::chrono::seconds(10);
+  options.max_body_bytes = 4096;
+  return options;
+}
+
+TEST(FetchNetwork, RedirectsOutsideTheAllowListAreRefusedBeforeAnyTraffic) {
+  LocalServer server;
+  landed_hits = 0;
+  for (const char* path : {"/redirect-abs", "/redirect-rel"}) {
+    const auto answer = mfe_proxy::fetch_network(server.at(path), quick_options());
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    EXPECT_TRUE(answer.value().refused) << path;
+    EXPECT_EQ(answer.value().status, 502);
+    EXPECT_EQ(answer.value().body, "mfeproxy: redirecionamento nao permitido para \"" + server.at("/landed").href() +
+                                       "\" (allowlist: *.tavrion.com.br, *.tavrion-staging.com.br; scheme: https)");
+  }
+  EXPECT_EQ(landed_hits, 0);
+
+  // Through answer_target: a 502 of the host, nothing stored.
+  const auto dir = std::filesystem::temp_directory_path() / ("mfe-redirect-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto response = mfe_proxy::answer_target(dir, server.at("/redirect-abs"),
+                                                 mfe_proxy::fetch_network(server.at("/redirect-abs"), quick_options()));
+  EXPECT_EQ(response.status, 502);
+  EXPECT_TRUE(response.body.starts_with("mfeproxy: redirecionamento nao permitido para ")) << response.body;
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FetchNetwork, BodiesOverTheLimitAreRefusedWhetherDeclaredOrStreamed) {
+  LocalServer server;
+  for (const char* path : {"/big", "/big-chunked"}) {
+    auto options = quick_options();
+    options.max_body_bytes = 4095;
+    const auto refused = mfe_proxy::fetch_network(server.at(path), options);
+    ASSERT_TRUE(refused.ok()) << refused.error();
+    EXPECT_TRUE(refused.value().refused) << path;
+    EXPECT_EQ(refused.value().body, "mfeproxy: resposta maior que o limite de 4095 bytes");
+
+    options.max_body_bytes = 4096;
+    const auto exact = mfe_proxy::fetch_network(server.at(path), options);
+    ASSERT_TRUE(exact.ok()) << exact.error();
+    EXPECT_FALSE(exact.value().refused) << path;
+    EXPECT_EQ(exact.value().body.size(), 4096U);
+  }
+  // Giving up on a body that never ends must not wait for its end.
+  const auto endless = mfe_proxy::fetch_network(server.at("/endless"), quick_options());
+  ASSERT_TRUE(endless.ok()) << endless.error();
+  EXPECT_EQ(endless.value().body, "mfeproxy: resposta maior que o limite de 4096 bytes");
+}
+
+TEST(FetchNetwork, SilentServersTimeOut) {
+  LocalServer server;
+  auto idle = quick_options();
+  idle.idle_timeout = std::chrono::seconds(1);
+  const auto hung = mfe_proxy::fetch_network(server.at("/hang"), idle);
+  ASSERT_FALSE(hung.ok());
+  EXPECT_TRUE(hung.error().starts_with("mfeproxy: fetch falhou: ")) << hung.error();
+
+  // TCP connects, the TLS handshake never answers: the connect deadline ends
+  // it, long before the idle time-out would.
+  SilentListener silent;
+  auto options = quick_options();
+  options.idle_timeout = std::chrono::seconds(30);
+  const auto handshake =
+      mfe_proxy::fetch_network(url::parse("https://127.0.0.1:" + std::to_string(silent.port()) + "/").value(), options);
+  ASSERT_FALSE(handshake.ok());
+  EXPECT_EQ(handshake.error(), "mfeproxy: fetch falhou: tempo de conexao esgotado");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import { loadDesktopPlatformComponentsSync } from './primitiveLoader';
 export interface DesktopPlatformProviderProps {
   children?: ReactNode;
   /** Replaces the shell's own primitives. */
-  components?: IPlatformComponents;
+  components?: IPlatformComponents | undefined;
 }
 
 /** The platform object for everything below, with the confirmation dialog drawn by its primitives. */

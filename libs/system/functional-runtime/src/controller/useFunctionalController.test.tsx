@@ -45,7 +45,7 @@ function scriptedService(script: Record<string, Array<unknown>>) {
 }
 
 function mount(cfg: FunctionalConfig | null, service: FunctionalService | null, harness: Omit<HarnessProps, 'children'> = {}) {
-  return renderHook(({ c, s, h }) => useFunctionalController(c, s), {
+  return renderHook(({ c, s }) => useFunctionalController(c, s), {
     initialProps: { c: cfg, s: service, h: harness },
     wrapper: ({ children }) => <Harness {...harness}>{children}</Harness>,
   });

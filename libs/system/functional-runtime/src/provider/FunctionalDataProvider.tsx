@@ -48,7 +48,7 @@ function useServiceResolver(): ServiceClientResolver {
   const servicesKey = JSON.stringify([runtime.services ?? {}, runtime.serviceOrigin ?? '']);
   return useMemo(() => {
     const [services, serviceOrigin] = JSON.parse(servicesKey) as [Record<string, string>, string];
-    return createServiceResolver(http, { services, serviceOrigin: serviceOrigin || undefined });
+    return createServiceResolver(http, { services, ...(serviceOrigin ? { serviceOrigin } : {}) });
   }, [http, servicesKey]);
 }
 

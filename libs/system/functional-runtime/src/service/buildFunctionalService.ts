@@ -80,15 +80,15 @@ export function buildFunctionalService(
       const target = op.serviceId && resolveClient ? resolveClient(op.serviceId) : client;
       // The path template and the query keys only: values carry e-mail addresses and CPF numbers.
       console.info(`[functional-service] ${op.method} ${op.path}${joinQuery(pairs.map(([key]) => [key, '…']))}`);
-      const headers = extraHeaders ? { ...extraHeaders } : undefined;
+      const headers = extraHeaders ? { headers: { ...extraHeaders } } : {};
       switch (op.method) {
         case 'GET':
-          return target.request(fullPath, { method: 'GET', headers });
+          return target.request(fullPath, { method: 'GET', ...headers });
         case 'DELETE':
-          await target.request(fullPath, { method: 'DELETE', headers, parseAs: 'void' });
+          await target.request(fullPath, { method: 'DELETE', ...headers, parseAs: 'void' });
           return undefined;
         default:
-          return target.request(fullPath, { method: op.method, headers, body: requestBody(params) });
+          return target.request(fullPath, { method: op.method, ...headers, body: requestBody(params) });
       }
     };
   }

@@ -21,7 +21,7 @@ interface PassThroughProps {
 
 export interface ViewProps extends PlatformAccessibilityProps, PassThroughProps {
   /** A lower-case tag name; anything else renders a div. */
-  semanticTag?: string;
+  semanticTag?: string | undefined;
   style?: PlatformStyle;
   hoverStyle?: PlatformStyle;
   onPress?: () => void;
@@ -29,7 +29,7 @@ export interface ViewProps extends PlatformAccessibilityProps, PassThroughProps 
 }
 
 export interface TextProps extends PlatformAccessibilityProps, PassThroughProps {
-  semanticTag?: string;
+  semanticTag?: string | undefined;
   numberOfLines?: number;
   style?: PlatformStyle;
   children?: ReactNode;
@@ -49,7 +49,7 @@ export interface InputProps extends PlatformAccessibilityProps, PassThroughProps
   multiline?: boolean;
   /** Textarea rows; used only when a number. */
   rows?: number;
-  inputType?: 'text' | 'email' | 'password' | 'date';
+  inputType?: 'text' | 'email' | 'password' | 'date' | undefined;
   disabled?: boolean;
   style?: PlatformStyle;
 }
@@ -126,7 +126,7 @@ export interface PickedFile {
 
 export interface FilePickerProps {
   label: ReactNode;
-  accept?: string;
+  accept?: string | undefined;
   disabled?: boolean;
   onPick: (file: PickedFile) => void;
   style?: PlatformStyle;
@@ -148,7 +148,7 @@ export interface OverlayProps {
   /** Drawer only; defaults to "right". */
   side?: 'right' | 'left';
   /** Drawer only: pixels or a CSS length; defaults to "25%". */
-  width?: number | string;
+  width?: number | string | undefined;
   /** Drawer only: pixels; defaults to 320. */
   minWidth?: number;
   /** Defaults to true. */
@@ -160,7 +160,7 @@ export interface OverlayProps {
 
 export interface DraggableProps extends PlatformAccessibilityProps, PassThroughProps {
   dragId: string;
-  dragGroup?: string;
+  dragGroup?: string | undefined;
   disabled?: boolean;
   style?: PlatformStyle;
   children?: ReactNode;
@@ -169,7 +169,7 @@ export interface DraggableProps extends PlatformAccessibilityProps, PassThroughP
 export interface DropZoneProps extends PlatformAccessibilityProps, PassThroughProps {
   zoneId: string;
   /** Drag group accepted; absent accepts any drag. */
-  accept?: string;
+  accept?: string | undefined;
   onDrop?: (dragId: string, zoneId: string) => void;
   style?: PlatformStyle;
   activeStyle?: PlatformStyle;

@@ -49,7 +49,7 @@ export function buildHttpClient(hooks: HttpClientHooks = {}): IHttpClient {
     }
 
     // Looked up per call so that a fetch routing installed later applies.
-    const response = await globalThis.fetch(url, { ...init, method, headers, body });
+    const response = await globalThis.fetch(url, { ...init, method, headers, ...(body === undefined ? {} : { body }) });
 
     if (parseAs === 'response') return response;
 

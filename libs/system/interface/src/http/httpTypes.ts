@@ -23,7 +23,7 @@ export interface HttpRequestOptions extends Omit<RequestInit, 'body' | 'headers'
   /** Defaults to "GET". */
   method?: HttpMethod;
   headers?: Record<string, string>;
-  body?: HttpRequestBody;
+  body?: HttpRequestBody | undefined;
   /** Defaults to "json". */
   parseAs?: HttpParseAs;
 }

@@ -3,7 +3,6 @@ import type {
   HttpPostOptions,
   HttpRequestBody,
   HttpRequestOptions,
-  HttpResult,
   IHttpClient,
   IServiceClient,
 } from './httpTypes';

@@ -2,13 +2,8 @@ export const FETCH_UNAVAILABLE_MESSAGE = 'fetch is not available in this runtime
 
 const BODY_EXCERPT_LENGTH = 240;
 
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-export function errorMessage(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
+export { errorMessage, isRecord } from '../values/unknownValues';
+import { errorMessage } from '../values/unknownValues';
 
 /** The global fetch, looked up at call time. */
 export function globalFetch(): typeof fetch {

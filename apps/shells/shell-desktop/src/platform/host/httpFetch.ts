@@ -7,7 +7,9 @@ export type FetchFunction = (input: RequestInfo | URL, init?: RequestInit) => Pr
 // Statuses whose Response must be built without a body.
 const NULL_BODY_STATUSES = new Set([204, 205, 304]);
 
-let nextRid = 1;
+// Request ids start from the clock so that a reloaded page does not reuse the
+// ids of requests its previous load left in flight.
+let nextRid = Date.now() * 1000;
 
 function abortError(): DOMException {
   return new DOMException('The operation was aborted.', 'AbortError');

@@ -15,7 +15,7 @@ const IDENTITY: PairedIdentity = {
   credentials: { accessToken: 'device-jwt' },
 };
 
-function setup(stored: { identity?: boolean; operatorToken?: string } = {}) {
+function setup(stored: { identity?: boolean; operatorToken?: string | undefined } = {}) {
   const vault = new FakeVault();
   if (stored.identity) vault.saveText(CLIENT, VAULT_KEYS.identity, JSON.stringify(IDENTITY));
   if (stored.operatorToken !== undefined) vault.saveText(CLIENT, VAULT_KEYS.operatorToken, stored.operatorToken);

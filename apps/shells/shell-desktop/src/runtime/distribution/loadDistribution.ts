@@ -1,3 +1,5 @@
+import { errorMessage } from '@mfe/interface';
+
 import { readDistribution } from '../../platform/host/hostCommands';
 import { assertDistribution } from './assertDistribution';
 import type { Distribution } from './distributionTypes';
@@ -9,7 +11,7 @@ export async function loadDistribution(read: () => Promise<string> = readDistrib
   try {
     parsed = JSON.parse(text);
   } catch (error) {
-    const reason = error instanceof Error ? error.message : String(error);
+    const reason = errorMessage(error);
     throw new Error(`distribution.json inválido: não é JSON (${reason})`);
   }
   return assertDistribution(parsed);

@@ -11,7 +11,7 @@ import type { WebSlotRenderer } from '../../weblayout/layout/types';
 
 export interface PairedContentProps {
   identity: PairedIdentity;
-  access?: LayoutAccessPolicy;
+  access?: LayoutAccessPolicy | undefined;
   authenticated: boolean;
   restoreReady: boolean;
   screens: ScreenDefinition[];

@@ -22,7 +22,7 @@ export function createOfflinePrefetch(source: () => PrefetchSource): OfflinePref
       http,
       runtime: { ...runtime, services },
       cache: createSqliteCacheCapability(),
-      signal,
+      ...(signal ? { signal } : {}),
     });
   };
 }

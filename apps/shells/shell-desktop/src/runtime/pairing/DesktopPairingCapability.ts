@@ -1,5 +1,6 @@
 import {
   backendUrls,
+  isRecord,
   PAIR_CODE_EXPIRED_STATUS,
   PAIR_TOO_MANY_TRIES_STATUS,
   SERVICE_IDS,
@@ -18,7 +19,7 @@ import type {
 
 import { hostName } from '../../platform/host/hostCommands';
 import { credentialsStore as defaultStore, type CredentialsStore } from './credentialsStore';
-import { bodyExcerpt, filledString, isRecord, jsonObject, PairingHttpError, postJson, serviceMap } from './pairingHttp';
+import { bodyExcerpt, filledString, jsonObject, PairingHttpError, postJson, serviceMap } from './pairingHttp';
 import { PAIRING_MESSAGES as M } from './pairingMessages';
 
 export interface DesktopPairingCapability extends IPairingCapability {

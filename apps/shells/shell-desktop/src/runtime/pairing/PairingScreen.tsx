@@ -19,7 +19,7 @@ export interface PairingScreenProps {
   /** Message of the last failed pairing. */
   errorMsg?: string | null;
   busy?: boolean;
-  distribution?: Distribution;
+  distribution?: Distribution | undefined;
 }
 
 const INSTRUCTION =

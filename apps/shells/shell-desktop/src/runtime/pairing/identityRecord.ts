@@ -1,8 +1,6 @@
+import { isRecord } from '@mfe/interface';
 import type { PairedIdentity } from '@mfe/pairing';
 
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function isFilled(value: unknown): value is string {
   return typeof value === 'string' && value.length > 0;

@@ -1,3 +1,5 @@
+import { isRecord } from '@mfe/interface';
+
 /** A refused answer of a pairing or device-login request; `status` tells a refusal from an outage. */
 export class PairingHttpError extends Error {
   constructor(
@@ -42,9 +44,6 @@ export function filledString(value: unknown): string | undefined {
   return typeof value === 'string' && value.length > 0 ? value : undefined;
 }
 
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 /** The string members of a services map. */
 export function serviceMap(value: unknown): Record<string, string> {

@@ -1,5 +1,5 @@
 import type { QRPayload } from '@mfe/pairing';
-import { backendUrls, SERVICE_IDS, trimTrailingSlashes } from '@mfe/interface';
+import { backendUrls, errorMessage, isRecord, SERVICE_IDS, trimTrailingSlashes } from '@mfe/interface';
 
 import { PAIRING_MESSAGES as M } from './pairingMessages';
 
@@ -14,10 +14,6 @@ const REQUIRED_SERVICES = [
   SERVICE_IDS.deviceApi,
   SERVICE_IDS.authApi,
 ] as const;
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function isHttpsUrl(value: unknown): value is string {
   return typeof value === 'string' && value.startsWith('https://');
@@ -51,7 +47,7 @@ function parseJson(text: string): unknown {
   try {
     return JSON.parse(text);
   } catch (error) {
-    throw new Error(M.notJson(error instanceof Error ? error.message : String(error)));
+    throw new Error(M.notJson(errorMessage(error)));
   }
 }
 
@@ -64,7 +60,7 @@ export function decodeQRString(raw: string): QRPayload {
     try {
       text = decodeBase64Text(qr);
     } catch (error) {
-      throw new Error(M.notJson(error instanceof Error ? error.message : String(error)));
+      throw new Error(M.notJson(errorMessage(error)));
     }
   }
 

@@ -13,7 +13,7 @@ function sectionStyle(section: DesktopChromeSection): CSSProperties {
   return { ...style, ...section.style };
 }
 
-function Section({ section, innerStyle }: { section: DesktopChromeSection; innerStyle?: CSSProperties }) {
+function Section({ section, innerStyle }: { section: DesktopChromeSection; innerStyle?: CSSProperties | undefined }) {
   return createElement(
     section.semanticTag ?? 'div',
     { 'data-layout-section': section.id, style: sectionStyle(section) },
@@ -21,7 +21,7 @@ function Section({ section, innerStyle }: { section: DesktopChromeSection; inner
   );
 }
 
-function Flow({ items, innerStyle, stickyStyle }: { items: FlowItem[]; innerStyle?: CSSProperties; stickyStyle?: CSSProperties }) {
+function Flow({ items, innerStyle, stickyStyle }: { items: FlowItem[]; innerStyle?: CSSProperties | undefined; stickyStyle?: CSSProperties | undefined }) {
   return (
     <>
       {items.map((item) => {

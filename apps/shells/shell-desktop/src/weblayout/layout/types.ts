@@ -53,9 +53,9 @@ export interface DesktopChromeSection {
 
 export interface DesktopChromeContainerProps {
   direction?: 'column' | 'row';
-  wrapperStyle?: CSSProperties;
-  stickyStyle?: CSSProperties;
-  innerStyle?: CSSProperties;
+  wrapperStyle?: CSSProperties | undefined;
+  stickyStyle?: CSSProperties | undefined;
+  innerStyle?: CSSProperties | undefined;
   sections: DesktopChromeSection[];
 }
 
@@ -67,8 +67,8 @@ export interface CompositeHeroArea {
 }
 
 export interface CompositeHeroProps {
-  wrapperStyle?: CSSProperties;
-  gridStyle?: CSSProperties;
+  wrapperStyle?: CSSProperties | undefined;
+  gridStyle?: CSSProperties | undefined;
   areas: CompositeHeroArea[];
 }
 

@@ -9,7 +9,7 @@ const display = (def: FunctionalFieldDefinition, value: unknown, record?: Record
   getFieldType(def.type).formatForDisplay(value, def, record);
 const required = (type: string, extra: Partial<FunctionalFieldDefinition> = {}) =>
   field(type, { required: true, ...extra });
-const withOptions = (type: string, options: FunctionalFieldDefinition['options']) => field(type, { options });
+const withOptions = (type: string, options: FunctionalFieldDefinition['options']) => field(type, options === undefined ? {} : { options });
 
 describe('validation of the built-in types', () => {
   const OBRIGATORIO = 'Campo é obrigatório';

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/result.hpp"
+
+struct sqlite3;
+
+namespace platform::sql {
+
+struct ExecuteResult {
+  std::int64_t rows_affected = 0;
+  std::int64_t last_insert_id = 0;
+};
+
+// {"rowsAffected": …, "lastInsertId": …}
+void to_json(nlohmann::json& out, const ExecuteResult& result);
+
+// The longest one statement may run before it is stopped.
+inline constexpr std::chrono::milliseconds kStatementDeadline{std::chrono::seconds(10)};
+
+// One open SQLite database file in WAL mode. Thread-safe: statements run one
+// at a time under the database's own lock. A statement still running at its
+// deadline is interrupted and fails; the database stays usable.
+class Database {
+ public:
+  static Result<std::shared_ptr<Database>> open(const std::filesystem::path& file,
+                                                std::chrono::milliseconds deadline = kStatementDeadline);
+
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  // Runs one statement with $1, $2, … bound from `params` (see bind_parameters).
+  // rowsAffected counts the rows this statement inserted, updated or deleted.
+  Result<ExecuteResult> execute(std::string_view sql, const nlohmann::json& params);
+  // Runs one statement and returns its rows as an array of objects.
+  Result<nlohmann::json> select(std::string_view sql, const nlohmann::json& params);
+
+ private:
+  struct Close {
+    void operator()(sqlite3* connection) const noexcept;
+  };
+  Database(std::unique_ptr<sqlite3, Close> connection, std::chrono::milliseconds deadline);
+  template <typename OnRow>
+  Result<void> run(std::string_view sql, const nlohmann::json& params, OnRow&& on_row);
+  static int past_deadline(void* self);
+
+  std::mutex lock_;
+  std::unique_ptr<sqlite3, Close> connection_;
+  const std::chrono::milliseconds deadline_;
+  std::chrono::steady_clock::time_point stop_at_;
+};
+
+}  // namespace platform::sql

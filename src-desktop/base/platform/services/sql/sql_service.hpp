@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/result.hpp"
+#include "platform/services/sql/database.hpp"
+
+namespace platform::sql {
+
+// The page's SQL store: databases named "sqlite:<name>" live as files in one
+// configuration directory. Thread-safe; each database runs one statement at
+// a time, different databases run in parallel.
+class SqlService {
+ public:
+  explicit SqlService(std::filesystem::path config_dir,
+                      std::chrono::milliseconds statement_deadline = kStatementDeadline);
+
+  // Opens (creating when missing) the database of a connection string
+  // "sqlite:<name>" and returns its id, the connection string itself. Loading
+  // a name that is already open returns the same database.
+  Result<std::string> load(std::string_view connection);
+
+  // → {"rowsAffected", "lastInsertId"}
+  Result<ExecuteResult> execute(std::string_view db, std::string_view sql, const nlohmann::json& params);
+  // → [{column: value, …}, …]
+  Result<nlohmann::json> select(std::string_view db, std::string_view sql, const nlohmann::json& params);
+
+  // Closes the database once statements running on it have finished.
+  Result<void> close(std::string_view db);
+
+ private:
+  Result<std::shared_ptr<Database>> find(std::string_view db);
+
+  const std::filesystem::path config_dir_;
+  const std::chrono::milliseconds statement_deadline_;
+  std::mutex lock_;
+  std::map<std::string, std::shared_ptr<Database>, std::less<>> open_;
+};
+
+}  // namespace platform::sql
