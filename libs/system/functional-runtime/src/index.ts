@@ -67,6 +67,7 @@ export {
   type FunctionalService,
   type ServiceClientResolver,
 } from './service/buildFunctionalService';
+export { createServiceResolver, functionalExtraHeaders } from './service/functionalServiceSetup';
 
 // The controller
 export {

@@ -1,16 +1,10 @@
-import {
-  createServiceClient,
-  resolveServiceUrl,
-  useHttpClient,
-  useRuntimeConfig,
-  useServiceClient,
-  type IServiceClient,
-} from '@mfe/interface';
+import { useHttpClient, useRuntimeConfig, useServiceClient } from '@mfe/interface';
 import { createContext, useContext, useEffect, useMemo, type ReactNode } from 'react';
 import type { FunctionalConfig } from '../config/functionalConfig';
 import { useFunctionalController, useRouteQuery, type FunctionalController } from '../controller/useFunctionalController';
 import { useFunctionalConfig } from '../loaders/documentLoaders';
 import { buildFunctionalService, type FunctionalService, type ServiceClientResolver } from '../service/buildFunctionalService';
+import { createServiceResolver, functionalExtraHeaders } from '../service/functionalServiceSetup';
 
 export interface FunctionalDataContextValue {
   config: FunctionalConfig | null;
@@ -36,17 +30,15 @@ export function useFunctionalDataOptional(): FunctionalDataContextValue | null {
   return useContext(FunctionalDataContext);
 }
 
-/** "x-tenant" and "x-site" from the runtime env, each only when present; memoised by value. */
+/** "x-tenant" and "x-site" from the runtime env, memoised by value. */
 function useExtraHeaders(): Record<string, string> | undefined {
   const env = useRuntimeConfig().env;
   const tenant = env?.['shell-tenant'];
   const site = env?.['shell-site'];
-  return useMemo(() => {
-    const headers: Record<string, string> = {};
-    if (tenant) headers['x-tenant'] = tenant;
-    if (site) headers['x-site'] = site;
-    return Object.keys(headers).length > 0 ? headers : undefined;
-  }, [tenant, site]);
+  return useMemo(
+    () => functionalExtraHeaders({ ...(tenant ? { 'shell-tenant': tenant } : {}), ...(site ? { 'shell-site': site } : {}) }),
+    [tenant, site],
+  );
 }
 
 /** Clients for operations on their own service, memoised on the services map's content. */
@@ -56,17 +48,7 @@ function useServiceResolver(): ServiceClientResolver {
   const servicesKey = JSON.stringify([runtime.services ?? {}, runtime.serviceOrigin ?? '']);
   return useMemo(() => {
     const [services, serviceOrigin] = JSON.parse(servicesKey) as [Record<string, string>, string];
-    const clients = new Map<string, IServiceClient>();
-    return (serviceId: string) => {
-      let client = clients.get(serviceId);
-      if (!client) {
-        const baseUrl = resolveServiceUrl({ services, ...(serviceOrigin ? { serviceOrigin } : {}) }, serviceId);
-        if (!baseUrl) throw new Error(`[functional-runtime] Unknown serviceId '${serviceId}' in operation override`);
-        client = createServiceClient(http, baseUrl);
-        clients.set(serviceId, client);
-      }
-      return client;
-    };
+    return createServiceResolver(http, { services, ...(serviceOrigin ? { serviceOrigin } : {}) });
   }, [http, servicesKey]);
 }
 

@@ -11,7 +11,7 @@ import {
   type IUserspace,
 } from '@mfe/interface';
 import type { PairedIdentity } from '@mfe/pairing';
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { exposeForAutomation } from '../automation/automationHandles';
 import { createDeviceTokenRenewal } from '../auth/deviceTokenRenewal';
@@ -23,7 +23,7 @@ import { startHeartbeatLoop } from '../heartbeat/startHeartbeatLoop';
 import { ShellThemedMessageStack } from '../messages';
 import type { DesktopPairingCapability } from '../pairing/DesktopPairingCapability';
 import { pageDefaultTitle } from './defaultTitle';
-import { runOfflinePrefetch, type OfflinePrefetch } from './offlinePrefetch';
+import { createOfflinePrefetch, type OfflinePrefetch, type PrefetchSource } from './offlinePrefetch';
 import { PairedContent } from './PairedContent';
 import { PAIRED_MESSAGES as M } from './pairedMessages';
 import { buildPairedHttpClient } from './pairedHttpClient';
@@ -45,7 +45,7 @@ export interface PairedAppProps {
 const ANONYMOUS_USERSPACE: IUserspace = { currentUser: () => null };
 
 /** The paired terminal's shell: theme, layout, operator session, heartbeat and remote commands. */
-export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch = runOfflinePrefetch }: PairedAppProps) {
+export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch: prefetchOverride }: PairedAppProps) {
   const [generation, setGeneration] = useState(0);
   // Bumped when the device token is renewed, so that the runtime configuration carries the new one.
   const [deviceTokenVersion, setDeviceTokenVersion] = useState(0);
@@ -85,6 +85,13 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
   const boot = usePairedBoot(identity, generation);
   const registry = useRegistryStep(identity, boot.status === 'ready', generation, serviceOrigin);
   const entries = useMemo(() => registryEntries(registry), [registry]);
+  // Filled in below once the runtime configuration is known; read when each prefetch run starts.
+  const prefetchSource = useRef<PrefetchSource | null>(null);
+  const defaultPrefetch = useMemo(
+    () => createOfflinePrefetch(() => prefetchSource.current ?? { http: httpClient, runtime: {} }),
+    [httpClient],
+  );
+  const prefetch = prefetchOverride ?? defaultPrefetch;
   const operator = useOperatorSession({ bus, entries, services, prefetch });
 
   useEffect(() => exposeForAutomation({ publish: (topic, payload) => bus.publish({ topic, payload }) }), [bus]);
@@ -130,6 +137,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [identity, services, serviceOrigin, operatorId, deviceTokenVersion],
   );
+  prefetchSource.current = { http: httpClient, runtime: runtimeConfig };
   const security = useMemo<ISecurity>(
     () => ({
       session: () => ({ authenticated: operator.authed, permissions: getOperatorPermissions() }),

@@ -1,10 +1,28 @@
+import type { IHttpClient, RuntimeConfig } from '@mfe/interface';
+import { createSqliteCacheCapability } from '../../cache/createSqliteCacheCapability';
+import { prefetchAllDomains } from '../../offline/prefetchAll';
 import type { MfeEntry } from '../registry/mfeEntry';
 
 /**
  * Warms the offline copies of the operator's data lists and module files
- * after a login. The prefetch itself is not part of this shell yet: it
- * settles at once.
+ * after a login. `signal` is aborted when a newer run replaces this one.
  */
-export type OfflinePrefetch = (entries: readonly MfeEntry[], services: Record<string, string>) => Promise<void>;
+export type OfflinePrefetch = (entries: readonly MfeEntry[], services: Record<string, string>, signal?: AbortSignal) => Promise<void>;
 
-export const runOfflinePrefetch: OfflinePrefetch = async () => undefined;
+export interface PrefetchSource {
+  http: IHttpClient;
+  runtime: Pick<RuntimeConfig, 'serviceOrigin' | 'env'>;
+}
+
+/** The prefetch over the paired shell's HTTP client and runtime configuration, read when each run starts. */
+export function createOfflinePrefetch(source: () => PrefetchSource): OfflinePrefetch {
+  return async (entries, services, signal) => {
+    const { http, runtime } = source();
+    await prefetchAllDomains(entries, {
+      http,
+      runtime: { ...runtime, services },
+      cache: createSqliteCacheCapability(),
+      ...(signal ? { signal } : {}),
+    });
+  };
+}

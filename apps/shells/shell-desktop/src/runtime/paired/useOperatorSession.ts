@@ -89,6 +89,7 @@ export function useOperatorSession({ bus, entries, services, prefetch, session =
   useEffect(() => {
     if (!authed || entries.length === 0) return undefined;
     let settled = false;
+    const superseded = new AbortController();
     const finish = () => {
       if (settled) return;
       settled = true;
@@ -98,12 +99,13 @@ export function useOperatorSession({ bus, entries, services, prefetch, session =
       console.warn(`[shell-desktop][offline] prefetch sem resposta em ${SYNC_SCREEN_LIMIT_MS / 1000} s: operação liberada`);
       finish();
     }, SYNC_SCREEN_LIMIT_MS);
-    prefetch(entries, servicesRef.current)
+    prefetch(entries, servicesRef.current, superseded.signal)
       .catch((error: unknown) => console.warn('[shell-desktop][offline] prefetch falhou:', error))
       .finally(finish);
     return () => {
       settled = true;
       clearTimeout(limit);
+      superseded.abort();
     };
   }, [authed, entries, run, prefetch]);
 
