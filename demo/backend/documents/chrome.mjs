@@ -15,8 +15,9 @@ export const menuDescription = {
         kind: 'items',
         label: 'Vendas',
         items: [
-          item('caixa', 'Caixa', 'cart', { route: '/caixa' }),
-          item('clientes-atalho', 'Clientes', 'users', { mfeId: 'clientes' }),
+          // Reached through the screen that mounts the till module.
+          item('caixa', 'Caixa', 'cart', { mfeId: 'caixa' }),
+          item('relatorio-dia', 'Fechamento do dia', 'receipt', { route: '/relatorios/dia' }, { requires: ['pdv.gerencia'] }),
         ],
       },
       {
@@ -30,19 +31,16 @@ export const menuDescription = {
             icon: 'folder-tree',
             defaultOpen: true,
             items: [
-              item('clientes', 'Clientes', 'user-circle', { route: '/clientes' }),
+              item('clientes', 'Clientes', 'users', { route: '/clientes' }),
               item('produto-novo', 'Novo produto', 'package', { route: '/produtos/novo' }),
             ],
           },
           {
-            id: 'relatorios',
-            label: 'Relatórios',
-            icon: 'chart',
+            id: 'suporte',
+            label: 'Suporte',
+            icon: 'help-circle',
             defaultOpen: false,
-            items: [
-              item('relatorio-dia', 'Fechamento do dia', 'receipt', { route: '/relatorios/dia' }, { requires: ['pdv.gerencia'] }),
-              item('ajuda', 'Ajuda', 'help-circle', { route: '/ajuda/inicio' }),
-            ],
+            items: [item('ajuda', 'Central de ajuda', 'file-text', { route: '/ajuda/inicio' })],
           },
         ],
       },
