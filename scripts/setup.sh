@@ -11,7 +11,7 @@ DEBIAN_PACKAGES=(
   libsqlite3-dev libargon2-dev libsodium-dev libbrotli-dev brotli libicu-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus-x11 dbus-user-session webkit2gtk-driver
-  bubblewrap xdg-dbus-proxy x11-utils openssl python3 time hyperfine
+  bubblewrap xdg-dbus-proxy x11-utils openssl python3 python3-gi openbox time hyperfine
   dpkg-dev lintian desktop-file-utils appstream librsvg2-bin help2man man-db xdg-utils libglib2.0-bin
 )
 

@@ -3,6 +3,8 @@ import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
+import type { HostCommandArgs, HostCommandName } from '@mfe/desktop';
+
 import { Collected, freePort, startSessionBus } from './processes';
 import { WebDriverSession } from './webdriver';
 
@@ -65,7 +67,7 @@ export class RunningApp {
     readonly session: WebDriverSession,
     readonly driver: Collected,
     readonly home: AppHome,
-    private readonly env: NodeJS.ProcessEnv,
+    readonly env: NodeJS.ProcessEnv,
     private readonly stopBus: () => Promise<void>,
     private readonly ownsHome: boolean,
   ) {}
@@ -99,7 +101,12 @@ export class RunningApp {
   }
 
   /** Calls a host command the way the page does; returns {ok, value|error}. */
-  invoke(cmd: string, args: Record<string, unknown> = {}, timeoutMs = 5000): Promise<InvokeOutcome> {
+  invoke<K extends HostCommandName>(cmd: K, args?: HostCommandArgs<K>, timeoutMs = 5000): Promise<InvokeOutcome> {
+    return this.invokeUnchecked(cmd, args ?? {}, timeoutMs);
+  }
+
+  /** Like {@link invoke}, for calls that send a name or arguments the host must refuse. */
+  invokeUnchecked(cmd: string, args: unknown = {}, timeoutMs = 5000): Promise<InvokeOutcome> {
     return this.session.executeAsync<InvokeOutcome>(INVOKE_SCRIPT, cmd, args, timeoutMs);
   }
 

@@ -85,7 +85,7 @@ describe('host commands', () => {
     const expected = '[webview:warn] a b\n[webview:] empty level\n[webview:error] first\nsecond "quoted" \\ ção\n';
     await app.driver.waitForOutput((out) => out.includes(expected), 'the log lines');
 
-    const missing = await app.invoke('webview_log', { level: 'warn' });
+    const missing = await app.invokeUnchecked('webview_log', { level: 'warn' });
     expect(missing).toMatchObject({ ok: false });
   });
 
@@ -115,7 +115,7 @@ describe('host commands', () => {
   });
 
   test('an unknown command is refused', async () => {
-    expect(await app.invoke('no_such_command')).toMatchObject({ ok: false });
+    expect(await app.invokeUnchecked('no_such_command')).toMatchObject({ ok: false });
   });
 });
 

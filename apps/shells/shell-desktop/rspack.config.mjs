@@ -15,6 +15,8 @@ export const SHARED = {
   'react/jsx-runtime': REACT,
   'react-router-dom': eagerSingleton('7.14.2'),
   '@mfe/interface': eagerSingleton('0.0.1'),
+  // One bridge per page: its pending calls and event listeners are shared by every module.
+  '@mfe/desktop': eagerSingleton('0.0.1'),
   '@mfe/functional-runtime': eagerSingleton('0.0.1'),
   '@mfe/functional-form': eagerSingleton('0.0.1'),
   '@mfe/shell-messages': eagerSingleton('0.0.1'),

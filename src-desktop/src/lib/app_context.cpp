@@ -23,19 +23,6 @@ platform::CspDirectives content_security_policy() {
   };
 }
 
-// What the page may call besides the host commands, by group. Only commands
-// the host implements are listed; anything else is refused by the bridge.
-std::vector<platform::PermissionGroup> permissions() {
-  return {
-      {"deep-link", {"deep_link.get_current"}},
-      {"http", {"http.fetch", "http.fetch_cancel"}},
-      {"sql", {"sql.load", "sql.execute", "sql.select", "sql.close"}},
-      {"vault",
-       {"vault.initialize", "vault.create_client", "vault.load_client", "vault.get", "vault.insert", "vault.remove",
-        "vault.save"}},
-  };
-}
-
 // An installed product keeps its resources where the package put them; a build
 // tree keeps them next to the executable.
 std::string default_resource_dir() {
@@ -56,8 +43,6 @@ platform::AppConfig build_app_context(const StartOptions& options) {
   config.assets = &shell_embedded_assets;
   config.csp = content_security_policy();
   config.style_nonce_placeholder = "__DESKTOP_STYLE_NONCE__";
-  config.host_commands = {"webview_log", "host_name", "read_distribution"};
-  config.permissions = permissions();
   config.deep_link_schemes = {"brenko"};
   config.fetch_scope_suffixes = {settings::kProdDomainSuffix, settings::kStagingDomainSuffix};
   config.resource_dir =

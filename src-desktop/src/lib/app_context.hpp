@@ -6,7 +6,7 @@
 namespace shell_desktop {
 
 // The compiled-in application context: identity, main window, embedded web
-// layer, content-security policy and the operations the page may call.
+// layer and content-security policy.
 platform::AppConfig build_app_context(const StartOptions& options);
 
 }  // namespace shell_desktop

@@ -17,7 +17,13 @@
 #include "lib/webview_log.hpp"
 #include "platform/app/application.hpp"
 #include "mfe_proxy/handle.hpp"
+#include "platform/services/app_info/app_info_plugin.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
+#include "platform/services/events/event_plugin.hpp"
+#include "platform/services/menu/menu_plugin.hpp"
+#include "platform/services/path_ops/path_plugin.hpp"
+#include "platform/services/webview/webview_plugin.hpp"
+#include "platform/services/window/window_plugin.hpp"
 #include "platform/services/fetch/fetch_plugin.hpp"
 #include "platform/services/sql/sql_plugin.hpp"
 #include "platform/services/vault/vault_plugin.hpp"
@@ -57,6 +63,12 @@ int run(int argc, char** argv) {
   builder.plugin(std::make_unique<platform::fetch::FetchPlugin>(extra_ca_file));
   builder.plugin(std::make_unique<platform::DeepLinkPlugin>());
   builder.plugin(std::make_unique<platform::sql::SqlPlugin>());
+  builder.plugin(std::make_unique<platform::AppInfoPlugin>());
+  builder.plugin(std::make_unique<platform::EventPlugin>());
+  builder.plugin(std::make_unique<platform::WindowPlugin>());
+  builder.plugin(std::make_unique<platform::WebViewPlugin>(settings::kDevBuild));
+  builder.plugin(std::make_unique<platform::MenuPlugin>());
+  builder.plugin(std::make_unique<platform::PathPlugin>());
   builder.setup([](platform::App& app) {
     return setup_app(app, [](const std::filesystem::path& salt_path)
                               -> platform::Result<std::unique_ptr<platform::Plugin>> {

@@ -5,7 +5,6 @@
 
 #include "platform/assets/asset_table.hpp"
 #include "platform/assets/csp.hpp"
-#include "platform/bridge/access_policy.hpp"
 
 namespace platform {
 
@@ -21,7 +20,8 @@ struct WindowConfig {
 };
 
 // Everything compiled into the application: identity, window, embedded web
-// layer and how it is served, and what the page may call.
+// layer and how it is served. What the page may call follows from the
+// registered plugins and host commands.
 struct AppConfig {
   std::string product_name;
   std::string version;
@@ -31,8 +31,6 @@ struct AppConfig {
   const AssetTable* assets = nullptr;
   CspDirectives csp;
   std::string style_nonce_placeholder;
-  std::vector<std::string> host_commands;
-  std::vector<PermissionGroup> permissions;
   std::vector<std::string> deep_link_schemes;
   // The HTTP fetch bridge admits https URLs on these domains and their subdomains.
   std::vector<std::string> fetch_scope_suffixes;

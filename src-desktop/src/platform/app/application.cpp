@@ -37,7 +37,7 @@ class RunningApp final : public App {
         paths_(config_.identifier, config_.resource_dir),
         state_(state),
         args_(std::move(args)),
-        policy_(config_.window.label, config_.origin(), config_.host_commands, config_.permissions) {}
+        policy_(config_.window.label, config_.origin()) {}
 
   const AppConfig& config() const override { return config_; }
   const PathService& paths() const override { return paths_; }
@@ -45,8 +45,16 @@ class RunningApp final : public App {
   const std::vector<std::string>& start_args() const override { return args_; }
 
   Result<void> register_plugin(std::unique_ptr<Plugin> plugin) override {
-    auto initialised = plugin->init(*this);
-    if (!initialised) return make_error(plugin->name() + ": " + initialised.error());
+    auto table = plugin->init(*this);
+    if (!table) return make_error(plugin->name() + ": " + table.error());
+    PermissionGroup group{table.value().group, {}};
+    for (auto& command : table.value().commands) {
+      if (auto added = commands_.add(command.name, std::move(command.handler)); !added) {
+        return make_error(plugin->name() + ": " + added.error());
+      }
+      group.commands.push_back(command.name);
+    }
+    policy_.grant(group);
     plugins_.push_back(std::move(plugin));
     return {};
   }
@@ -55,10 +63,21 @@ class RunningApp final : public App {
     if (bridge_) bridge_->emit(event, payload);
   }
 
+  GtkWindow* window(std::string_view label) const override {
+    if (view_ == nullptr || label != config_.window.label) return nullptr;
+    return GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view_)));
+  }
+  WebKitWebView* web_view(std::string_view label) const override {
+    return label == config_.window.label ? view_ : nullptr;
+  }
+  GtkApplication* gtk_application() const override { return gapp_; }
+
   // First start: plugins, web context, window, then the setup step.
   std::optional<RunError> start(GtkApplication* gapp) {
+    gapp_ = gapp;
     for (auto& [name, handler] : state_.commands) {
       if (auto added = commands_.add(name, std::move(handler)); !added) return RunError{RunError::Kind::Run, added.error()};
+      policy_.allow_host_command(name);
     }
     for (auto& plugin : state_.plugins) {
       if (auto registered = register_plugin(std::move(plugin)); !registered) {
@@ -149,6 +168,7 @@ class RunningApp final : public App {
   std::map<std::string, SchemeHandler, std::less<>> handlers_;
   GObjectPtr<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;  // owned by the window
+  GtkApplication* gapp_ = nullptr;
   std::unique_ptr<ScriptBridge> bridge_;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,10 @@
 #include "platform/bridge/command_registry.hpp"
 #include "platform/core/result.hpp"
 #include "platform/paths/path_service.hpp"
+
+using GtkApplication = struct _GtkApplication;
+using GtkWindow = struct _GtkWindow;
+using WebKitWebView = struct _WebKitWebView;
 
 namespace platform {
 
@@ -42,6 +47,11 @@ class App {
   virtual Result<void> register_plugin(std::unique_ptr<Plugin> plugin) = 0;
   // Sends an event to the page.
   virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
+  // The window and web view with this label, or nullptr (also before the
+  // window exists). The application has one window, `config().window.label`.
+  virtual GtkWindow* window(std::string_view label) const = 0;
+  virtual WebKitWebView* web_view(std::string_view label) const = 0;
+  virtual GtkApplication* gtk_application() const = 0;
 };
 
 class AppBuilder {
@@ -57,6 +67,7 @@ class AppBuilder {
   AppBuilder& plugin(std::unique_ptr<Plugin> plugin);
   AppBuilder& setup(SetupFn setup);
   AppBuilder& register_async_uri_scheme(std::string scheme, SchemeHandler handler);
+  // A host command: callable by the main window's own page without a group.
   AppBuilder& command(std::string name, CommandHandler handler);
 
   // Builds the application and runs the event loop until it exits. `args`

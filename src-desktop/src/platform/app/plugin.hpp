@@ -3,11 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/bridge/command_registry.hpp"
 #include "platform/core/result.hpp"
 
 namespace platform {
 
 class App;
+
+struct PluginCommand {
+  std::string name;
+  CommandHandler handler;
+};
+
+// What a plugin offers the page, named once: the permission group that grants
+// it and every command of the group. The application registers the commands
+// and grants the group from this table.
+struct CommandTable {
+  std::string group;
+  std::vector<PluginCommand> commands;
+};
 
 // A native service offered to the page. Plugins are initialised in
 // registration order once the application is built.
@@ -15,8 +29,8 @@ class Plugin {
  public:
   virtual ~Plugin() = default;
   virtual std::string name() const = 0;
-  // Registers commands and prepares the service.
-  virtual Result<void> init(App& app) = 0;
+  // Prepares the service and gives its commands.
+  virtual Result<CommandTable> init(App& app) = 0;
   // Arguments handed over by a second start of the program.
   virtual void on_second_instance(App& /*app*/, const std::vector<std::string>& /*args*/) {}
 };

@@ -2,10 +2,8 @@
 
 namespace platform {
 
-Result<void> add_queued_command(CommandRegistry& commands, const std::string& name,
-                                std::shared_ptr<SerialQueue> queue, BlockingCommand work) {
-  return commands.add(name, [queue = std::move(queue), work = std::move(work)](const nlohmann::json& args,
-                                                                              Responder responder) {
+CommandHandler queued_command(std::shared_ptr<SerialQueue> queue, BlockingCommand work) {
+  return [queue = std::move(queue), work = std::move(work)](const nlohmann::json& args, Responder responder) {
     auto pending = std::make_shared<Responder>(std::move(responder));
     queue->push([work, args, pending]() -> MainContinuation {
       auto result = std::make_shared<Result<nlohmann::json>>(work(args));
@@ -17,7 +15,7 @@ Result<void> add_queued_command(CommandRegistry& commands, const std::string& na
         }
       };
     });
-  });
+  };
 }
 
 }  // namespace platform

@@ -4,8 +4,15 @@
 
 namespace {
 
-const platform::AccessPolicy kPolicy("main", "app://localhost", {"host_name"},
-                                     {{"sql", {"sql.load", "sql.select"}}, {"deep-link", {"deep_link.get_current"}}});
+platform::AccessPolicy make_policy() {
+  platform::AccessPolicy policy("main", "app://localhost");
+  policy.allow_host_command("host_name");
+  policy.grant({"sql", {"sql.load", "sql.select"}});
+  policy.grant({"deep-link", {"deep_link.get_current"}});
+  return policy;
+}
+
+const platform::AccessPolicy kPolicy = make_policy();
 
 TEST(AccessPolicy, GrantsOnlyListedCommandsToTheMainWindowOnItsOwnOrigin) {
   const struct {

@@ -13,11 +13,12 @@
 
 namespace platform {
 
-Result<void> DeepLinkPlugin::init(App& app) {
-  return app.commands().add("deep_link.get_current", [&app](const nlohmann::json&, Responder responder) {
-    const auto urls = deep_link_urls(app.start_args(), app.config().deep_link_schemes);
-    responder.resolve(urls.empty() ? nlohmann::json(nullptr) : nlohmann::json(urls));
-  });
+Result<CommandTable> DeepLinkPlugin::init(App& app) {
+  return CommandTable{"deep-link",
+                      {{"deep_link.get_current", [&app](const nlohmann::json&, Responder responder) {
+                          const auto urls = deep_link_urls(app.start_args(), app.config().deep_link_schemes);
+                          responder.resolve(urls.empty() ? nlohmann::json(nullptr) : nlohmann::json(urls));
+                        }}}};
 }
 
 void DeepLinkPlugin::on_second_instance(App& app, const std::vector<std::string>& args) {

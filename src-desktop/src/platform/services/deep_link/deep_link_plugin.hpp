@@ -16,7 +16,7 @@ class DeepLinkPlugin final : public Plugin {
   static constexpr const char* kOpenUrlEvent = "deep-link://new-url";
 
   std::string name() const override { return "deep-link"; }
-  Result<void> init(App& app) override;
+  Result<CommandTable> init(App& app) override;
   void on_second_instance(App& app, const std::vector<std::string>& args) override;
 };
 

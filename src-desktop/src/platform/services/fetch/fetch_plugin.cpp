@@ -119,7 +119,7 @@ FetchPlugin::~FetchPlugin() {
   for (auto& [rid, cancellable] : state_->in_flight) g_cancellable_cancel(cancellable.get());
 }
 
-Result<void> FetchPlugin::init(App& app) {
+Result<CommandTable> FetchPlugin::init(App& app) {
   state_->session = GObjectPtr<SoupSession>::adopt(soup_session_new());
   state_->suffixes = app.config().fetch_scope_suffixes;
   if (extra_ca_file_) {
@@ -128,17 +128,17 @@ Result<void> FetchPlugin::init(App& app) {
     state_->authorities = authorities.value();
   }
   auto state = state_;
-  auto added = app.commands().add("http.fetch", [state](const Json& args, Responder responder) {
-    start_fetch(state, args, std::move(responder));
-  });
-  if (!added) return added;
-  return app.commands().add("http.fetch_cancel", [state](const Json& args, Responder responder) {
-    if (args.contains("rid") && args["rid"].is_number_integer()) {
-      auto it = state->in_flight.find(args["rid"].get<std::int64_t>());
-      if (it != state->in_flight.end()) g_cancellable_cancel(it->second.get());
-    }
-    responder.resolve(nullptr);
-  });
+  return CommandTable{"http",
+                      {{"http.fetch", [state](const Json& args, Responder responder) {
+                          start_fetch(state, args, std::move(responder));
+                        }},
+                       {"http.fetch_cancel", [state](const Json& args, Responder responder) {
+                          if (args.contains("rid") && args["rid"].is_number_integer()) {
+                            auto it = state->in_flight.find(args["rid"].get<std::int64_t>());
+                            if (it != state->in_flight.end()) g_cancellable_cancel(it->second.get());
+                          }
+                          responder.resolve(nullptr);
+                        }}}};
 }
 
 }  // namespace platform::fetch

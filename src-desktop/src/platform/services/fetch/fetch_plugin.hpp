@@ -17,7 +17,7 @@ class FetchPlugin final : public Plugin {
   ~FetchPlugin() override;
 
   std::string name() const override { return "http"; }
-  Result<void> init(App& app) override;
+  Result<CommandTable> init(App& app) override;
 
   struct State;
 

@@ -14,7 +14,7 @@ namespace platform::sql {
 class SqlPlugin final : public Plugin {
  public:
   std::string name() const override { return "sql"; }
-  Result<void> init(App& app) override;
+  Result<CommandTable> init(App& app) override;
 
  private:
   std::shared_ptr<SqlService> service_;

@@ -75,13 +75,12 @@ VaultPlugin::VaultPlugin(std::filesystem::path salt_path) : state_(std::make_sha
 
 VaultPlugin::~VaultPlugin() = default;
 
-Result<void> VaultPlugin::init(App& app) {
+Result<CommandTable> VaultPlugin::init(App& app) {
   auto local_data = app.paths().app_local_data_dir();
   if (!local_data) return make_error(local_data.error());
   state_->local_data_dir = local_data.value();
   auto queue = std::make_shared<SerialQueue>();
   auto state = state_;
-  auto& commands = app.commands();
 
   const std::pair<const char*, BlockingCommand> table[] = {
       {"vault.initialize",
@@ -151,10 +150,9 @@ Result<void> VaultPlugin::init(App& app) {
          return ok();
        }},
   };
-  for (const auto& [name, work] : table) {
-    if (auto added = add_queued_command(commands, name, queue, work); !added) return added;
-  }
-  return {};
+  CommandTable commands{"vault", {}};
+  for (const auto& [name, work] : table) commands.commands.push_back({name, queued_command(queue, work)});
+  return commands;
 }
 
 }  // namespace platform::vault

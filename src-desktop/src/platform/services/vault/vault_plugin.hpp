@@ -18,7 +18,7 @@ class VaultPlugin final : public Plugin {
   ~VaultPlugin() override;
 
   std::string name() const override { return "vault"; }
-  Result<void> init(App& app) override;
+  Result<CommandTable> init(App& app) override;
 
  private:
   struct State;

@@ -1,17 +1,17 @@
-import { invoke } from './hostBridge';
+import { invoke } from '@mfe/desktop';
 
 export type WebviewLogLevel = 'log' | 'info' | 'warn' | 'error' | 'window-error' | 'unhandledrejection';
 
 /** Mirrors one line to the host's standard output as "[webview:<level>] <message>". */
 export function webviewLog(level: WebviewLogLevel, message: string): Promise<null> {
-  return invoke<null>('webview_log', { level, message });
+  return invoke('webview_log', { level, message });
 }
 
 export function hostName(): Promise<string> {
-  return invoke<string>('host_name');
+  return invoke('host_name');
 }
 
 /** The text of the installer's distribution.json; rejects with the host's message. */
 export function readDistribution(): Promise<string> {
-  return invoke<string>('read_distribution');
+  return invoke('read_distribution');
 }

@@ -2,10 +2,11 @@ import { Blob as NodeBlob } from 'node:buffer';
 
 import { afterEach, describe, expect, test, vi } from 'vitest';
 
-import { invoke } from './hostBridge';
+import { invoke } from '@mfe/desktop';
+
 import { hostFetch, responseFromHost, type HostFetchReply } from './httpFetch';
 
-vi.mock('./hostBridge', () => ({ invoke: vi.fn() }));
+vi.mock('@mfe/desktop', async (original) => ({ ...(await original<typeof import('@mfe/desktop')>()), invoke: vi.fn() }));
 const invokeMock = vi.mocked(invoke);
 
 type FetchArgs = { rid: number; url: string; method: string; headers: [string, string][]; body: Uint8Array | null };

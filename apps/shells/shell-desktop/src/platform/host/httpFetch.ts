@@ -1,15 +1,6 @@
-import { invoke } from './hostBridge';
+import { invoke, type HostFetchArgs, type HostFetchReply, type HostHeaders } from '@mfe/desktop';
 
-export type HostHeaders = [name: string, value: string][];
-
-/** What the host's HTTP fetch bridge answers. */
-export interface HostFetchReply {
-  status: number;
-  statusText: string;
-  url: string;
-  headers: HostHeaders;
-  body: Uint8Array | ArrayBuffer | number[] | null;
-}
+export type { HostFetchReply, HostHeaders };
 
 export type FetchFunction = (input: RequestInfo | URL, init?: RequestInit) => Promise<Response>;
 
@@ -65,7 +56,7 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
   if (signal?.aborted) throw abortError();
 
   const rid = nextRid++;
-  const args = {
+  const args: HostFetchArgs = {
     rid,
     url: request.url,
     method: request.method,
@@ -81,7 +72,7 @@ export async function hostFetch(input: RequestInfo | URL, init?: RequestInit): P
       reject(abortError());
     };
     signal?.addEventListener('abort', onAbort, { once: true });
-    invoke<HostFetchReply>('http.fetch', args).then(
+    invoke('http.fetch', args).then(
       (reply) => {
         signal?.removeEventListener('abort', onAbort);
         if (settled) return;

@@ -1,11 +1,6 @@
-import { invoke } from './hostBridge';
+import { invoke, type SqlExecuteResult, type SqlRow } from '@mfe/desktop';
 
-export interface SqlExecuteResult {
-  rowsAffected: number;
-  lastInsertId: number;
-}
-
-export type SqlRow = Record<string, unknown>;
+export type { SqlExecuteResult, SqlRow };
 
 /** One database of the host's SQL bridge; parameters are written $1, $2, … */
 export interface SqlDatabase {
@@ -18,12 +13,12 @@ export type OpenSqlDatabase = (db: string) => Promise<SqlDatabase>;
 
 /** Opens a database by its "sqlite:" connection string; rejects with SQLite's message. */
 export const openSqlDatabase: OpenSqlDatabase = async (db) => {
-  const handle = await invoke<string>('sql.load', { db });
+  const handle = await invoke('sql.load', { db });
   return {
-    execute: (query, values = []) => invoke<SqlExecuteResult>('sql.execute', { db: handle, query, values: [...values] }),
+    execute: (query, values = []) => invoke('sql.execute', { db: handle, query, values: [...values] }),
     select: <T extends SqlRow>(query: string, values: readonly unknown[] = []) =>
-      invoke<T[]>('sql.select', { db: handle, query, values: [...values] }),
-    close: () => invoke<boolean>('sql.close', { db: handle }),
+      invoke('sql.select', { db: handle, query, values: [...values] }) as Promise<T[]>,
+    close: () => invoke('sql.close', { db: handle }),
   };
 };
 

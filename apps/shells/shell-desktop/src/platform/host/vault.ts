@@ -1,4 +1,4 @@
-import { invoke } from './hostBridge';
+import { invoke } from '@mfe/desktop';
 
 /** A named record store inside the host's encrypted vault. */
 export interface VaultStore {
@@ -16,7 +16,7 @@ export interface Vault {
 
 function storeOf(vault: string, client: string): VaultStore {
   return {
-    get: async (key) => (await invoke<{ value: Uint8Array | null }>('vault.get', { vault, client, key })).value,
+    get: async (key) => (await invoke('vault.get', { vault, client, key })).value,
     insert: async (key, value) => {
       await invoke('vault.insert', { vault, client, key, value });
     },
@@ -32,7 +32,7 @@ function storeOf(vault: string, client: string): VaultStore {
  * Rejects when the file exists but cannot be decrypted.
  */
 export async function openVault(path: string, password: string): Promise<Vault> {
-  const vault = await invoke<string>('vault.initialize', { path, password });
+  const vault = await invoke('vault.initialize', { path, password });
   return {
     loadClient: async (client) => {
       await invoke('vault.load_client', { vault, client });

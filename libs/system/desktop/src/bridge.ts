@@ -3,13 +3,16 @@
  * host's private relay, which answers the same way; no other module knows the
  * transport.
  */
+import type { HostCommandArgs, HostCommandName, HostCommandResult } from './commands';
+import { DesktopError } from './errors';
+
 type HostReply =
   | { type: 'brenko:reply'; id: number; ok: true; value: unknown }
   | { type: 'brenko:reply'; id: number; ok: false; error: string };
 
 type HostEvent = { type: 'brenko:event'; name: string; payload: unknown };
 
-type Pending = { resolve: (value: unknown) => void; reject: (error: Error) => void };
+type Pending = { command: string; resolve: (value: unknown) => void; reject: (error: Error) => void };
 
 const pending = new Map<number, Pending>();
 const listeners = new Map<string, Set<(payload: unknown) => void>>();
@@ -29,7 +32,7 @@ function onMessage(event: MessageEvent): void {
     if (!call) return;
     pending.delete(reply.id);
     if (reply.ok) call.resolve(reply.value);
-    else call.reject(new Error(reply.error));
+    else call.reject(new DesktopError(call.command, reply.error));
   } else if (data.type === 'brenko:event') {
     const hostEvent = data as HostEvent;
     for (const listener of listeners.get(hostEvent.name) ?? []) listener(hostEvent.payload);
@@ -42,18 +45,23 @@ function ensureListening(): void {
   window.addEventListener('message', onMessage);
 }
 
-/** Calls a host command; rejects with the host's error text. */
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+/** Arguments may be left out only by commands that take none. */
+type ArgsParameter<K extends HostCommandName> = {} extends HostCommandArgs<K>
+  ? [args?: HostCommandArgs<K>]
+  : [args: HostCommandArgs<K>];
+
+/** Calls a host command; rejects with a {@link DesktopError} carrying the host's text. */
+export function invoke<K extends HostCommandName>(cmd: K, ...[args]: ArgsParameter<K>): Promise<HostCommandResult<K>> {
   ensureListening();
   const id = nextId++;
-  return new Promise<T>((resolve, reject) => {
-    pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
-    window.postMessage({ type: 'brenko:invoke', id, cmd, args }, window.location.origin);
+  return new Promise<HostCommandResult<K>>((resolve, reject) => {
+    pending.set(id, { command: cmd, resolve: resolve as (value: unknown) => void, reject });
+    window.postMessage({ type: 'brenko:invoke', id, cmd, args: args ?? {} }, window.location.origin);
   });
 }
 
-/** Subscribes to a host event; returns the unsubscribe function. */
-export function listen(name: string, handler: (payload: unknown) => void): () => void {
+/** Subscribes to a host event on this page only; returns the unsubscribe function. */
+export function onHostEvent(name: string, handler: (payload: unknown) => void): () => void {
   ensureListening();
   let set = listeners.get(name);
   if (!set) {
@@ -61,5 +69,7 @@ export function listen(name: string, handler: (payload: unknown) => void): () =>
     listeners.set(name, set);
   }
   set.add(handler);
-  return () => set.delete(handler);
+  return () => {
+    set.delete(handler);
+  };
 }

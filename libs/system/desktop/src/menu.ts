@@ -1,0 +1,48 @@
+import { invoke } from './bridge';
+import type { MenuItem, ResourceId } from './commands';
+import { listen, type UnlistenFn } from './events';
+
+export const MENU_ACTIVATED_EVENT = 'menu://activated';
+export const TRAY_ACTIVATED_EVENT = 'tray://activated';
+
+export type MenuActivation = { menu: ResourceId; id: string; checked: boolean | null };
+export type TrayActivation = { tray: ResourceId; kind: 'primary' | 'secondary' | 'context'; x: number; y: number };
+
+/** A native menu; its items' activations arrive through {@link onMenuActivated}. */
+export class Menu {
+  private constructor(readonly rid: ResourceId) {}
+
+  static async create(items: MenuItem[]): Promise<Menu> {
+    return new Menu(await invoke('menu.new', { items }));
+  }
+
+  append = (items: MenuItem[]) => invoke('menu.append', { rid: this.rid, items });
+  items = () => invoke('menu.items', { rid: this.rid });
+  setText = (id: string, text: string) => invoke('menu.set_text', { rid: this.rid, id, text });
+  setEnabled = (id: string, enabled: boolean) => invoke('menu.set_enabled', { rid: this.rid, id, enabled });
+  setChecked = (id: string, checked: boolean) => invoke('menu.set_checked', { rid: this.rid, id, checked });
+  popup = () => invoke('menu.popup', { rid: this.rid });
+  close = () => invoke('resources.close', { rid: this.rid });
+}
+
+/** A tray icon; rejects where the desktop shows none (no StatusNotifier watcher). */
+export class TrayIcon {
+  private constructor(readonly rid: ResourceId) {}
+
+  static async create(options: { icon: string; title?: string; tooltip?: string; menu?: Menu }): Promise<TrayIcon> {
+    const { menu, ...look } = options;
+    return new TrayIcon(await invoke('tray.new', { ...look, menu: menu?.rid ?? null }));
+  }
+
+  setIcon = (icon: string) => invoke('tray.set_icon', { rid: this.rid, icon });
+  setTooltip = (tooltip: string) => invoke('tray.set_tooltip', { rid: this.rid, tooltip });
+  setTitle = (title: string) => invoke('tray.set_title', { rid: this.rid, title });
+  setMenu = (menu: Menu | null) => invoke('tray.set_menu', { rid: this.rid, menu: menu?.rid ?? null });
+  close = () => invoke('resources.close', { rid: this.rid });
+}
+
+export const onMenuActivated = (handler: (activation: MenuActivation) => void): Promise<UnlistenFn> =>
+  listen<MenuActivation>(MENU_ACTIVATED_EVENT, handler);
+
+export const onTrayActivated = (handler: (activation: TrayActivation) => void): Promise<UnlistenFn> =>
+  listen<TrayActivation>(TRAY_ACTIVATED_EVENT, handler);

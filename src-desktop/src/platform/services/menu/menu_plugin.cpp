@@ -1,0 +1,240 @@
+#include "platform/services/menu/menu_plugin.hpp"
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <variant>
+
+#include "platform/app/application.hpp"
+#include "platform/services/menu/native_menu.hpp"
+#include "platform/services/menu/status_notifier_item.hpp"
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Tray {
+  std::unique_ptr<StatusNotifierItem> item;
+  std::int64_t menu = 0;
+};
+
+}  // namespace
+
+struct MenuPlugin::State {
+  App* app = nullptr;
+  std::int64_t next_rid = 1;
+  std::map<std::int64_t, std::unique_ptr<NativeMenu>> menus;
+  std::map<std::int64_t, Tray> trays;
+
+  Result<std::int64_t> rid(const Json& args, const char* name = "rid") const {
+    if (!args.contains(name) || !args[name].is_number_integer()) {
+      return make_error(std::string("invalid args `") + name + "`: expected a resource id");
+    }
+    return args[name].get<std::int64_t>();
+  }
+
+  Result<NativeMenu*> menu(const Json& args, const char* name = "rid") {
+    auto id = rid(args, name);
+    if (!id) return make_error(id.error());
+    auto it = menus.find(id.value());
+    if (it == menus.end()) return make_error("no menu " + std::to_string(id.value()));
+    return it->second.get();
+  }
+
+  Result<Tray*> tray(const Json& args) {
+    auto id = rid(args);
+    if (!id) return make_error(id.error());
+    auto it = trays.find(id.value());
+    if (it == trays.end()) return make_error("no tray icon " + std::to_string(id.value()));
+    return &it->second;
+  }
+
+  void popup(std::int64_t menu_rid) {
+    auto it = menus.find(menu_rid);
+    GtkWindow* window = app->window(app->config().window.label);
+    if (it != menus.end() && window != nullptr) it->second->popup(GTK_WIDGET(window));
+  }
+};
+
+MenuPlugin::MenuPlugin() : state_(std::make_shared<State>()) {}
+
+MenuPlugin::~MenuPlugin() {
+  state_->trays.clear();
+  state_->menus.clear();
+}
+
+namespace {
+
+std::string optional_string(const Json& args, const char* name) {
+  return args.contains(name) && args[name].is_string() ? args[name].get<std::string>() : "";
+}
+
+using Handler = std::function<Result<Json>(MenuPlugin::State&, const Json&)>;
+
+CommandHandler on_state(const std::shared_ptr<MenuPlugin::State>& state, Handler handler) {
+  return [state, handler = std::move(handler)](const Json& args, Responder responder) {
+    auto result = handler(*state, args);
+    if (!result) return responder.reject(result.error());
+    responder.resolve(result.value());
+  };
+}
+
+Result<Json> set_item(MenuPlugin::State& state, const Json& args, const char* field, bool boolean) {
+  auto menu = state.menu(args);
+  auto id = string_arg(args, "id");
+  if (!menu || !id) return make_error(!menu ? menu.error() : id.error());
+  if (!args.contains(field) || (boolean ? !args[field].is_boolean() : !args[field].is_string())) {
+    return make_error(std::string("invalid args `") + field + "`");
+  }
+  if (auto set = menu.value()->set(id.value(), field, args[field]); !set) return make_error(set.error());
+  return Json(nullptr);
+}
+
+void new_tray(const std::shared_ptr<MenuPlugin::State>& state, const Json& args, Responder responder) {
+  auto icon = string_arg(args, "icon");
+  if (!icon) return responder.reject(icon.error());
+  std::int64_t menu = 0;
+  if (args.contains("menu") && !args["menu"].is_null()) {
+    auto found = state->menu(args, "menu");
+    if (!found) return responder.reject(found.error());
+    menu = args["menu"].get<std::int64_t>();
+  }
+  GError* raw = nullptr;
+  auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+  GErrorPtr bus_error(raw);
+  if (!connection) return responder.reject(std::string("tray icons need a session bus: ") + bus_error->message);
+  if (!StatusNotifierItem::watcher_present(connection.get())) {
+    return responder.reject(
+        "tray icons are not available: no StatusNotifier watcher (org.kde.StatusNotifierWatcher) on the session bus");
+  }
+  const std::int64_t rid = state->next_rid++;
+  const std::string path = "/StatusNotifierItem/tray" + std::to_string(rid);
+  StatusNotifierItem::Look look{state->app->config().identifier, optional_string(args, "title"), icon.value(),
+                                optional_string(args, "tooltip")};
+  if (look.title.empty()) look.title = state->app->config().product_name;
+  std::weak_ptr<MenuPlugin::State> weak = state;
+  auto item = std::make_unique<StatusNotifierItem>(
+      connection.get(), path, look, [weak, rid](const std::string& kind, int x, int y) {
+        auto state = weak.lock();
+        if (!state) return;
+        auto tray = state->trays.find(rid);
+        if (tray == state->trays.end()) return;
+        if (kind == "context" && tray->second.menu != 0) state->popup(tray->second.menu);
+        state->app->emit("tray://activated", Json{{"tray", rid}, {"kind", kind}, {"x", x}, {"y", y}});
+      });
+  if (auto exported = item->export_object(); !exported) return responder.reject(exported.error());
+  StatusNotifierItem* registering = item.get();
+  state->trays[rid] = Tray{std::move(item), menu};
+  auto pending = std::make_shared<Responder>(std::move(responder));
+  registering->register_with_watcher([weak, rid, pending](Result<void> registered) {
+    auto state = weak.lock();
+    if (!registered) {
+      if (state) state->trays.erase(rid);
+      return pending->reject(registered.error());
+    }
+    pending->resolve(rid);
+  });
+}
+
+}  // namespace
+
+Result<CommandTable> MenuPlugin::init(App& app) {
+  state_->app = &app;
+  auto state = state_;
+  std::weak_ptr<State> weak = state_;
+  CommandTable table{"menu", {}};
+  auto add = [&table](const char* name, CommandHandler handler) {
+    table.commands.push_back({name, std::move(handler)});
+  };
+
+  add("menu.new", on_state(state, [weak](State& s, const Json& args) -> Result<Json> {
+        const std::int64_t rid = s.next_rid;
+        auto menu = std::make_unique<NativeMenu>(
+            s.app->gtk_application(), rid, [weak, rid](const std::string& id, const Json& checked) {
+              if (auto state = weak.lock()) {
+                state->app->emit("menu://activated", Json{{"menu", rid}, {"id", id}, {"checked", checked}});
+              }
+            });
+        if (auto added = menu->append(args.contains("items") ? args["items"] : Json::array()); !added) {
+          return make_error(added.error());
+        }
+        s.menus[rid] = std::move(menu);
+        ++s.next_rid;
+        return Json(rid);
+      }));
+  add("menu.append", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto menu = s.menu(args);
+        if (!menu) return make_error(menu.error());
+        if (auto added = menu.value()->append(args.contains("items") ? args["items"] : Json()); !added) {
+          return make_error(added.error());
+        }
+        return Json(nullptr);
+      }));
+  add("menu.items", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto menu = s.menu(args);
+        if (!menu) return make_error(menu.error());
+        return menu.value()->items();
+      }));
+  add("menu.set_text", on_state(state, [](State& s, const Json& args) { return set_item(s, args, "text", false); }));
+  add("menu.set_enabled",
+      on_state(state, [](State& s, const Json& args) { return set_item(s, args, "enabled", true); }));
+  add("menu.set_checked",
+      on_state(state, [](State& s, const Json& args) { return set_item(s, args, "checked", true); }));
+  add("menu.popup", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto menu = s.menu(args);
+        if (!menu) return make_error(menu.error());
+        s.popup(args["rid"].get<std::int64_t>());
+        return Json(nullptr);
+      }));
+
+  add("tray.new", [state](const Json& args, Responder responder) { new_tray(state, args, std::move(responder)); });
+  add("tray.set_icon", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto tray = s.tray(args);
+        auto icon = string_arg(args, "icon");
+        if (!tray || !icon) return make_error(!tray ? tray.error() : icon.error());
+        tray.value()->item->set_icon(icon.value());
+        return Json(nullptr);
+      }));
+  add("tray.set_tooltip", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto tray = s.tray(args);
+        auto tooltip = string_arg(args, "tooltip");
+        if (!tray || !tooltip) return make_error(!tray ? tray.error() : tooltip.error());
+        tray.value()->item->set_tooltip(tooltip.value());
+        return Json(nullptr);
+      }));
+  add("tray.set_title", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto tray = s.tray(args);
+        auto title = string_arg(args, "title");
+        if (!tray || !title) return make_error(!tray ? tray.error() : title.error());
+        tray.value()->item->set_title(title.value());
+        return Json(nullptr);
+      }));
+  add("tray.set_menu", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto tray = s.tray(args);
+        if (!tray) return make_error(tray.error());
+        std::int64_t menu = 0;
+        if (args.contains("menu") && !args["menu"].is_null()) {
+          auto found = s.menu(args, "menu");
+          if (!found) return make_error(found.error());
+          menu = args["menu"].get<std::int64_t>();
+        }
+        tray.value()->menu = menu;
+        return Json(nullptr);
+      }));
+  add("resources.close", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto rid = s.rid(args);
+        if (!rid) return make_error(rid.error());
+        if (s.trays.erase(rid.value()) == 0 && s.menus.erase(rid.value()) == 0) {
+          return make_error("no resource " + std::to_string(rid.value()));
+        }
+        for (auto& [id, tray] : s.trays) {
+          if (tray.menu == rid.value()) tray.menu = 0;
+        }
+        return Json(nullptr);
+      }));
+  return table;
+}
+
+}  // namespace platform
