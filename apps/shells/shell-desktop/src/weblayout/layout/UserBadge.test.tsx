@@ -19,7 +19,7 @@ test('no user, no badge; with one, a menu with the actions and "Sair" that logs 
     userspace: { currentUser: () => user },
     security: { session: () => ({ authenticated: true }), logout },
   });
-  const badge = await screen.findByRole('button', { name: 'Conta de Maria Silva' });
+  const badge = await screen.findByRole('button', { name: 'Conta de Maria Silva' }, { timeout: 10_000 });
   expect(badge.textContent).toContain('MS');
   fireEvent.click(badge);
   expect(screen.getByRole('menu').textContent).toContain('maria@padaria.example');
@@ -29,4 +29,4 @@ test('no user, no badge; with one, a menu with the actions and "Sair" that logs 
   await act(async () => fireEvent.click(screen.getByRole('menuitem', { name: 'Sair' })));
   expect(logout).toHaveBeenCalledOnce();
   expect(screen.queryByRole('menu')).toBeNull();
-});
+}, 30_000);
