@@ -1,8 +1,9 @@
 // The bakery till's frame: a dark top bar with the shop and the operator, the
 // module menu on the left, the work area in the middle and a status footer.
-// Screens swap the main region; the login screen hides the menu.
+// Screens swap the main region; the login screen hides the menu. The chrome
+// (top bar, header, menu, status line) is drawn from schema nodes in chrome.mjs.
 import { CUSTOMER_SCREENS } from './customerScreens.mjs';
-const border = '$theme.colors.border';
+import { chromeScreens, footer, header, sidebar, topBar } from './chrome.mjs';
 
 const feature = (featureId, label, variant = 'card', extra = {}) => ({
   component: 'feature-slot',
@@ -16,104 +17,10 @@ const functional = (domain, label, mode) => ({
   props: { domain, label, ...(mode ? { mode } : {}) },
 });
 
-const topBar = {
-  visible: true,
-  slots: [
-    {
-      component: 'brand',
-      variant: 'default',
-      props: {
-        label: 'Padaria Pão Dourado · Caixa 01',
-        nodes: [
-          { type: 'box', style: { display: 'flex', alignItems: 'center', gap: 12 }, children: [
-            { type: 'image', attrs: { src: '$theme.assets.logoCompact', alt: 'Padaria Pão Dourado' }, style: { height: 28 } },
-            { type: 'text', as: 'strong', text: 'Padaria Pão Dourado' },
-            { type: 'text', as: 'span', text: 'Caixa 01', style: { opacity: 0.7 } },
-          ] },
-        ],
-      },
-    },
-    { component: 'user-badge', variant: 'default', props: { label: 'Operador' } },
-  ],
-  props: {
-    stickyGroup: 'top',
-    style: { background: '$theme.colors.topBarBg', color: '$theme.colors.topBarText' },
-    contentStyle: { padding: '0 24px' },
-    slotsStyle: { display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 16, minHeight: 56 },
-  },
-};
-
-const header = {
-  visible: true,
-  slots: [
-    {
-      component: 'screen-heading',
-      variant: 'default',
-      props: { label: 'Cabeçalho da tela', nodes: [{ type: 'text', as: 'h1', text: '$screen.data.heading' }] },
-    },
-  ],
-  props: {
-    stickyGroup: 'top',
-    style: { background: '$theme.colors.surface', borderBottom: '1px solid #e4d6c4' },
-    contentStyle: { padding: '10px 24px' },
-    slotsStyle: { display: 'flex', alignItems: 'center', gap: 12, minHeight: 36 },
-  },
-};
-
-const sidebar = {
-  visible: true,
-  width: 232,
-  position: 'left',
-  slots: [
-    {
-      component: 'backoffice-menu',
-      variant: 'default',
-      props: {
-        label: 'Menu do caixa',
-        structure: {
-          id: 'pdv-menu',
-          sections: [
-            { id: 'vendas', kind: 'items', label: 'Vendas', items: [
-              { id: 'caixa', label: 'Caixa', icon: 'shopping-cart', route: '/caixa' },
-            ] },
-            { id: 'cadastros', kind: 'groups', label: 'Cadastros', groups: [
-              { id: 'cadastros', label: 'Cadastros', icon: 'folder', defaultOpen: true, items: [
-                { id: 'clientes', label: 'Clientes', icon: 'users', route: '/clientes' },
-                { id: 'produtos-novo', label: 'Novo produto', icon: 'package-plus', route: '/produtos/novo' },
-              ] },
-            ] },
-          ],
-        },
-      },
-    },
-  ],
-  props: {
-    style: { width: 232, background: '$theme.colors.surface', borderRight: '1px solid #e4d6c4' },
-    contentStyle: { padding: '16px 12px' },
-    slotsStyle: { display: 'grid', gap: 8 },
-  },
-};
-
 const main = {
   visible: true,
   slots: [{ component: 'mfe-container', variant: 'default', props: { style: { display: 'grid', gap: 16 } } }],
   props: { contentStyle: { padding: 24 }, slotsStyle: { display: 'grid', gap: 16, alignContent: 'start' } },
-};
-
-const footer = {
-  visible: true,
-  slots: [
-    {
-      component: 'status-line',
-      variant: 'default',
-      props: { label: 'Terminal pareado · sincronizado', nodes: [{ type: 'text', text: 'Terminal pareado' }] },
-    },
-  ],
-  props: {
-    style: { background: '$theme.colors.surfaceMuted', borderTop: '1px solid #e4d6c4', fontSize: 12 },
-    contentStyle: { padding: '6px 24px' },
-    slotsStyle: { display: 'flex', justifyContent: 'space-between', color: '$theme.colors.textSecondary' },
-  },
 };
 
 const landscape = { structure: 'sidebar-left', topBar, header, sidebar, main, footer };
@@ -212,6 +119,6 @@ export function padariaLayout() {
         capabilities: { cache: { use: 'cache-sqlite', load: { database: 'shell' } } },
       },
     },
-    screens: { desktop: screens },
+    screens: { desktop: [...screens, ...chromeScreens] },
   };
 }

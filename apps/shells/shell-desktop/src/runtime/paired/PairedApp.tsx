@@ -24,6 +24,7 @@ import { ShellThemedMessageStack } from '../messages';
 import type { DesktopPairingCapability } from '../pairing/DesktopPairingCapability';
 import { pageDefaultTitle } from './defaultTitle';
 import { createOfflinePrefetch, type OfflinePrefetch, type PrefetchSource } from './offlinePrefetch';
+import { operatorUserspace } from './operatorUserspace';
 import { PairedContent } from './PairedContent';
 import { PAIRED_MESSAGES as M } from './pairedMessages';
 import { buildPairedHttpClient } from './pairedHttpClient';
@@ -41,8 +42,6 @@ export interface PairedAppProps {
   overlays?: ReactNode;
   prefetch?: OfflinePrefetch;
 }
-
-const ANONYMOUS_USERSPACE: IUserspace = { currentUser: () => null };
 
 /** The paired terminal's shell: theme, layout, operator session, heartbeat and remote commands. */
 export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch: prefetchOverride }: PairedAppProps) {
@@ -138,6 +137,8 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
     [identity, services, serviceOrigin, operatorId, deviceTokenVersion],
   );
   prefetchSource.current = { http: httpClient, runtime: runtimeConfig };
+  // A new object per operator, so that what shows the operator reads the new one.
+  const userspace = useMemo<IUserspace>(() => operatorUserspace(() => (operatorId === null ? null : getCurrentToken())), [operatorId]);
   const security = useMemo<ISecurity>(
     () => ({
       session: () => ({ authenticated: operator.authed, permissions: getOperatorPermissions() }),
@@ -175,7 +176,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
       <RuntimeConfigProvider value={runtimeConfig}>
         <HttpClientProvider client={httpClient}>
           <EventBusProvider bus={bus}>
-            <UserspaceProvider userspace={ANONYMOUS_USERSPACE}>
+            <UserspaceProvider userspace={userspace}>
               <SecurityProvider security={security}>
                 {boot.status === 'error' ? (
                   <PairedBootFailure message={boot.message} />

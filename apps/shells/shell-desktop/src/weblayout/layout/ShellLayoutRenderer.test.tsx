@@ -99,12 +99,12 @@ describe('ShellLayoutRenderer', () => {
   });
 
   test('a matched screen replaces the main slots; the outlet stays empty', () => {
-    const screens: ScreenDefinition[] = [{ id: 'caixa', path: '/caixa', regions: { main: { slots: [slot('split', 'custom', { label: 'Venda' })] } } }];
+    const screens: ScreenDefinition[] = [{ id: 'caixa', path: '/caixa', regions: { main: { slots: [slot('split', 'custom', { nodes: [{ type: 'text', as: 'h2', text: 'Venda' }] })] } } }];
     const { container } = frame({ main: { visible: true, slots: [slot('mfe-container')] } }, screens, '/caixa');
     const main = container.querySelector('[data-layout-section="main"]')!;
     expect(main.querySelector('[data-testid="not-found"]')).toBeNull();
-    expect(main.querySelector('[data-missing-slot]')?.getAttribute('data-missing-slot')).toBe('SchemaSlot');
-    expect(main.textContent).toContain('Venda');
+    // "split" has no "default" variant: "custom" falls back to the schema slot.
+    expect(main.querySelector('h2')?.textContent).toBe('Venda');
   });
 
   test('a slot that throws becomes a neutral block, logged once, and the rest of the frame still draws', () => {

@@ -1,4 +1,3 @@
-import { UserBadge } from '../UserBadge';
 import { AuthRedirectSlot } from './AuthRedirectSlot';
 import { BackofficeMenuSlot } from './BackofficeMenuSlot';
 import { CompositeHeroSlot } from './CompositeHeroSlot';
@@ -11,6 +10,7 @@ import { MfeContainer } from './MfeContainer';
 import { registerWebSlot } from './slotRegistry';
 import { SplitSlot } from './SplitSlot';
 import { StackSlot } from './StackSlot';
+import { UserBadgeSlot } from './UserBadgeSlot';
 
 // The shell's own slots, registered through the same call library remotes use.
 const BUILTIN_SLOTS = [
@@ -23,7 +23,7 @@ const BUILTIN_SLOTS = [
   ['functional-context', ['default'], FunctionalContextSlot],
   ['functional-form', ['default'], FunctionalFormSlot],
   ['functional-list', ['default'], FunctionalListSlot],
-  ['user-badge', ['default'], UserBadge],
+  ['user-badge', ['default'], UserBadgeSlot],
   ['backoffice-menu', ['default'], BackofficeMenuSlot],
   ['auth-redirect', ['default'], AuthRedirectSlot],
 ] as const;
