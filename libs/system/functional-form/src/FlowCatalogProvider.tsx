@@ -5,7 +5,7 @@ export interface FlowCatalogEntry {
   typeCode: string;
   label: string;
   validator?: string;
-  appliesTo?: PartyType[];
+  appliesTo?: PartyType[] | undefined;
 }
 
 export type FlowCatalogLoader = (segment: string) => Promise<FlowCatalogEntry[]> | FlowCatalogEntry[];

@@ -23,7 +23,7 @@ export interface FunctionalFormProps {
   operationId: string;
   layout?: 'stacked' | 'grid-2';
   containerStyle?: PlatformStyle;
-  submitStyle?: PlatformStyle;
+  submitStyle?: PlatformStyle | undefined;
   submitLabelStyle?: PlatformStyle;
   labels: FunctionalFormLabels;
   callbacks?: FunctionalFormCallbacks;

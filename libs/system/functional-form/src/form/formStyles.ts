@@ -6,7 +6,7 @@ export interface FormStyles {
   input: PlatformStyle;
   label: PlatformStyle;
   error: PlatformStyle;
-  primary?: string;
+  primary?: string | undefined;
   surface: string;
   fontSizeLg: number;
   radiusMd: number;

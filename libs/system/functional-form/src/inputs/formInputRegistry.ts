@@ -12,7 +12,7 @@ export interface FormInputOptionItem {
 /** What every input receives. */
 export interface FormInputContext {
   fieldKey: string;
-  field?: FunctionalFieldDefinition;
+  field?: FunctionalFieldDefinition | undefined;
   options?: string[];
   optionItems?: FormInputOptionItem[];
   value: unknown;

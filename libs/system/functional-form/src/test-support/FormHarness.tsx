@@ -25,7 +25,7 @@ export const configUrl = (domain: string) => `${CONFIG_BASE}/api/functional-conf
 
 const noNavigation: INavigation = { push() {}, replace() {}, hardNavigate() {}, back() {} };
 
-export function Shell({ children, tokens = formTokens(), navigation = noNavigation }: { children?: ReactNode; tokens?: DesignTokens; navigation?: INavigation }) {
+export function Shell({ children, tokens = formTokens(), navigation = noNavigation }: { children?: ReactNode; tokens?: DesignTokens | undefined; navigation?: INavigation | undefined }) {
   return (
     <RuntimeConfigProvider value={runtime}>
       <PlatformContext.Provider value={domPlatform()}>
@@ -40,7 +40,7 @@ export function Shell({ children, tokens = formTokens(), navigation = noNavigati
 }
 
 /** The shell's providers and one functional domain loaded from `configUrl(domain)`. */
-export function FormHarness({ domain, children, tokens, navigation }: { domain: string; children?: ReactNode; tokens?: DesignTokens; navigation?: INavigation }) {
+export function FormHarness({ domain, children, tokens, navigation }: { domain: string; children?: ReactNode; tokens?: DesignTokens | undefined; navigation?: INavigation | undefined }) {
   return (
     <Shell tokens={tokens} navigation={navigation}>
       <FunctionalDataProvider configUrl={configUrl(domain)}>{children}</FunctionalDataProvider>

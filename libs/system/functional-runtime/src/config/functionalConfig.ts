@@ -70,7 +70,7 @@ export interface FunctionalFieldDefinition {
   scopeBy?: string[];
   searchable?: boolean;
   validate?: FunctionalFieldValidation;
-  visibleIf?: FunctionalFieldVisibleIf;
+  visibleIf?: FunctionalFieldVisibleIf | undefined;
   group?: string;
   validator?: string;
   validators?: FunctionalFieldValidatorSpec[];

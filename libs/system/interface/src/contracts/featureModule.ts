@@ -31,7 +31,7 @@ export interface FeatureModule<P extends object = Record<string, unknown>> {
   manifest: FeatureManifest;
   FeatureRoot: ComponentType<P>;
   /** Called for `library` remotes when they load. */
-  register?: (context: FeatureRegistrationContext) => void | Promise<void>;
+  register?: ((context: FeatureRegistrationContext) => void | Promise<void>) | undefined;
 }
 
 /** Returns the module unchanged; it exists to fix the module's declared shape. */

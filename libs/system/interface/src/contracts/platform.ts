@@ -8,10 +8,10 @@ export type PlatformStyle = CSSProperties;
 
 /** Toolkit-style accessibility and test properties, mapped to document attributes by the shell. */
 export interface PlatformAccessibilityProps {
-  testID?: string;
-  accessibilityLabel?: string;
-  accessibilityRole?: string;
-  accessibilityHint?: string;
+  testID?: string | undefined;
+  accessibilityLabel?: string | undefined;
+  accessibilityRole?: string | undefined;
+  accessibilityHint?: string | undefined;
 }
 
 /** Other properties are passed on to the element. */
@@ -22,36 +22,36 @@ interface PassThroughProps {
 export interface ViewProps extends PlatformAccessibilityProps, PassThroughProps {
   /** A lower-case tag name; anything else renders a div. */
   semanticTag?: string | undefined;
-  style?: PlatformStyle;
-  hoverStyle?: PlatformStyle;
-  onPress?: () => void;
-  children?: ReactNode;
+  style?: PlatformStyle | undefined;
+  hoverStyle?: PlatformStyle | undefined;
+  onPress?: () => void | undefined;
+  children?: ReactNode | undefined;
 }
 
 export interface TextProps extends PlatformAccessibilityProps, PassThroughProps {
   semanticTag?: string | undefined;
-  numberOfLines?: number;
-  style?: PlatformStyle;
-  children?: ReactNode;
+  numberOfLines?: number | undefined;
+  style?: PlatformStyle | undefined;
+  children?: ReactNode | undefined;
 }
 
 export interface ButtonProps extends PlatformAccessibilityProps, PassThroughProps {
-  onPress?: () => void;
-  disabled?: boolean;
-  style?: PlatformStyle;
-  children?: ReactNode;
+  onPress?: () => void | undefined;
+  disabled?: boolean | undefined;
+  style?: PlatformStyle | undefined;
+  children?: ReactNode | undefined;
 }
 
 export interface InputProps extends PlatformAccessibilityProps, PassThroughProps {
-  value?: string;
-  placeholder?: string;
-  onChangeText?: (text: string) => void;
-  multiline?: boolean;
+  value?: string | undefined;
+  placeholder?: string | undefined;
+  onChangeText?: (text: string) => void | undefined;
+  multiline?: boolean | undefined;
   /** Textarea rows; used only when a number. */
-  rows?: number;
+  rows?: number | undefined;
   inputType?: 'text' | 'email' | 'password' | 'date' | undefined;
-  disabled?: boolean;
-  style?: PlatformStyle;
+  disabled?: boolean | undefined;
+  style?: PlatformStyle | undefined;
 }
 
 export interface SelectOption {
@@ -61,58 +61,58 @@ export interface SelectOption {
 
 export interface SelectProps extends PlatformAccessibilityProps, PassThroughProps {
   options: SelectOption[];
-  value?: string;
-  onValueChange?: (value: string) => void;
-  disabled?: boolean;
-  style?: PlatformStyle;
+  value?: string | undefined;
+  onValueChange?: (value: string) => void | undefined;
+  disabled?: boolean | undefined;
+  style?: PlatformStyle | undefined;
 }
 
 export interface CheckboxProps extends PassThroughProps {
-  checked?: boolean;
-  disabled?: boolean;
-  onChange?: (checked: boolean) => void;
-  style?: PlatformStyle;
+  checked?: boolean | undefined;
+  disabled?: boolean | undefined;
+  onChange?: (checked: boolean) => void | undefined;
+  style?: PlatformStyle | undefined;
 }
 
 export interface RadioGroupProps extends PassThroughProps {
   options: SelectOption[];
-  value?: string;
-  onValueChange?: (value: string) => void;
-  name?: string;
-  style?: PlatformStyle;
+  value?: string | undefined;
+  onValueChange?: (value: string) => void | undefined;
+  name?: string | undefined;
+  style?: PlatformStyle | undefined;
 }
 
 export interface ImageProps extends PassThroughProps {
   src: string;
-  alt?: string;
-  onError?: () => void;
-  style?: PlatformStyle;
+  alt?: string | undefined;
+  onError?: () => void | undefined;
+  style?: PlatformStyle | undefined;
 }
 
 export interface ScrollViewProps extends PlatformAccessibilityProps, PassThroughProps {
-  horizontal?: boolean;
-  style?: PlatformStyle;
-  children?: ReactNode;
+  horizontal?: boolean | undefined;
+  style?: PlatformStyle | undefined;
+  children?: ReactNode | undefined;
 }
 
 export interface SvgIconProps extends PlatformAccessibilityProps, PassThroughProps {
   /** One path, or several. */
   d: string | string[];
   /** Defaults to 16. */
-  size?: number;
+  size?: number | undefined;
   /** Defaults to "0 0 24 24". */
-  viewBox?: string;
+  viewBox?: string | undefined;
   /** Defaults to 1.8. */
-  strokeWidth?: number;
-  opacity?: number;
-  style?: PlatformStyle;
+  strokeWidth?: number | undefined;
+  opacity?: number | undefined;
+  style?: PlatformStyle | undefined;
 }
 
 export interface LinkProps extends PlatformAccessibilityProps, PassThroughProps {
   to: string;
-  onPress?: () => void;
-  style?: PlatformStyle;
-  children?: ReactNode;
+  onPress?: () => void | undefined;
+  style?: PlatformStyle | undefined;
+  children?: ReactNode | undefined;
 }
 
 export interface PickedFile {
@@ -127,14 +127,14 @@ export interface PickedFile {
 export interface FilePickerProps {
   label: ReactNode;
   accept?: string | undefined;
-  disabled?: boolean;
+  disabled?: boolean | undefined;
   onPick: (file: PickedFile) => void;
-  style?: PlatformStyle;
+  style?: PlatformStyle | undefined;
 }
 
 export interface InViewProps {
   onVisible: () => void;
-  children?: ReactNode;
+  children?: ReactNode | undefined;
 }
 
 export type OverlayAnchor = 'main' | 'viewport';
@@ -142,38 +142,38 @@ export type OverlayPlacement = 'drawer' | 'center';
 
 export interface OverlayProps {
   /** Defaults to "main". */
-  anchor?: OverlayAnchor;
+  anchor?: OverlayAnchor | undefined;
   /** Defaults to "drawer". */
-  placement?: OverlayPlacement;
+  placement?: OverlayPlacement | undefined;
   /** Drawer only; defaults to "right". */
-  side?: 'right' | 'left';
+  side?: 'right' | 'left' | undefined;
   /** Drawer only: pixels or a CSS length; defaults to "25%". */
   width?: number | string | undefined;
   /** Drawer only: pixels; defaults to 320. */
-  minWidth?: number;
+  minWidth?: number | undefined;
   /** Defaults to true. */
-  backdrop?: boolean;
-  onDismiss?: () => void;
-  style?: PlatformStyle;
-  children?: ReactNode;
+  backdrop?: boolean | undefined;
+  onDismiss?: () => void | undefined;
+  style?: PlatformStyle | undefined;
+  children?: ReactNode | undefined;
 }
 
 export interface DraggableProps extends PlatformAccessibilityProps, PassThroughProps {
   dragId: string;
   dragGroup?: string | undefined;
-  disabled?: boolean;
-  style?: PlatformStyle;
-  children?: ReactNode;
+  disabled?: boolean | undefined;
+  style?: PlatformStyle | undefined;
+  children?: ReactNode | undefined;
 }
 
 export interface DropZoneProps extends PlatformAccessibilityProps, PassThroughProps {
   zoneId: string;
   /** Drag group accepted; absent accepts any drag. */
   accept?: string | undefined;
-  onDrop?: (dragId: string, zoneId: string) => void;
-  style?: PlatformStyle;
-  activeStyle?: PlatformStyle;
-  children?: ReactNode;
+  onDrop?: (dragId: string, zoneId: string) => void | undefined;
+  style?: PlatformStyle | undefined;
+  activeStyle?: PlatformStyle | undefined;
+  children?: ReactNode | undefined;
 }
 
 /** The primitives table. A consumer degrades when an optional one is missing. */
@@ -189,11 +189,11 @@ export interface IPlatformComponents {
   ScrollView: ComponentType<ScrollViewProps>;
   SvgIcon: ComponentType<SvgIconProps>;
   Overlay: ComponentType<OverlayProps>;
-  Link?: ComponentType<LinkProps>;
-  FilePicker?: ComponentType<FilePickerProps>;
-  InView?: ComponentType<InViewProps>;
-  Draggable?: ComponentType<DraggableProps>;
-  DropZone?: ComponentType<DropZoneProps>;
+  Link?: ComponentType<LinkProps> | undefined;
+  FilePicker?: ComponentType<FilePickerProps> | undefined;
+  InView?: ComponentType<InViewProps> | undefined;
+  Draggable?: ComponentType<DraggableProps> | undefined;
+  DropZone?: ComponentType<DropZoneProps> | undefined;
 }
 
 /** Synchronous string storage for short-lived ids; emptied when the window closes. */

@@ -58,8 +58,8 @@ export interface IEventBus {
 
 export interface UserspaceIdentity {
   id: string;
-  name?: string;
-  email?: string;
+  name?: string | undefined;
+  email?: string | undefined;
   roles?: string[];
   attributes?: Record<string, unknown>;
 }

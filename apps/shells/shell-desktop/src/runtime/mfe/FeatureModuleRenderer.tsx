@@ -2,7 +2,7 @@ import type { FeatureModule } from '@mfe/interface';
 
 export interface FeatureModuleRendererProps {
   module: FeatureModule;
-  featureProps?: Record<string, unknown>;
+  featureProps?: Record<string, unknown> | undefined;
 }
 
 export function FeatureModuleRenderer({ module, featureProps }: FeatureModuleRendererProps) {

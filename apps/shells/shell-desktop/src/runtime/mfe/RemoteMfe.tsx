@@ -11,7 +11,7 @@ export { loadRemoteEntry } from './loadRemoteEntryClient';
 export interface RemoteMfeProps {
   entry: MfeEntry;
   fallback?: ReactNode;
-  preloaded?: LoadedRemote;
+  preloaded?: LoadedRemote | undefined;
   initialFeatureProps?: Record<string, unknown>;
 }
 
@@ -21,7 +21,7 @@ function DefaultFallback({ label }: { label: string }) {
   return <div data-testid="remote-mfe-loading">{`Carregando ${label}...`}</div>;
 }
 
-function LoadedFeature({ entry, remote, featureProps }: { entry: MfeEntry; remote: LoadedRemote; featureProps?: Record<string, unknown> }) {
+function LoadedFeature({ entry, remote, featureProps }: { entry: MfeEntry; remote: LoadedRemote; featureProps?: Record<string, unknown> | undefined }) {
   return (
     <ShellMfeErrorBoundary label={entry.label}>
       <FeatureModuleRenderer module={remote.module} featureProps={featureProps} />
@@ -39,7 +39,7 @@ function RemoteFailure({ entry, error }: { entry: MfeEntry; error: unknown }) {
   );
 }
 
-function RemoteLoader({ entry, fallback, featureProps }: { entry: MfeEntry; fallback: ReactNode; featureProps?: Record<string, unknown> }) {
+function RemoteLoader({ entry, fallback, featureProps }: { entry: MfeEntry; fallback: ReactNode; featureProps?: Record<string, unknown> | undefined }) {
   const [state, setState] = useState<LoadState>({ phase: 'loading' });
   const { remoteUrl, remoteName, modulePath } = entry;
 

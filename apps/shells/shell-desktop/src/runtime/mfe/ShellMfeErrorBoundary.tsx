@@ -5,7 +5,7 @@ import { remoteFailureLines } from './remoteFailure';
 
 interface BoundaryProps {
   children?: ReactNode;
-  label?: string;
+  label?: string | undefined;
   pushToast: (toast: PushToastInput) => void;
 }
 

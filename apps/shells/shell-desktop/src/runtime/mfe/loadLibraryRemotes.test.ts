@@ -40,7 +40,7 @@ test('libraries load one at a time in list order; failures and hangs are skipped
       order.push(`end ${entry.id}`);
     }
   };
-  const entries = [library('promo'), library('quebrada'), { ...library('feature'), kind: undefined }, library('parada'), library('sem-url', { remoteUrl: '' }), library('silenciosa')];
+  const entries = [library('promo'), library('quebrada'), { ...library('feature'), kind: undefined } as unknown as MfeEntry, library('parada'), library('sem-url', { remoteUrl: '' }), library('silenciosa')];
 
   await loadLibraryRemotes(entries, { load, registerSlot: (component, variant) => slots.push(`${component}::${variant}`), timeoutMs: 50 });
 

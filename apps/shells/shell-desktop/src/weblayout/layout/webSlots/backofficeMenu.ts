@@ -36,7 +36,7 @@ interface MenuGroup {
   defaultOpen: boolean;
   items: MenuItem[];
 }
-type MenuSection = { id: string; label?: string } & ({ kind: 'items'; items: MenuItem[] } | { kind: 'groups'; groups: MenuGroup[] });
+type MenuSection = { id: string; label?: string | undefined } & ({ kind: 'items'; items: MenuItem[] } | { kind: 'groups'; groups: MenuGroup[] });
 
 export interface MenuDescription {
   structure: { id: string; sections: MenuSection[] };
