@@ -1,6 +1,6 @@
 import { readdirSync, readFileSync } from 'node:fs';
 
-import { afterAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 
 import { APP_TITLE, AppHome, RunningApp, appBinary } from '../support/app';
 import { Collected, startSessionBus } from '../support/processes';

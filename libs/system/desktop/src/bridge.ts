@@ -46,6 +46,7 @@ function ensureListening(): void {
 }
 
 /** Arguments may be left out only by commands that take none. */
+// eslint-disable-next-line @typescript-eslint/no-empty-object-type -- "every member optional" is spelled {} extends T
 type ArgsParameter<K extends HostCommandName> = {} extends HostCommandArgs<K>
   ? [args?: HostCommandArgs<K>]
   : [args: HostCommandArgs<K>];
