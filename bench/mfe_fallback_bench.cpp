@@ -42,7 +42,8 @@ std::string module_body() {
   std::string body;
   body.reserve(kBodySize);
   for (int line = 0; body.size() < kBodySize; ++line) {
-    body += "export const chunk_" + std::to_string(line) + " = () => import(\"./part-" + std::to_string(line) + ".js\");\n";
+    body +=
+        "export const chunk_" + std::to_string(line) + " = () => import(\"./part-" + std::to_string(line) + ".js\");\n";
   }
   body.resize(kBodySize);
   return body;
@@ -52,7 +53,8 @@ std::string module_body() {
 // target on a closed port of an allowed host.
 struct FallbackFixture {
   BenchDir dir{"mfe-fallback-bench"};
-  url::Url target = url::parse("https://localhost:" + std::to_string(closed_port()) + "/mfe/vendas/remoteEntry.js").value();
+  url::Url target =
+      url::parse("https://localhost:" + std::to_string(closed_port()) + "/mfe/vendas/remoteEntry.js").value();
   std::filesystem::path assets;
   std::string key;
 
@@ -72,7 +74,8 @@ void BM_FetchTarget_DiskFallback_1MiB(benchmark::State& state) {
   for (auto _ : state) {
     auto response = mfe_proxy::fetch_target(cache_dir, fixture.target, {});
     if (response.status != 200 || response.body.size() != kBodySize) {
-      state.SkipWithError(("unexpected answer: " + std::to_string(response.status) + " " + response.body.substr(0, 200)).c_str());
+      state.SkipWithError(
+          ("unexpected answer: " + std::to_string(response.status) + " " + response.body.substr(0, 200)).c_str());
       break;
     }
     benchmark::DoNotOptimize(response);

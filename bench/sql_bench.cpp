@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "service_bench_dir.hpp"
 #include "platform/services/sql/sql_service.hpp"
+#include "service_bench_dir.hpp"
 
 namespace {
 

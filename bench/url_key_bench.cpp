@@ -17,8 +17,8 @@ std::vector<std::string> typical_urls() {
   std::vector<std::string> urls;
   urls.reserve(1000);
   for (int i = 0; i < 1000; ++i) {
-    std::string u = "https://" + std::string(hosts[i % 4]) + "/mfe/" + modules[i % 6] + "/1." + std::to_string(i % 13) +
-                    ".0/";
+    std::string u =
+        "https://" + std::string(hosts[i % 4]) + "/mfe/" + modules[i % 6] + "/1." + std::to_string(i % 13) + ".0/";
     if (i % 10 == 0) {
       u += "remoteEntry.js";
     } else {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "service_bench_dir.hpp"
 #include "platform/services/vault/vault.hpp"
+#include "service_bench_dir.hpp"
 
 namespace {
 
@@ -25,8 +25,10 @@ void write_sample_vault(const BenchDir& dir) {
   auto client = vault.value().create_client("tavrion-pairing-client");
   const std::string identity(1500, 'i');
   const std::string token(600, 't');
-  client.value().insert("mfe.pairing.identity", std::span(reinterpret_cast<const std::uint8_t*>(identity.data()), identity.size()));
-  client.value().insert("mfe.operator.token", std::span(reinterpret_cast<const std::uint8_t*>(token.data()), token.size()));
+  client.value().insert("mfe.pairing.identity",
+                        std::span(reinterpret_cast<const std::uint8_t*>(identity.data()), identity.size()));
+  client.value().insert("mfe.operator.token",
+                        std::span(reinterpret_cast<const std::uint8_t*>(token.data()), token.size()));
   if (!vault.value().save()) throw std::runtime_error("save failed");
 }
 

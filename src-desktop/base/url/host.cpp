@@ -14,8 +14,23 @@ namespace {
 
 bool is_forbidden_host_code_point(unsigned char c) {
   switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':': case '<':
-    case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
+    case 0x00:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return true;
     default:
       return false;
@@ -121,9 +136,7 @@ platform::Result<std::array<uint16_t, 8>> parse_ipv6_pieces(std::string_view inp
   std::size_t piece = 0;
   std::optional<std::size_t> compress;
   std::size_t p = 0;
-  const auto at = [&](std::size_t i) -> int {
-    return i < input.size() ? static_cast<unsigned char>(input[i]) : -1;
-  };
+  const auto at = [&](std::size_t i) -> int { return i < input.size() ? static_cast<unsigned char>(input[i]) : -1; };
 
   if (at(p) == ':') {
     if (at(p + 1) != ':') return fail("leading single colon");
@@ -249,7 +262,6 @@ platform::Result<std::string> parse_opaque_host(std::string_view input) {
   append_encoded(out, input, EncodeSet::c0_control);
   return out;
 }
-
 
 bool is_ascii(std::string_view s) {
   for (char c : s) {

@@ -118,8 +118,8 @@ std::optional<std::string> Machine::step(int c) {
       return "relative URL without a base";
 
     case State::scheme:
-      if (c != kEof && (is_ascii_alpha(static_cast<unsigned char>(c)) || is_ascii_digit(static_cast<unsigned char>(c)) ||
-                        c == '+' || c == '-' || c == '.')) {
+      if (c != kEof && (is_ascii_alpha(static_cast<unsigned char>(c)) ||
+                        is_ascii_digit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) {
         buffer_.push_back(static_cast<char>(is_ascii_alpha(static_cast<unsigned char>(c)) ? (c | 0x20) : c));
         return std::nullopt;
       }

@@ -20,8 +20,8 @@ struct UrlRecord {
   std::optional<std::string> host;  // serialised host; "" is an empty host, nullopt is no host
   std::optional<uint16_t> port;     // nullopt also when it is the scheme's default port
   bool has_opaque_path = false;
-  std::string opaque_path;          // used when has_opaque_path
-  std::vector<std::string> path;    // segments, used otherwise
+  std::string opaque_path;        // used when has_opaque_path
+  std::vector<std::string> path;  // segments, used otherwise
   std::optional<std::string> query;
   std::optional<std::string> fragment;
 };

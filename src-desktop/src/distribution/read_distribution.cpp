@@ -1,13 +1,13 @@
 #include "distribution/read_distribution.hpp"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
 
 namespace shell_desktop {
 
@@ -42,7 +42,8 @@ std::optional<std::size_t> first_invalid_utf8_byte(const std::string& text) {
   while (start <= text.size()) {
     const std::size_t nul = std::min(text.find('\0', start), text.size());
     const char* end = nullptr;
-    if (!g_utf8_validate_len(text.data() + start, nul - start, &end)) return static_cast<std::size_t>(end - text.data());
+    if (!g_utf8_validate_len(text.data() + start, nul - start, &end))
+      return static_cast<std::size_t>(end - text.data());
     start = nul + 1;
   }
   return std::nullopt;

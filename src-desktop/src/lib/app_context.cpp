@@ -49,8 +49,7 @@ platform::AppConfig build_app_context(const StartOptions& options) {
   config.style_nonce_placeholder = "__DESKTOP_STYLE_NONCE__";
   config.deep_link_schemes = {"brenko"};
   config.fetch_scope_suffixes = {settings::kProdDomainSuffix, settings::kStagingDomainSuffix};
-  config.resource_dir =
-      options.resource_dir.empty() ? default_resource_dir() : options.resource_dir;
+  config.resource_dir = options.resource_dir.empty() ? default_resource_dir() : options.resource_dir;
   config.open_external_links = settings::kOpenExternalLinks;
   config.automation = options.automation;
   return config;

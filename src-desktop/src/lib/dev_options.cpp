@@ -7,7 +7,7 @@ namespace shell_desktop {
 namespace {
 
 platform::Result<std::string> absolute_value(const std::vector<std::string>& args, std::size_t& i,
-                                              const std::string& option) {
+                                             const std::string& option) {
   if (i + 1 >= args.size()) return platform::make_error(option + " needs a value");
   ++i;
   std::error_code error;

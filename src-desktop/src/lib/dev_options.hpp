@@ -13,8 +13,8 @@ struct StartOptions {
   bool help = false;
   bool version = false;
   bool automation = false;
-  std::string extra_ca_file;  // absolute path, or empty
-  std::string resource_dir;   // empty: next to the executable
+  std::string extra_ca_file;      // absolute path, or empty
+  std::string resource_dir;       // empty: next to the executable
   std::vector<std::string> args;  // what is left: deep links and anything else
 };
 

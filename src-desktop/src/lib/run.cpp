@@ -16,20 +16,20 @@
 #include "lib/setup.hpp"
 #include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
-#include "platform/app/application.hpp"
 #include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/handle.hpp"
 #include "mfe_proxy/stale_temporaries.hpp"
+#include "platform/app/application.hpp"
 #include "platform/services/app_info/app_info_plugin.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
 #include "platform/services/events/event_plugin.hpp"
+#include "platform/services/fetch/fetch_plugin.hpp"
 #include "platform/services/menu/menu_plugin.hpp"
 #include "platform/services/path_ops/path_plugin.hpp"
-#include "platform/services/webview/webview_plugin.hpp"
-#include "platform/services/window/window_plugin.hpp"
-#include "platform/services/fetch/fetch_plugin.hpp"
 #include "platform/services/sql/sql_plugin.hpp"
 #include "platform/services/vault/vault_plugin.hpp"
+#include "platform/services/webview/webview_plugin.hpp"
+#include "platform/services/window/window_plugin.hpp"
 
 namespace shell_desktop {
 
@@ -76,10 +76,10 @@ int run(int argc, char** argv) {
   // once the event loop has returned, never by ending the process there.
   auto setup_report = std::make_shared<std::string>();
   builder.setup([setup_report](platform::App& app) -> platform::Result<void> {
-    auto failure = setup_app(app, [](const std::filesystem::path& salt_path)
-                                       -> platform::Result<std::unique_ptr<platform::Plugin>> {
-      return std::unique_ptr<platform::Plugin>(std::make_unique<platform::vault::VaultPlugin>(salt_path));
-    });
+    auto failure = setup_app(
+        app, [](const std::filesystem::path& salt_path) -> platform::Result<std::unique_ptr<platform::Plugin>> {
+          return std::unique_ptr<platform::Plugin>(std::make_unique<platform::vault::VaultPlugin>(salt_path));
+        });
     if (!failure) {
       // Only the one running instance tidies the cache, before its first request.
       if (auto cache = mfe_proxy::mfe_assets_dir(app.paths().app_cache_dir()); cache) {
@@ -91,7 +91,8 @@ int run(int argc, char** argv) {
     return platform::make_error(failure->report);
   });
   builder.register_async_uri_scheme(
-      "mfeproxy", mfe_proxy::make_handler({{settings::kProdDomainSuffix, settings::kStagingDomainSuffix}, extra_ca_file,
+      "mfeproxy", mfe_proxy::make_handler({{settings::kProdDomainSuffix, settings::kStagingDomainSuffix},
+                                           extra_ca_file,
                                            settings::kMfeProxyMaxBodyBytes}));
   builder.command("webview_log", webview_log);
   builder.command("host_name", host_name);
@@ -104,8 +105,9 @@ int run(int argc, char** argv) {
   if (failure || !context) return fail("the generated Desktop `Context` panicked during creation");
 
   const platform::PathService paths(context->identifier, context->resource_dir);
-  builder.command("read_distribution",
-                  [paths](const nlohmann::json&, platform::Responder responder) { read_distribution(paths, std::move(responder)); });
+  builder.command("read_distribution", [paths](const nlohmann::json&, platform::Responder responder) {
+    read_distribution(paths, std::move(responder));
+  });
 
   auto error = builder.run(std::move(*context), argv[0], options.value().args);
   if (!error) return 0;

@@ -15,7 +15,8 @@ std::optional<SetupFailure> setup_app(platform::App& app, const VaultPluginFacto
   return setup_app_with(app, app.paths().app_local_data_dir(), make_vault_plugin);
 }
 
-std::optional<SetupFailure> setup_app_with(platform::App& app, const platform::Result<std::filesystem::path>& local_data,
+std::optional<SetupFailure> setup_app_with(platform::App& app,
+                                           const platform::Result<std::filesystem::path>& local_data,
                                            const VaultPluginFactory& make_vault_plugin) {
   if (!local_data) return SetupFailure{"nao foi possivel resolver app_local_data_dir: " + local_data.error()};
   const std::filesystem::path salt_path = local_data.value() / kVaultSaltFileName;

@@ -13,7 +13,8 @@ namespace shell_desktop {
 inline constexpr const char* kVaultSaltFileName = "tavrion-pairing.salt";
 
 // Builds the vault plugin for a salt file path.
-using VaultPluginFactory = std::function<platform::Result<std::unique_ptr<platform::Plugin>>(const std::filesystem::path&)>;
+using VaultPluginFactory =
+    std::function<platform::Result<std::unique_ptr<platform::Plugin>>(const std::filesystem::path&)>;
 
 // Why the setup step failed: `report` is the whole line the process ends with.
 struct SetupFailure {
@@ -27,7 +28,8 @@ struct SetupFailure {
 std::optional<SetupFailure> setup_app(platform::App& app, const VaultPluginFactory& make_vault_plugin);
 
 // The same with the local data directory already resolved (or not).
-std::optional<SetupFailure> setup_app_with(platform::App& app, const platform::Result<std::filesystem::path>& local_data,
+std::optional<SetupFailure> setup_app_with(platform::App& app,
+                                           const platform::Result<std::filesystem::path>& local_data,
                                            const VaultPluginFactory& make_vault_plugin);
 
 }  // namespace shell_desktop

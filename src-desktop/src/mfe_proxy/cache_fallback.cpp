@@ -10,8 +10,7 @@ platform::Result<ResolvedAnswer> resolve_with_cache_fallback(platform::Result<Ne
     if (answer.status >= 200 && answer.status <= 299) {
       write_cache(CacheMeta{static_cast<uint16_t>(answer.status), answer.content_type}, answer.body);
     }
-    return ResolvedAnswer{answer.status, std::move(answer.content_type), std::move(answer.body),
-                          CacheSource::network};
+    return ResolvedAnswer{answer.status, std::move(answer.content_type), std::move(answer.body), CacheSource::network};
   }
   if (auto cached = read_cache()) {
     return ResolvedAnswer{cached->meta.status, std::move(cached->meta.content_type), std::move(cached->body),

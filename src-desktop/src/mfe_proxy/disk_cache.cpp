@@ -147,8 +147,12 @@ void write_disk_cache(const std::filesystem::path& dir, std::string_view key, co
   const std::filesystem::path meta_path = dir / (std::string(key) + ".meta.json");
   const std::filesystem::path body_path = dir / (std::string(key) + ".body");
   const std::filesystem::path marker_path = dir / (std::string(key) + ".pending");
-  const auto meta_failed = [&] { log_line("mfeproxy: falha ao gravar cache meta " + quoted(meta_path) + ": " + detail::errno_text()); };
-  const auto body_failed = [&] { log_line("mfeproxy: falha ao gravar cache body " + quoted(body_path) + ": " + detail::errno_text()); };
+  const auto meta_failed = [&] {
+    log_line("mfeproxy: falha ao gravar cache meta " + quoted(meta_path) + ": " + detail::errno_text());
+  };
+  const auto body_failed = [&] {
+    log_line("mfeproxy: falha ao gravar cache body " + quoted(body_path) + ": " + detail::errno_text());
+  };
 
   FileId meta_id;
   const auto meta_temp = write_temporary(meta_path, serialize_cache_meta(meta), &meta_id);

@@ -97,8 +97,8 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void read_next(Exchange* exchange) {
-  g_input_stream_read_bytes_async(exchange->stream.get(), kReadChunk, G_PRIORITY_DEFAULT,
-                                  exchange->cancellable.get(), on_read, exchange);
+  g_input_stream_read_bytes_async(exchange->stream.get(), kReadChunk, G_PRIORITY_DEFAULT, exchange->cancellable.get(),
+                                  on_read, exchange);
 }
 
 // The next hop of a redirect, or the refusal to give instead.
@@ -142,10 +142,10 @@ void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
     if (auto* refused = std::get_if<NetworkAnswer>(&next)) return finish(exchange, std::move(*refused));
     return send(exchange, std::get<std::string>(next));
   }
-  const goffset declared = soup_message_headers_get_encoding(soup_message_get_response_headers(message)) ==
-                                   SOUP_ENCODING_CONTENT_LENGTH
-                               ? soup_message_headers_get_content_length(soup_message_get_response_headers(message))
-                               : 0;
+  const goffset declared =
+      soup_message_headers_get_encoding(soup_message_get_response_headers(message)) == SOUP_ENCODING_CONTENT_LENGTH
+          ? soup_message_headers_get_content_length(soup_message_get_response_headers(message))
+          : 0;
   if (declared > 0 && static_cast<std::uint64_t>(declared) > exchange->options.max_body_bytes) {
     abandon(exchange, stream);
     return finish(exchange, refusal("mfeproxy: resposta maior que o limite de " +
@@ -165,8 +165,8 @@ void send(Exchange* exchange, const std::string& target) {
   // Redirects are followed here, each hop checked against the allow-list first.
   soup_message_add_flags(exchange->message.get(), SOUP_MESSAGE_NO_REDIRECT);
   if (exchange->options.authorities) exchange->options.authorities->attach(exchange->message.get());
-  exchange->deadline = std::make_unique<platform::ConnectDeadline>(
-      exchange->message.get(), exchange->cancellable.get(), exchange->options.connect_timeout);
+  exchange->deadline = std::make_unique<platform::ConnectDeadline>(exchange->message.get(), exchange->cancellable.get(),
+                                                                   exchange->options.connect_timeout);
   soup_session_send_async(exchange->session.get(), exchange->message.get(), G_PRIORITY_DEFAULT,
                           exchange->cancellable.get(), on_sent, exchange);
 }
@@ -175,8 +175,8 @@ void send(Exchange* exchange, const std::string& target) {
 
 std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options) {
   const auto idle_seconds = std::chrono::ceil<std::chrono::seconds>(options.idle_timeout).count();
-  SoupSession* session = soup_session_new_with_options("max-conns", G_MAXINT, "max-conns-per-host", G_MAXINT,
-                                                       "timeout", static_cast<guint>(idle_seconds), nullptr);
+  SoupSession* session = soup_session_new_with_options("max-conns", G_MAXINT, "max-conns-per-host", G_MAXINT, "timeout",
+                                                       static_cast<guint>(idle_seconds), nullptr);
   return std::shared_ptr<SoupSession>(session, [](SoupSession* s) { g_object_unref(s); });
 }
 

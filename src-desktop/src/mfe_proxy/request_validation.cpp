@@ -57,8 +57,8 @@ Validation validate_request(std::string_view request_uri, const AllowList& allow
 
   const std::string decoded = url::percent_decode(path);
   if (const std::size_t bad = invalid_utf8_offset(decoded); bad != std::string_view::npos) {
-    return error_response(400, "mfeproxy: percent-decoding falhou: invalid UTF-8 sequence at byte " +
-                                   std::to_string(bad));
+    return error_response(400,
+                          "mfeproxy: percent-decoding falhou: invalid UTF-8 sequence at byte " + std::to_string(bad));
   }
 
   auto target = url::parse(decoded);

@@ -58,8 +58,10 @@ void remove_stale_temporaries(const fs::path& dir) {
   std::error_code error;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.ends_with(kPendingSuffix)) markers.push_back(name);
-    else if (is_temporary(name)) temporaries.push_back(name);
+    if (name.ends_with(kPendingSuffix))
+      markers.push_back(name);
+    else if (is_temporary(name))
+      temporaries.push_back(name);
   }
   for (const auto& name : markers) finish_or_drop_marker(dir, name);
   // A body moved into place above is gone from under its temporary name.

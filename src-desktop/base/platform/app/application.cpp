@@ -90,7 +90,8 @@ class RunningApp final : public App {
   std::optional<RunError> start(GtkApplication* gapp) {
     gapp_ = gapp;
     for (auto& [name, handler] : state_.commands) {
-      if (auto added = commands_.add(name, std::move(handler)); !added) return RunError{RunError::Kind::Run, added.error()};
+      if (auto added = commands_.add(name, std::move(handler)); !added)
+        return RunError{RunError::Kind::Run, added.error()};
       policy_.allow_host_command(name);
     }
     for (auto& plugin : state_.plugins) {
@@ -141,8 +142,9 @@ class RunningApp final : public App {
         [](WebKitURISchemeRequest* request, gpointer data) {
           auto* self = static_cast<RunningApp*>(data);
           SchemeRequest pending(request);
-          guard_c_callback("embedded asset request",
-                           [&] { pending.respond(serve_embedded_asset(self->config_, webkit_uri_scheme_request_get_path(request))); });
+          guard_c_callback("embedded asset request", [&] {
+            pending.respond(serve_embedded_asset(self->config_, webkit_uri_scheme_request_get_path(request)));
+          });
         },
         this, nullptr);
     for (auto& [scheme, handler] : state_.schemes) {

@@ -44,8 +44,9 @@ WebKitWebView* create_main_window(GtkApplication* app, WebKitWebContext* context
   g_object_unref(content);
 
   auto* binding = new TitleBinding{GTK_WINDOW(window), wc.title};
-  g_signal_connect_data(view, "notify::title", G_CALLBACK(on_title_changed), binding,
-                        [](gpointer p, GClosure*) { delete static_cast<TitleBinding*>(p); }, GConnectFlags(0));
+  g_signal_connect_data(
+      view, "notify::title", G_CALLBACK(on_title_changed), binding,
+      [](gpointer p, GClosure*) { delete static_cast<TitleBinding*>(p); }, GConnectFlags(0));
 
   guard_navigation(view, config.origin(), config.open_external_links);
 

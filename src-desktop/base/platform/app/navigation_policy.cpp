@@ -66,8 +66,9 @@ NavigationVerdict judge_navigation(std::string_view uri, std::string_view own_or
 
 void guard_navigation(WebKitWebView* view, std::string own_origin, bool open_external_links) {
   auto* guard = new Guard{std::move(own_origin), open_external_links};
-  g_signal_connect_data(view, "decide-policy", G_CALLBACK(on_decide_policy), guard,
-                        [](gpointer p, GClosure*) { delete static_cast<Guard*>(p); }, GConnectFlags(0));
+  g_signal_connect_data(
+      view, "decide-policy", G_CALLBACK(on_decide_policy), guard,
+      [](gpointer p, GClosure*) { delete static_cast<Guard*>(p); }, GConnectFlags(0));
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
 }
 

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     for (const auto& [key, file] : keyed) {
       const std::string raw = read_file(file);
       const std::string packed = compress(raw);
-      table << "    {" << cpp_string(key) << ", kBlob + " << blob.size() << ", " << packed.size() << ", "
-            << raw.size() << "},\n";
+      table << "    {" << cpp_string(key) << ", kBlob + " << blob.size() << ", " << packed.size() << ", " << raw.size()
+            << "},\n";
       blob += packed;
       raw_total += raw.size();
     }

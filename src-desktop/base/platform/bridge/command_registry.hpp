@@ -2,9 +2,8 @@
 
 #include <functional>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/bridge/responder.hpp"
 #include "platform/core/result.hpp"

@@ -30,7 +30,8 @@ nlohmann::json arguments_of(JSCValue* args) {
   for (auto& [name, member] : json.items()) {
     if (member.is_object() && member.size() == 1 && member.contains(kBytesKey) && member[kBytesKey].is_string()) {
       gsize size = 0;
-      GCharPtr decoded(reinterpret_cast<char*>(g_base64_decode(member[kBytesKey].get_ref<const std::string&>().c_str(), &size)));
+      GCharPtr decoded(
+          reinterpret_cast<char*>(g_base64_decode(member[kBytesKey].get_ref<const std::string&>().c_str(), &size)));
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(decoded.get());
       member = nlohmann::json::binary_t(std::vector<std::uint8_t>(bytes, bytes + size));
     }
@@ -60,8 +61,7 @@ nlohmann::json with_bytes_encoded(const nlohmann::json& value) {
 }
 
 GObjectPtr<JSCValue> to_js(JSCContext* context, const nlohmann::json& value) {
-  const std::string text =
-      with_bytes_encoded(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string text = with_bytes_encoded(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   auto js = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
   if (!js) return GObjectPtr<JSCValue>::adopt(jsc_value_new_null(context));
   return js;
@@ -79,9 +79,8 @@ class PendingReply {
   PendingReply& operator=(const PendingReply&) = delete;
 
   static std::shared_ptr<PendingReply> create(WebKitScriptMessageReply* reply, JSCContext* context) {
-    return std::shared_ptr<PendingReply>(new PendingReply(reply, context), [](PendingReply* pending) {
-      run_on_main([pending] { delete pending; });
-    });
+    return std::shared_ptr<PendingReply>(new PendingReply(reply, context),
+                                         [](PendingReply* pending) { run_on_main([pending] { delete pending; }); });
   }
 
   void resolve(const nlohmann::json& value) {
@@ -104,8 +103,8 @@ struct ScriptBridge::Impl {
   const CommandRegistry& commands;
   gulong handler_id = 0;
 
-  static gboolean on_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
-                             WebKitScriptMessageReply* reply, gpointer data) {
+  static gboolean on_message(WebKitUserContentManager* /*manager*/, JSCValue* message, WebKitScriptMessageReply* reply,
+                             gpointer data) {
     auto* self = static_cast<Impl*>(data);
     auto pending = PendingReply::create(reply, jsc_value_get_context(message));
     // Nothing thrown here may unwind into WebKit: the call is rejected instead.
@@ -147,7 +146,8 @@ struct ScriptBridge::Impl {
 
 ScriptBridge::ScriptBridge(WebKitWebView* view, std::string window_label, std::string relay_source,
                            const AccessPolicy& policy, const CommandRegistry& commands)
-    : impl_(std::make_unique<Impl>(Impl{GObjectPtr<WebKitWebView>::retain(view), std::move(window_label), policy, commands})) {
+    : impl_(std::make_unique<Impl>(
+          Impl{GObjectPtr<WebKitWebView>::retain(view), std::move(window_label), policy, commands})) {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName, kWorldName);
   const std::string signal = std::string("script-message-with-reply-received::") + kHandlerName;
@@ -155,9 +155,9 @@ ScriptBridge::ScriptBridge(WebKitWebView* view, std::string window_label, std::s
 
   const std::string pattern = policy.origin() + "/*";
   const char* allow_list[] = {pattern.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      relay_source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kWorldName, allow_list, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new_for_world(relay_source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorldName, allow_list, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }

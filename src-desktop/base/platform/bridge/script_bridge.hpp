@@ -2,9 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/bridge/access_policy.hpp"
 #include "platform/bridge/command_registry.hpp"

@@ -15,8 +15,7 @@ namespace {
 // than the one of the system ICU (72, Unicode 15). Each entry is one known
 // difference; the test fails when an entry starts passing, so the table shrinks
 // with ICU upgrades.
-const std::set<std::string> kExpectedUrlFailures = {
-};
+const std::set<std::string> kExpectedUrlFailures = {};
 const std::set<std::string> kExpectedToAsciiFailures = {
     "look\u180Eout.net",  // U+180E is ignored from Unicode 16 on; disallowed before
     "look\u206Bout.net",  // U+206B likewise

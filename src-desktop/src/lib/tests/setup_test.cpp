@@ -38,8 +38,8 @@ class NamedPlugin final : public platform::Plugin {
 TEST(SetupStep, FailuresAreReportedToTheCallerInsteadOfEndingTheProcess) {
   FakeApp app;
   std::filesystem::path salt;
-  const shell_desktop::VaultPluginFactory factory = [&salt](const std::filesystem::path& path)
-      -> platform::Result<std::unique_ptr<platform::Plugin>> {
+  const shell_desktop::VaultPluginFactory factory =
+      [&salt](const std::filesystem::path& path) -> platform::Result<std::unique_ptr<platform::Plugin>> {
     salt = path;
     return std::unique_ptr<platform::Plugin>(std::make_unique<NamedPlugin>());
   };
@@ -49,11 +49,11 @@ TEST(SetupStep, FailuresAreReportedToTheCallerInsteadOfEndingTheProcess) {
   EXPECT_EQ(unresolved->report, "nao foi possivel resolver app_local_data_dir: no home");
   EXPECT_TRUE(app.registered.empty());
 
-  auto refused = shell_desktop::setup_app_with(app, std::filesystem::path("/data/app"),
-                                               [](const std::filesystem::path&)
-                                                   -> platform::Result<std::unique_ptr<platform::Plugin>> {
-                                                 return platform::make_error("no sodium");
-                                               });
+  auto refused = shell_desktop::setup_app_with(
+      app, std::filesystem::path("/data/app"),
+      [](const std::filesystem::path&) -> platform::Result<std::unique_ptr<platform::Plugin>> {
+        return platform::make_error("no sodium");
+      });
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(refused->report, "Failed to setup app: no sodium");
 

@@ -99,8 +99,8 @@ TEST(CacheFallback, BelievesEveryNetworkAnswerAndStoresOnly2xx) {
 
 TEST(CacheFallback, NetworkFailureUsesTheDiskCopyOrKeepsTheNetworkMessage) {
   FakeCache with_copy{CachedEntry{{203, "text/css"}, "cached"}};
-  const auto from_disk = mfe_proxy::resolve_with_cache_fallback(
-      platform::make_error("mfeproxy: fetch falhou: offline"), with_copy.reader(), with_copy.writer());
+  const auto from_disk = mfe_proxy::resolve_with_cache_fallback(platform::make_error("mfeproxy: fetch falhou: offline"),
+                                                                with_copy.reader(), with_copy.writer());
   ASSERT_TRUE(from_disk.ok());
   EXPECT_EQ(from_disk.value().status, 203);
   EXPECT_EQ(from_disk.value().content_type, "text/css");
@@ -208,7 +208,8 @@ std::string stderr_of_unprivileged(const std::function<void()>& work) {
   ::close(pipe_fds[1]);
   std::string out;
   char buffer[512];
-  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(got));
+  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<size_t>(got));
   ::close(pipe_fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -217,12 +218,13 @@ std::string stderr_of_unprivileged(const std::function<void()>& work) {
 
 TEST_F(DiskCacheTest, ReadOnlyDirectoryLogsOneMetaLineAndWritesNothing) {
   fs::permissions(root_.parent_path(), fs::perms::others_exec, fs::perm_options::add);
-  fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const std::string logged = stderr_of_unprivileged(
-      [&] { mfe_proxy::write_disk_cache(root_, "k", {200, "application/javascript"}, "body"); });
-  EXPECT_EQ(logged, "mfeproxy: falha ao gravar cache meta \"" + (root_ / "k.meta.json").string() +
-                        "\": Permission denied\n");
+  fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  const std::string logged = stderr_of_unprivileged([&] {
+    mfe_proxy::write_disk_cache(root_, "k", {200, "application/javascript"}, "body");
+  });
+  EXPECT_EQ(logged,
+            "mfeproxy: falha ao gravar cache meta \"" + (root_ / "k.meta.json").string() + "\": Permission denied\n");
   EXPECT_TRUE(files_in(root_).empty());
 }
 

@@ -19,7 +19,7 @@ TEST(ValidateRequest, AdmitsAllowedTargetsAsTheirNormalisedUrl) {
       {"mfeproxy://proxy/https%3A%2F%2Fcdn.tavrion.com.br%2Fapp%2FremoteEntry.js",
        "https://cdn.tavrion.com.br/app/remoteEntry.js"},
       {"mfeproxy://proxy///https%3A%2F%2Fcdn.tavrion.com.br%2Fx.js", "https://cdn.tavrion.com.br/x.js"},
-      {"mfeproxy://proxy/https://cdn.tavrion.com.br/x.js", "https://cdn.tavrion.com.br/x.js"},  // unencoded
+      {"mfeproxy://proxy/https://cdn.tavrion.com.br/x.js", "https://cdn.tavrion.com.br/x.js"},    // unencoded
       {"mfeproxy://other-authority/https%3A%2F%2Ftavrion.com.br%2F", "https://tavrion.com.br/"},  // suffix itself
       {"mfeproxy://proxy/HTTPS%3A%2F%2FA.Tavrion-Staging.com.br%3A8443%2Fa", "https://a.tavrion-staging.com.br:8443/a"},
       // An unencoded "?" ends the request path; only an encoded query reaches the target.
@@ -69,8 +69,8 @@ TEST(ValidateRequest, RejectsWithTheStatusAndTextOfTheFirstFailingCheck) {
 }
 
 TEST(ValidateRequest, AcceptsANulByteAsValidUtf8) {
-  const auto result = mfe_proxy::validate_request("mfeproxy://proxy/https%3A%2F%2Fcdn.tavrion.com.br%2Fa%00b",
-                                                  kAllowList);
+  const auto result =
+      mfe_proxy::validate_request("mfeproxy://proxy/https%3A%2F%2Fcdn.tavrion.com.br%2Fa%00b", kAllowList);
   ASSERT_TRUE(std::holds_alternative<url::Url>(result));
   EXPECT_EQ(std::get<url::Url>(result).href(), "https://cdn.tavrion.com.br/a%00b");
 }

@@ -20,9 +20,7 @@ TEST(CrashBudget, MoreThanThreeCrashesWithinAMinuteExceedIt) {
       {{0, 1, 2}, false},        // three are recovered
       {{0, 1, 2, 3}, true},      // the fourth within the minute is one too many
       {{0, 20, 40, 60}, false},  // the first has left the window
-      {{0, 59, 59, 59}, true},
-      {{0, 30, 61, 62, 63}, true},
-      {{0, 100, 200, 300, 400}, false},
+      {{0, 59, 59, 59}, true},  {{0, 30, 61, 62, 63}, true}, {{0, 100, 200, 300, 400}, false},
   };
   for (const auto& c : cases) {
     CrashBudget budget(3, seconds(60));

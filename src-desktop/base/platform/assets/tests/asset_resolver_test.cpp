@@ -18,7 +18,8 @@ struct Fixture {
       std::string out(BrotliEncoderMaxCompressedSize(raw.size()) + 16, '\0');
       std::size_t size = out.size();
       BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
-                            reinterpret_cast<const uint8_t*>(raw.data()), &size, reinterpret_cast<uint8_t*>(out.data()));
+                            reinterpret_cast<const uint8_t*>(raw.data()), &size,
+                            reinterpret_cast<uint8_t*>(out.data()));
       out.resize(size);
       blobs.push_back(out);
       assets.push_back({path, reinterpret_cast<const uint8_t*>(blobs.back().data()), size, raw.size()});
@@ -38,11 +39,16 @@ TEST(AssetResolver, ResolutionOrder) {
     const char* request;
     const char* expected;
   } cases[] = {
-      {"/bundle.js", "/bundle.js"},           {"/about", "/about.html"},
-      {"/docs", "/docs/index.html"},          {"/docs/", "/docs/index.html"},
-      {"/", "/index.html"},                   {"/login", "/index.html"},
-      {"/deep/client/route", "/index.html"},  {"/space%20name.txt", "/space name.txt"},
-      {"/bundle%2Ejs", "/bundle.js"},         {"", "/index.html"},
+      {"/bundle.js", "/bundle.js"},
+      {"/about", "/about.html"},
+      {"/docs", "/docs/index.html"},
+      {"/docs/", "/docs/index.html"},
+      {"/", "/index.html"},
+      {"/login", "/index.html"},
+      {"/deep/client/route", "/index.html"},
+      {"/space%20name.txt", "/space name.txt"},
+      {"/bundle%2Ejs", "/bundle.js"},
+      {"", "/index.html"},
   };
   for (const auto& c : cases) {
     const auto* asset = platform::resolve_asset(fixture.table(), c.request);

@@ -33,7 +33,8 @@ TEST(AccessPolicy, GrantsOnlyListedCommandsToTheMainWindowOnItsOwnOrigin) {
       {"host_name", "main", "", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(kPolicy.check(c.command, {c.window, c.uri}).ok(), c.allowed) << c.command << " " << c.window << " " << c.uri;
+    EXPECT_EQ(kPolicy.check(c.command, {c.window, c.uri}).ok(), c.allowed)
+        << c.command << " " << c.window << " " << c.uri;
   }
 }
 

@@ -55,7 +55,8 @@ Result<void> write_user_entry(const AppConfig& config, const std::filesystem::pa
   for (const auto& scheme : config.deep_link_schemes) mime_types += "x-scheme-handler/" + scheme + ";";
   std::ofstream out(entry, std::ios::trunc);
   out << "[Desktop Entry]\nType=Application\nName=" << config.product_name << "\nExec=" << quoted.get()
-      << " %u\nTerminal=false\nNoDisplay=true\nMimeType=" << mime_types << "\n" << kWrittenAtStartKey << "=true\n";
+      << " %u\nTerminal=false\nNoDisplay=true\nMimeType=" << mime_types << "\n"
+      << kWrittenAtStartKey << "=true\n";
   if (!out) return make_error("deep link: cannot write " + entry.string());
   return {};
 }

@@ -74,7 +74,8 @@ void on_finished(GObject* source, GAsyncResult* result, gpointer data) {
   if (exchange->left_scope) return exchange->responder.reject("redirect outside the allowed scope");
   if (error && exchange->deadline->expired()) return exchange->responder.reject("connection timed out");
   if (error) {
-    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return exchange->responder.reject("Request canceled");
+    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+      return exchange->responder.reject("Request canceled");
     return exchange->responder.reject(error->message);
   }
   SoupMessage* message = exchange->message.get();
@@ -105,9 +106,11 @@ void start_fetch(const std::shared_ptr<FetchPlugin::State>& state, const Json& a
   if (!target) return responder.reject(target.error());
   auto scoped = check_fetch_scope(target.value(), state->suffixes);
   if (!scoped) return responder.reject(scoped.error());
-  const std::string method = args.contains("method") && args["method"].is_string() ? args["method"].get<std::string>() : "GET";
+  const std::string method =
+      args.contains("method") && args["method"].is_string() ? args["method"].get<std::string>() : "GET";
   if (auto valid = check_method(method); !valid) return responder.reject(valid.error());
-  const std::int64_t rid = args.contains("rid") && args["rid"].is_number_integer() ? args["rid"].get<std::int64_t>() : 0;
+  const std::int64_t rid =
+      args.contains("rid") && args["rid"].is_number_integer() ? args["rid"].get<std::int64_t>() : 0;
 
   std::vector<std::pair<std::string, std::string>> header_list;
   if (args.contains("headers") && args["headers"].is_array()) {
@@ -136,7 +139,11 @@ void start_fetch(const std::shared_ptr<FetchPlugin::State>& state, const Json& a
   auto cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
   const std::uint64_t id = state->next_id++;
   state->in_flight.emplace(id, InFlight{rid, cancellable});
-  auto* exchange = new Exchange{state, id, message, cancellable, std::move(responder),
+  auto* exchange = new Exchange{state,
+                                id,
+                                message,
+                                cancellable,
+                                std::move(responder),
                                 std::make_unique<ConnectDeadline>(message.get(), cancellable.get(), kConnectTimeout)};
   g_signal_connect(message.get(), "restarted", G_CALLBACK(on_restarted), exchange);
   soup_session_send_and_read_async(state->session.get(), message.get(), G_PRIORITY_DEFAULT, cancellable.get(),
@@ -155,9 +162,9 @@ FetchPlugin::~FetchPlugin() {
 }
 
 Result<CommandTable> FetchPlugin::init(App& app) {
-  state_->session = GObjectPtr<SoupSession>::adopt(soup_session_new_with_options(
-      "max-conns", kMaxConnections, "max-conns-per-host", kMaxConnectionsPerHost, "timeout", kIdleTimeoutSeconds,
-      nullptr));
+  state_->session = GObjectPtr<SoupSession>::adopt(
+      soup_session_new_with_options("max-conns", kMaxConnections, "max-conns-per-host", kMaxConnectionsPerHost,
+                                    "timeout", kIdleTimeoutSeconds, nullptr));
   state_->suffixes = app.config().fetch_scope_suffixes;
   if (extra_ca_file_) {
     auto authorities = ExtraAuthorities::load(*extra_ca_file_);
@@ -166,9 +173,8 @@ Result<CommandTable> FetchPlugin::init(App& app) {
   }
   auto state = state_;
   return CommandTable{"http",
-                      {{"http.fetch", [state](const Json& args, Responder responder) {
-                          start_fetch(state, args, std::move(responder));
-                        }},
+                      {{"http.fetch", [state](const Json& args,
+                                              Responder responder) { start_fetch(state, args, std::move(responder)); }},
                        {"http.fetch_cancel", [state](const Json& args, Responder responder) {
                           if (args.contains("rid") && args["rid"].is_number_integer()) {
                             const auto rid = args["rid"].get<std::int64_t>();

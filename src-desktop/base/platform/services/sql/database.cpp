@@ -90,7 +90,7 @@ Result<void> Database::run(std::string_view sql, const nlohmann::json& params, O
 Database::~Database() = default;
 
 Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& file,
-                                                std::chrono::milliseconds deadline) {
+                                                 std::chrono::milliseconds deadline) {
   sqlite3* raw = nullptr;
   const int status =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

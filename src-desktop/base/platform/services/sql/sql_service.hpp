@@ -4,10 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/result.hpp"
 #include "platform/services/sql/database.hpp"

@@ -1,6 +1,5 @@
 #include "platform/services/vault/snapshot.hpp"
 
-
 namespace platform::vault {
 namespace {
 

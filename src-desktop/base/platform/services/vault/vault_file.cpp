@@ -56,8 +56,8 @@ Result<KdfParams> read_header(std::span<const std::uint8_t> file) {
   if (!std::equal(kMagic.begin(), kMagic.end(), file.begin())) return make_error("not a vault file");
   if (file[8] != kFormatVersion) return make_error("unsupported vault format version " + std::to_string(file[8]));
   if (file[9] != kArgon2id || file[10] != 0 || file[11] != 0) return make_error("unsupported vault key derivation");
-  const KdfParams params{.iterations = get_u32(&file[12]), .memory_kib = get_u32(&file[16]),
-                         .parallelism = get_u32(&file[20])};
+  const KdfParams params{
+      .iterations = get_u32(&file[12]), .memory_kib = get_u32(&file[16]), .parallelism = get_u32(&file[20])};
   if (!within(params.iterations, kLowest.iterations, kHighest.iterations) ||
       !within(params.memory_kib, kLowest.memory_kib, kHighest.memory_kib) ||
       !within(params.parallelism, kLowest.parallelism, kHighest.parallelism)) {
@@ -66,8 +66,7 @@ Result<KdfParams> read_header(std::span<const std::uint8_t> file) {
   return params;
 }
 
-std::vector<std::uint8_t> seal(const KeyBuffer& key, const KdfParams& params,
-                                std::span<const std::uint8_t> snapshot) {
+std::vector<std::uint8_t> seal(const KeyBuffer& key, const KdfParams& params, std::span<const std::uint8_t> snapshot) {
   const auto header = encode_header(params);
   std::vector<std::uint8_t> file(kHeaderSize + kNonceSize + snapshot.size() + kTagSize);
   std::copy(header.begin(), header.end(), file.begin());
@@ -86,8 +85,8 @@ Result<SecretBytes> unseal(const KeyBuffer& key, std::span<const std::uint8_t> f
   const std::span<const std::uint8_t> sealed = file.subspan(kHeaderSize + kNonceSize);
   SecretBytes snapshot(sealed.size() - kTagSize);
   unsigned long long snapshot_size = 0;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(snapshot.data(), &snapshot_size, nullptr, sealed.data(),
-                                                 sealed.size(), file.data(), kHeaderSize, nonce, key.data()) != 0) {
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(snapshot.data(), &snapshot_size, nullptr, sealed.data(), sealed.size(),
+                                                 file.data(), kHeaderSize, nonce, key.data()) != 0) {
     return make_error("vault cannot be decrypted: wrong password or salt, or the file is damaged");
   }
   snapshot.resize(snapshot_size);

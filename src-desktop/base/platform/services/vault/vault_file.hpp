@@ -31,8 +31,7 @@ namespace platform::vault {
 Result<KdfParams> read_header(std::span<const std::uint8_t> file);
 
 // Encrypts `snapshot` under `key` and returns the complete file contents.
-std::vector<std::uint8_t> seal(const KeyBuffer& key, const KdfParams& params,
-                                std::span<const std::uint8_t> snapshot);
+std::vector<std::uint8_t> seal(const KeyBuffer& key, const KdfParams& params, std::span<const std::uint8_t> snapshot);
 
 // Authenticates and decrypts a complete file.
 Result<SecretBytes> unseal(const KeyBuffer& key, std::span<const std::uint8_t> file);

@@ -20,7 +20,6 @@ namespace platform::vault {
 // and `reserved` (the salt file, which a vault save would overwrite).
 // Symbolic links are not followed: the check is on the normalised text.
 Result<std::filesystem::path> resolve_vault_path(const std::filesystem::path& local_data_dir,
-                                                 std::string_view requested,
-                                                 const std::filesystem::path& reserved);
+                                                 std::string_view requested, const std::filesystem::path& reserved);
 
 }  // namespace platform::vault

@@ -61,7 +61,8 @@ Result<std::vector<std::uint8_t>> value_bytes(const Json& args) {
   if (value.is_array()) {
     std::vector<std::uint8_t> bytes;
     for (const auto& item : value) {
-      if (!item.is_number_unsigned() || item.get<unsigned>() > 255) return make_error("invalid args `value`: not bytes");
+      if (!item.is_number_unsigned() || item.get<unsigned>() > 255)
+        return make_error("invalid args `value`: not bytes");
       bytes.push_back(static_cast<std::uint8_t>(item.get<unsigned>()));
     }
     return bytes;

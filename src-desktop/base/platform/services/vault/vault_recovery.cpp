@@ -36,8 +36,8 @@ Result<fs::path> set_aside(const fs::path& file, const std::string& stamp) {
 }  // namespace
 
 Result<OpenedVault> open_or_recover(const fs::path& local_data_dir, std::string_view requested_path_or_name,
-                                    std::string_view password, const fs::path& salt_path,
-                                    const VaultOptions& options, std::chrono::system_clock::time_point now) {
+                                    std::string_view password, const fs::path& salt_path, const VaultOptions& options,
+                                    std::chrono::system_clock::time_point now) {
   auto opened = Vault::open(local_data_dir, requested_path_or_name, password, salt_path, options);
   if (opened) return OpenedVault{std::move(opened).value(), std::nullopt};
 

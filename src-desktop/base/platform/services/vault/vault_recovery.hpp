@@ -13,9 +13,9 @@ namespace platform::vault {
 
 // What was set aside so that an unreadable vault no longer blocks the terminal.
 struct Recovery {
-  std::string reason;                    // why the vault could not be opened
-  std::filesystem::path kept_vault;      // empty when there was no vault file
-  std::filesystem::path kept_salt;       // empty when the salt file was kept in place
+  std::string reason;                // why the vault could not be opened
+  std::filesystem::path kept_vault;  // empty when there was no vault file
+  std::filesystem::path kept_salt;   // empty when the salt file was kept in place
 };
 
 struct OpenedVault {
@@ -29,9 +29,9 @@ struct OpenedVault {
 // file of the wrong size likewise; an empty vault is started, and one line on
 // stderr says what happened. A path that is refused, or a file that cannot
 // even be read from disk, stays an error: nothing is moved then.
-Result<OpenedVault> open_or_recover(const std::filesystem::path& local_data_dir, std::string_view requested_path_or_name,
-                                    std::string_view password, const std::filesystem::path& salt_path,
-                                    const VaultOptions& options = {},
+Result<OpenedVault> open_or_recover(const std::filesystem::path& local_data_dir,
+                                    std::string_view requested_path_or_name, std::string_view password,
+                                    const std::filesystem::path& salt_path, const VaultOptions& options = {},
                                     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace platform::vault

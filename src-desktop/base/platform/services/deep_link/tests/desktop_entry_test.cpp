@@ -1,11 +1,11 @@
-#include "platform/services/deep_link/desktop_entry.hpp"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/services/deep_link/desktop_entry.hpp"
 
 namespace {
 

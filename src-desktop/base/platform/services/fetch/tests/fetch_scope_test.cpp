@@ -14,17 +14,17 @@ TEST(FetchScope, AdmitsHttpsOnTheVendorDomainsOnly) {
       {"https://api.tavrion.com.br/device/v1/pair", true},
       {"https://tavrion.com.br/", true},
       {"https://a.b.tavrion-staging.com.br/x?y#z", true},
-      {"HTTPS://API.TAVRION.COM.BR/path", true},              // scheme and host are lower-cased
-      {"https://api.tavrion.com.br:8443/path", true},         // a port does not matter
-      {"https://api.tavrion.com.br./path", false},            // a trailing dot is another host
-      {"https://eviltavrion.com.br/", false},                 // no dot before the suffix
+      {"HTTPS://API.TAVRION.COM.BR/path", true},       // scheme and host are lower-cased
+      {"https://api.tavrion.com.br:8443/path", true},  // a port does not matter
+      {"https://api.tavrion.com.br./path", false},     // a trailing dot is another host
+      {"https://eviltavrion.com.br/", false},          // no dot before the suffix
       {"https://tavrion.com.br.evil.example/", false},
-      {"https://tavrion.com.br@evil.example/", false},        // userinfo trick: the host is evil.example
+      {"https://tavrion.com.br@evil.example/", false},  // userinfo trick: the host is evil.example
       {"https://evil.example/@api.tavrion.com.br", false},
-      {"https://evil.example\\@api.tavrion.com.br", false},   // backslash is a path separator
+      {"https://evil.example\\@api.tavrion.com.br", false},  // backslash is a path separator
       {"http://api.tavrion.com.br/", false},
       {"wss://api.tavrion.com.br/", false},
-      {"https://xn--tavrin-zwa.com.br/", false},              // an IDN look-alike
+      {"https://xn--tavrin-zwa.com.br/", false},  // an IDN look-alike
       {"https://api.tavrión.com.br/", false},
       {"https://API.tavrion.com.br%2e/", false},
       {"not a url", false},

@@ -1,6 +1,6 @@
-#include "platform/services/path_ops/path_ops.hpp"
-
 #include <gtest/gtest.h>
+
+#include "platform/services/path_ops/path_ops.hpp"
 
 namespace path_ops = platform::path_ops;
 

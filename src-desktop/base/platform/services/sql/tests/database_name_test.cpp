@@ -1,8 +1,8 @@
-#include "platform/services/sql/database_name.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/services/sql/database_name.hpp"
 
 namespace platform::sql {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/services/sql/sql_service.hpp"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,6 +7,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/services/sql/sql_service.hpp"
 
 namespace platform::sql {
 namespace {
@@ -89,8 +89,9 @@ TEST_F(SqlServiceTest, CacheCapabilityStatementsWork) {
   }
   EXPECT_EQ(select_ok(kCacheDb, "SELECT value FROM cache WHERE collection = $1 AND key = $2;", {"parity-test", "b"}),
             (json{{{"value", "43"}}}));
-  EXPECT_EQ(select_ok(kCacheDb, "SELECT key, value FROM cache WHERE collection = $1 ORDER BY key ASC;", {"parity-test"}),
-            (json{{{"key", "a"}, {"value", "{\"hello\":\"world\"}"}}, {{"key", "b"}, {"value", "43"}}}));
+  EXPECT_EQ(
+      select_ok(kCacheDb, "SELECT key, value FROM cache WHERE collection = $1 ORDER BY key ASC;", {"parity-test"}),
+      (json{{{"key", "a"}, {"value", "{\"hello\":\"world\"}"}}, {{"key", "b"}, {"value", "43"}}}));
 
   auto one = service_.execute(kCacheDb, "DELETE FROM cache WHERE collection = $1 AND key = $2;", {"parity-test", "a"});
   ASSERT_TRUE(one);
@@ -140,7 +141,8 @@ TEST_F(SqlServiceTest, JsonValuesMapToSqliteTypesAndBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in.dump());
-    EXPECT_EQ(select_ok(kCacheDb, "SELECT $1 AS v, typeof($1) AS t;", json::array({c.in})), (json{{{"v", c.out}, {"t", c.type}}}));
+    EXPECT_EQ(select_ok(kCacheDb, "SELECT $1 AS v, typeof($1) AS t;", json::array({c.in})),
+              (json{{{"v", c.out}, {"t", c.type}}}));
   }
 }
 

@@ -1,8 +1,8 @@
-#include "platform/services/vault/vault_path.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/services/vault/vault_path.hpp"
 
 namespace platform::vault {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/services/vault/vault_recovery.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/services/vault/vault_recovery.hpp"
 #include "temp_dir.hpp"
 
 namespace platform::vault {
@@ -33,10 +32,12 @@ class VaultRecovery : public ::testing::Test {
  protected:
   fs::path salt() const { return dir_.path() / "tavrion-pairing.salt"; }
   fs::path vault() const { return dir_.path() / kVaultName; }
-  const std::chrono::system_clock::time_point kNoon = std::chrono::sys_days{std::chrono::year{2026} / 12 / 15} + std::chrono::hours{12};
+  const std::chrono::system_clock::time_point kNoon =
+      std::chrono::sys_days{std::chrono::year{2026} / 12 / 15} + std::chrono::hours{12};
 
   Result<OpenedVault> open() const {
-    return open_or_recover(dir_.path(), kVaultName, kPassword, salt(), VaultOptions{.kdf_for_new_vault = kFastKdf}, kNoon);
+    return open_or_recover(dir_.path(), kVaultName, kPassword, salt(), VaultOptions{.kdf_for_new_vault = kFastKdf},
+                           kNoon);
   }
 
   // A saved vault holding a pairing, as after a first pairing.
@@ -62,9 +63,25 @@ TEST_F(VaultRecovery, AnUnreadableVaultIsSetAsideAndPairingWorksAgain) {
   };
   const std::vector<Case> cases = {
       {"salt deleted", [&] { fs::remove(salt()); }, false},
-      {"salt of the wrong size", [&] { write_all(salt(), {1, 2, 3}); }, true},
-      {"vault truncated", [&] { auto b = read_all(vault()); b.resize(b.size() / 2); write_all(vault(), b); }, false},
-      {"vault tampered with", [&] { auto b = read_all(vault()); b[b.size() - 3] ^= 0x40; write_all(vault(), b); }, false},
+      {"salt of the wrong size",
+       [&] {
+         write_all(salt(), {1, 2, 3});
+       },
+       true},
+      {"vault truncated",
+       [&] {
+         auto b = read_all(vault());
+         b.resize(b.size() / 2);
+         write_all(vault(), b);
+       },
+       false},
+      {"vault tampered with",
+       [&] {
+         auto b = read_all(vault());
+         b[b.size() - 3] ^= 0x40;
+         write_all(vault(), b);
+       },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

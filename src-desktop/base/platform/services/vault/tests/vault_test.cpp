@@ -1,5 +1,3 @@
-#include "platform/services/vault/vault.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/vault/vault.hpp"
 #include "temp_dir.hpp"
 
 namespace platform::vault {
@@ -169,11 +168,13 @@ TEST_F(VaultTest, RefusesFilesItCannotAuthenticate) {
       {"empty file", truncate_to(0), kPassword, "truncated"},
       {"header only", truncate_to(24), kPassword, "truncated"},
       {"last byte cut", truncate_to(original.size() - 1), kPassword, "cannot be decrypted"},
-      {"huge memory cost", [&] {
+      {"huge memory cost",
+       [&] {
          auto bytes = original;
          bytes[16] = bytes[17] = bytes[18] = bytes[19] = 0xff;
          write_all(vault_path(), bytes);
-       }, kPassword, "out of range"},
+       },
+       kPassword, "out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
