@@ -113,7 +113,7 @@ describe('ShellLayoutRenderer', () => {
       throw new Error('config quebrada');
     });
     const { container, rerender } = frame({
-      topBar: { visible: true, slots: [slot('test-boom'), slot('brand', 'default', { label: 'Marca' })] },
+      topBar: { visible: true, slots: [slot('test-boom'), slot('brand', 'default', { nodes: [{ type: 'text', text: 'Marca' }] })] },
       main: { visible: true, slots: [slot('stack', 'vertical', {}, [slot('test-boom', 'x'), slot('mfe-container')])] },
     });
     expect(container.querySelectorAll('[data-slot-error]')).toHaveLength(2);
