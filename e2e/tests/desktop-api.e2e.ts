@@ -264,10 +264,10 @@ describe('access control over every command', () => {
     expect(await app.session.execute('return window.__aclReplies')).toEqual([]);
   });
 
-  test('a page of another origin gets no answer for any command', async () => {
-    await app.session.navigate('data:text/html,<title>other</title>');
-    expect(await app.session.executeAsync(batch, HOST_COMMAND_NAMES, false)).toEqual({});
-    await app.session.navigate('app://localhost/index.html');
-    await app.waitForTitle((title) => title === APP_TITLE, 'the application page again');
+  test('a page of another origin is never shown, so none of the commands is reachable from one', async () => {
+    const page = await app.session.url();
+    await app.session.execute(`location = 'data:text/html,<title>other</title>';`);
+    await app.session.waitFor(async () => app.driver.stderr.includes('[window] navigation refused: data:text/html'), 'the refusal');
+    expect(await app.session.url()).toBe(page);
   });
 });
