@@ -4,7 +4,8 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-export const REMOTES_DIST = fileURLToPath(new URL('../../remotes/dist/', import.meta.url));
+// From the module's own path: under a browser-like test environment `URL` is not Node's.
+export const REMOTES_DIST = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'remotes', 'dist') + path.sep;
 export const REMOTES_PATH = '/mfe';
 
 const FOLDER = /^[a-z0-9][a-z0-9-]*$/;
