@@ -36,7 +36,8 @@ describe('web layer start-up', () => {
     expect(running.stdout).not.toMatch(/\[webview:(error|window-error|unhandledrejection)\]/);
   });
 
-  test('the shell provides its nine singletons in the share scope "default"', async () => {
+  // The nine shared libraries of every remote, plus the desktop API so that the page has one bridge.
+  test('the shell provides its singletons in the share scope "default"', async () => {
     const running = await launchWith(VALID_DISTRIBUTION);
     await rootTextWith(running, 'Brenko PDV');
     const shared = await running.session.execute<Record<string, string[]>>(
@@ -54,6 +55,7 @@ describe('web layer start-up', () => {
       '@mfe/functional-form': ['0.0.1'],
       '@mfe/shell-messages': ['0.0.1'],
       '@mfe/storefront-telemetry': ['0.0.1'],
+      '@mfe/desktop': ['0.0.1'],
     });
   });
 
