@@ -1,10 +1,10 @@
 import type { CSSProperties } from 'react';
 
+import { isRecord } from '@mfe/interface';
+
 import type { SectionPosition, SemanticTag } from './types';
 
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
+export { isRecord };
 
 export function asRecord(value: unknown): Record<string, unknown> {
   return isRecord(value) ? value : {};
