@@ -90,8 +90,10 @@ async function editContacts() {
     </FormHarness>,
   );
   await screen.findByTestId('embedded-contacts-value-phone');
+  // Type labels arrive with the definitions catalog, which may land after the rows.
+  const removeEmail = await screen.findByRole('button', { name: 'Remover E-mail' });
   fireEvent.change(screen.getByTestId('embedded-contacts-value-phone'), { target: { value: '2222' } });
-  fireEvent.click(screen.getByRole('button', { name: 'Remover E-mail' }));
+  fireEvent.click(removeEmail);
   await screen.findByRole('option', { name: 'CPF' });
   fireEvent.change(screen.getByTestId('embedded-contacts-new-type'), { target: { value: 'cpf' } });
   fireEvent.change(screen.getByTestId('embedded-contacts-new-value'), { target: { value: '123' } });
@@ -134,8 +136,7 @@ describe('embedded array bound to the selected record', () => {
         <ContactsOf id="c-1" />
       </FormHarness>,
     );
-    await screen.findAllByTestId('embedded-contacts-value-phone');
-    fireEvent.click(screen.getByRole('button', { name: 'Remover E-mail' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Remover E-mail' }));
     fireEvent.click(await screen.findByTestId('embedded-contacts-save'));
     expect((await screen.findByTestId('embedded-contacts-message')).textContent).toContain('phone');
     expect(writesMade()).toEqual([]);
