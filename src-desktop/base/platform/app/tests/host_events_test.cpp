@@ -14,8 +14,10 @@ TEST(HostEvents, TargetsPickTheListenersOfOneWindowOrOfAnyWindow) {
   HostEvents events;
   std::vector<std::string> calls;
   events.listen("caixa:venda", [&](const Json&) { calls.push_back("any"); });
-  events.listen("caixa:venda", [&](const Json&) { calls.push_back("main"); }, "main");
-  events.listen("caixa:venda", [&](const Json&) { calls.push_back("other"); }, "other");
+  events.listen(
+      "caixa:venda", [&](const Json&) { calls.push_back("main"); }, "main");
+  events.listen(
+      "caixa:venda", [&](const Json&) { calls.push_back("other"); }, "other");
   events.listen("caixa:gaveta", [&](const Json&) { calls.push_back("gaveta"); });
 
   struct Case {

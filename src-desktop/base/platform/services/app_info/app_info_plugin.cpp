@@ -56,11 +56,11 @@ struct AppInfoPlugin::State {
   void start_focus() {
     GtkWindow* window = main_window();
     if (window == nullptr) return;
-    focus.connect(window, "notify::is-active", G_CALLBACK(+[](GtkWindow* w, GParamSpec*, gpointer data) {
-                    static_cast<State*>(data)->app->emit("app://focus",
-                                                         Json{{"focused", gtk_window_is_active(w) != FALSE}});
-                  }),
-                  this);
+    focus.connect(
+        window, "notify::is-active", G_CALLBACK(+[](GtkWindow* w, GParamSpec*, gpointer data) {
+          static_cast<State*>(data)->app->emit("app://focus", Json{{"focused", gtk_window_is_active(w) != FALSE}});
+        }),
+        this);
   }
 
   // Listeners belong to the document that registered them.

@@ -121,12 +121,14 @@ Result<NativeImage> NativeImage::decode(std::span<const std::uint8_t> bytes) {
   const guint8* pixels = gdk_pixbuf_read_pixels(with_alpha.get());
   const auto row = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> rgba(row * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) std::memcpy(rgba.data() + row * y, pixels + static_cast<std::size_t>(stride) * y, row);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(rgba.data() + row * y, pixels + static_cast<std::size_t>(stride) * y, row);
   return NativeImage(std::move(rgba), width, height);
 }
 
 Result<NativeImage> NativeImage::from_rgba(std::vector<std::uint8_t> rgba, int width, int height) {
-  if (width <= 0 || height <= 0) return make_error("invalid image size: " + std::to_string(width) + "x" + std::to_string(height));
+  if (width <= 0 || height <= 0)
+    return make_error("invalid image size: " + std::to_string(width) + "x" + std::to_string(height));
   if (width > kMaxSide || height > kMaxSide) return make_error(too_large(width, height));
   const auto expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   if (rgba.size() != expected) {

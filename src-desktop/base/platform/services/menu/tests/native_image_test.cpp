@@ -46,9 +46,27 @@ Bytes png_header(std::uint32_t width, std::uint32_t height) {
 
 // A JPEG with an application segment before its frame header announcing `width` x `height`.
 Bytes jpeg_header(std::uint16_t width, std::uint16_t height) {
-  return {0xff, 0xd8, 0xff, 0xe0, 0, 4, 'J', 'F',  0xff, 0xc0, 0, 11, 8, static_cast<std::uint8_t>(height >> 8),
-          static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width),
-          1, 1, 0x11, 0};
+  return {0xff,
+          0xd8,
+          0xff,
+          0xe0,
+          0,
+          4,
+          'J',
+          'F',
+          0xff,
+          0xc0,
+          0,
+          11,
+          8,
+          static_cast<std::uint8_t>(height >> 8),
+          static_cast<std::uint8_t>(height),
+          static_cast<std::uint8_t>(width >> 8),
+          static_cast<std::uint8_t>(width),
+          1,
+          1,
+          0x11,
+          0};
 }
 
 TEST(NativeImage, APngKeepsItsStraightAlphaAndBecomesNetworkOrderArgb) {
@@ -84,7 +102,8 @@ TEST(NativeImage, BadOrOversizedBytesAreRefusedWithTheReason) {
       {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "unsupported image format: only PNG and JPEG are accepted"},
       {"png too wide", png_header(5000, 16), "image too large: 5000x16 (at most 2048x2048)"},
       {"png of no pixels", png_header(0, 16), "invalid image size: 0x16"},
-      {"png without a header", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, "invalid image: no size in its header"},
+      {"png without a header", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'},
+       "invalid image: no size in its header"},
       {"jpeg too tall", jpeg_header(16, 40000), "image too large: 16x40000 (at most 2048x2048)"},
       {"jpeg without a frame", Bytes{0xff, 0xd8, 0xff, 0xe0, 0, 4, 'J', 'F'}, "invalid image: no size in its header"},
       {"over the byte limit", huge, "image data too large: 16777217 bytes (at most 16777216)"},
