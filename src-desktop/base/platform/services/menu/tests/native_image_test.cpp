@@ -89,7 +89,8 @@ TEST(NativeImage, AJpegDecodesOpaque) {
 
 TEST(NativeImage, BadOrOversizedBytesAreRefusedWithTheReason) {
   Bytes truncated = encode("png", kPixels, 2, 1);
-  truncated.resize(truncated.size() - 20);
+  // The header and the start of the pixel data; none of the pixels.
+  truncated.resize(41);
   Bytes huge(NativeImage::kMaxEncodedBytes + 1, 0);
   huge[0] = 0x89;
   struct Case {
