@@ -186,8 +186,11 @@ describe('window', () => {
     const before = value<{ width: number; height: number }>(await app.invoke('window.inner_size'));
     value(await app.invoke('window.maximize'));
     await app.session.waitFor(async () => value<boolean>(await app.invoke('window.is_maximized')) || undefined, 'maximised');
-    const maximised = value<{ width: number; height: number }>(await app.invoke('window.inner_size'));
-    expect(maximised.width).toBeGreaterThan(before.width);
+    // The window manager sets the state before the new size arrives.
+    await app.session.waitFor(async () => {
+      const maximised = value<{ width: number; height: number }>(await app.invoke('window.inner_size'));
+      return maximised.width > before.width || undefined;
+    }, 'the maximised size');
     value(await app.invoke('window.toggle_maximize'));
     await app.session.waitFor(async () => !value<boolean>(await app.invoke('window.is_maximized')) || undefined, 'restored');
     expect(await app.invoke('window.is_resizable')).toEqual({ ok: true, value: true });
