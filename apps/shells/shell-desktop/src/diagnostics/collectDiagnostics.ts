@@ -59,7 +59,7 @@ export async function collectDiagnostics(identity: PairedIdentity): Promise<Diag
       themeId: identity.themeId,
       layoutId: identity.layoutId,
       deviceId: deviceIdOf(identity),
-      deviceTokenExpiresAt: expiryOf(getDeviceToken()),
+      deviceTokenExpiresAt: expiryOf(getDeviceToken() ?? identity.credentials.accessToken),
       operatorId: operator ? getOperatorId() : null,
       operatorSessionExpiresAt: operator ? expiryOf(getCurrentToken()) : null,
     },
