@@ -9,7 +9,7 @@ export const REMOTES_DIST = path.join(path.dirname(fileURLToPath(import.meta.url
 export const REMOTES_PATH = '/mfe';
 
 const FOLDER = /^[a-z0-9][a-z0-9-]*$/;
-const FILE = /^[A-Za-z0-9][A-Za-z0-9._-]*\.js$/;
+const FILE = /^[A-Za-z0-9_][A-Za-z0-9._-]*\.js$/;
 // The federation manifest: the list of a remote's chunks that terminals fetch while online.
 const MANIFEST = 'mf-manifest.json';
 
