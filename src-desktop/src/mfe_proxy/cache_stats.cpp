@@ -51,7 +51,10 @@ CacheStats read_cache_stats(const std::filesystem::path& dir) {
 
 nlohmann::json cache_stats_json(const CacheStats& stats) {
   const auto time = [](const std::optional<int64_t>& ms) { return ms ? nlohmann::json(*ms) : nlohmann::json(nullptr); };
-  return {{"entries", stats.entries}, {"bytes", stats.bytes}, {"oldest", time(stats.oldest_ms)}, {"newest", time(stats.newest_ms)}};
+  return {{"entries", stats.entries},
+          {"bytes", stats.bytes},
+          {"oldest", time(stats.oldest_ms)},
+          {"newest", time(stats.newest_ms)}};
 }
 
 }  // namespace mfe_proxy

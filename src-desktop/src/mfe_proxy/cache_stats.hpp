@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 namespace mfe_proxy {
 
