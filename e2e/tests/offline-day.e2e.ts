@@ -276,6 +276,13 @@ describe('a day at the till', () => {
         'the indicator back online',
         SLOW,
       );
+      // The keyboard route to the same screen: the accepted heartbeat is on the report.
+      await offline.session.execute(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'D', ctrlKey: true, shiftKey: true, bubbles: true }));`);
+      const after = await diagnosticsReport(offline);
+      expect(after).toContain('Estado: online');
+      expect(after).not.toContain('Último heartbeat aceito: —');
+      await offline.session.execute(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));`);
+      await offline.session.waitFor(async () => (!(await present(offline, '[data-testid="diagnostics-screen"]')) ? true : undefined), 'Esc closing the screen', SLOW);
       expect(await fatalText(offline)).toBeNull();
       expect(await present(offline, '[data-testid="paired-app"][data-operator="authenticated"] [data-testid="user-badge"]')).toBe(true);
       expect(backend.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length).toBe(salesBefore);
