@@ -12,6 +12,7 @@ export type {
   HostHeaders,
   ImageSource,
   MenuItem,
+  MfeCacheStats,
   Monitor,
   Position,
   ResourceId,
