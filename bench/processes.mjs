@@ -42,14 +42,22 @@ export function children(pid) {
   return descendants(pid).filter((child) => parentOf(child) === pid);
 }
 
-/** Gone, or a zombie that only waits for its parent to collect it. */
-function ended(pid) {
+function statFields(pid) {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2).startsWith('Z');
+    return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
   } catch {
-    return true;
+    return null;
   }
+}
+
+/** The process's start time (clock ticks after boot): a pid used again by a later process has another. */
+const startTime = (pid) => statFields(pid)?.[19] ?? null;
+
+/** Gone, a zombie that only waits for its parent to collect it, or its pid now another process's. */
+function ended(pid, started) {
+  const fields = statFields(pid);
+  return fields === null || fields[0] === 'Z' || fields[19] !== started;
 }
 
 function signal(pid, name) {
@@ -67,26 +75,32 @@ function signal(pid, name) {
  * What is still running after `graceMs` is killed.
  */
 export async function endProcessTree(roots, { graceMs = 15000 } = {}) {
-  const pids = new Set();
+  const tree = new Map();
+  const note = (pid) => {
+    if (tree.has(pid)) return;
+    const started = startTime(pid);
+    if (started !== null) tree.set(pid, started);
+  };
   for (const root of roots) {
     if (root === undefined) continue;
-    pids.add(root);
-    for (const pid of descendants(root)) pids.add(pid);
+    note(root);
+    for (const pid of descendants(root)) note(pid);
   }
   for (const root of roots) if (root !== undefined) signal(root, 'SIGTERM');
+  const running = () => [...tree].filter(([pid, started]) => !ended(pid, started)).map(([pid]) => pid);
   const waitAll = async (deadline) => {
     while (Date.now() < deadline) {
       // Processes started while the tree was ending are waited for too.
-      for (const pid of [...pids]) for (const child of descendants(pid)) pids.add(child);
-      if ([...pids].every(ended)) return true;
+      for (const pid of running()) for (const child of descendants(pid)) note(child);
+      if (running().length === 0) return true;
       await sleep(25);
     }
     return false;
   };
   if (await waitAll(Date.now() + graceMs)) return;
-  for (const pid of pids) if (!ended(pid)) signal(pid, 'SIGKILL');
+  for (const pid of running()) signal(pid, 'SIGKILL');
   if (!(await waitAll(Date.now() + 5000))) {
-    throw new Error(`processes still running after SIGKILL: ${[...pids].filter((pid) => !ended(pid)).join(' ')}`);
+    console.warn(`bench: processes still running after SIGKILL: ${running().join(' ')}`);
   }
 }
 
