@@ -16,6 +16,7 @@ export type {
   Size,
   SqlExecuteResult,
   SqlRow,
+  SqlStatement,
 } from './commands';
 export { DesktopError, type DesktopErrorKind } from './errors';
 export * as app from './app';
