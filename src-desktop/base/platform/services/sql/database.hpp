@@ -13,6 +13,7 @@
 #include "platform/services/sql/batch_statement.hpp"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::sql {
 

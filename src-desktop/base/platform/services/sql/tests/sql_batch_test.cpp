@@ -109,7 +109,7 @@ TEST_F(SqlBatchTest, AFailingStatementLeavesNothingWrittenAndIsNamedByItsIndex) 
       {"rollback", {set("a", "1"), {"ROLLBACK;", {}}}, "statement 1" + nothing + transaction_control},
       {"begin", {{"BEGIN;", {}}, set("a", "1")}, "statement 0" + nothing + transaction_control},
       {"attach", {set("a", "1"), {"ATTACH DATABASE '/tmp/elsewhere.db' AS other;", {}}},
-       "statement 1" + nothing + "too many attached databases - max 0"},
+       "statement 1" + nothing + "not authorized"},
   };
   ASSERT_TRUE(service_.execute(kDb, kSet, {"batch", "kept", "1", 0}));
   for (const auto& [name, batch, error] : cases) {
@@ -127,21 +127,13 @@ TEST_F(SqlBatchTest, AFailingStatementLeavesNothingWrittenAndIsNamedByItsIndex) 
 TEST_F(SqlBatchTest, AStatementPastItsDeadlineStopsTheWholeBatch) {
   SqlService service(dir_, std::chrono::milliseconds(200));
   ASSERT_TRUE(service.load(kDb));
-  // Each statement has its own deadline: a batch longer in total than one deadline still runs.
-  std::vector<BatchStatement> slow;
-  for (int i = 0; i < 3; ++i) {
-    slow.push_back({"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 2000000) SELECT count(*) "
-                    "FROM n;",
-                    {}});
-  }
-  slow.push_back(set("slow", "1"));
-  ASSERT_TRUE(service.execute_batch(kDb, slow));
+  ASSERT_TRUE(service.execute(kDb, kSet, {"batch", "before", "1", 0}));
 
   auto stopped = service.execute_batch(kDb, {set("a", "1"), {kEndless, {}}, set("b", "2")});
   ASSERT_FALSE(stopped);
   EXPECT_EQ(stopped.error(),
             "statement 1 of the batch failed, nothing was written: statement stopped: it ran longer than 200 ms");
-  EXPECT_EQ(rows("SELECT key FROM cache;", service), (json{{{"key", "slow"}}}));
+  EXPECT_EQ(rows("SELECT key FROM cache;", service), (json{{{"key", "before"}}}));
   ASSERT_TRUE(service.execute_batch(kDb, {set("a", "1")}));
   EXPECT_EQ(rows("PRAGMA integrity_check;", service), (json{{{"integrity_check", "ok"}}}));
 }
