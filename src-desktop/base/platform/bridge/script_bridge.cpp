@@ -60,8 +60,21 @@ nlohmann::json with_bytes_encoded(const nlohmann::json& value) {
   return value;
 }
 
+bool holds_binary(const nlohmann::json& value) {
+  if (value.is_binary()) return true;
+  if (!value.is_structured()) return false;
+  for (const auto& member : value) {
+    if (holds_binary(member)) return true;
+  }
+  return false;
+}
+
 GObjectPtr<JSCValue> to_js(JSCContext* context, const nlohmann::json& value) {
-  const std::string text = with_bytes_encoded(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Most answers carry no bytes: they are written as they are, without a rebuilt copy.
+  const auto write = [](const nlohmann::json& plain) {
+    return plain.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  const std::string text = holds_binary(value) ? write(with_bytes_encoded(value)) : write(value);
   auto js = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
   if (!js) return GObjectPtr<JSCValue>::adopt(jsc_value_new_null(context));
   return js;
@@ -138,7 +151,14 @@ struct ScriptBridge::Impl {
     auto args_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "args"));
     nlohmann::json args = arguments_of(args_value.get());
     Responder responder(
-        [pending](const nlohmann::json& value) { run_on_main([pending, value] { pending->resolve(value); }); },
+        [pending](const nlohmann::json& value) {
+          // Answers given on the main context (queued commands answer there) need no copy of the value.
+          if (g_main_context_is_owner(g_main_context_default())) {
+            pending->resolve(value);
+            return;
+          }
+          run_on_main([pending, value] { pending->resolve(value); });
+        },
         [pending](const std::string& error) { run_on_main([pending, error] { pending->reject(error); }); });
     commands.dispatch(name, args, std::move(responder));
   }

@@ -210,7 +210,8 @@ Result<void> Database::run_batch_statements(const std::vector<BatchStatement>& s
     const std::int64_t total_before = sqlite3_total_changes64(db);
     if (auto stepped = step_to_end(statement.get(), kNoRows); !stepped) return failed(stepped.error());
     const bool changed = sqlite3_total_changes64(db) != total_before;
-    results.push_back({.rows_affected = changed ? sqlite3_changes64(db) : 0, .last_insert_id = sqlite3_last_insert_rowid(db)});
+    results.push_back(
+        {.rows_affected = changed ? sqlite3_changes64(db) : 0, .last_insert_id = sqlite3_last_insert_rowid(db)});
   }
   return {};
 }

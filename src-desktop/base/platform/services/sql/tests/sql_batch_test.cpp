@@ -19,9 +19,11 @@ constexpr const char* kDb = "sqlite:tavrion-cache.db";
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS cache (collection TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
     "updated_at INTEGER NOT NULL, PRIMARY KEY (collection, key));";
-constexpr const char* kSet = "INSERT OR REPLACE INTO cache (collection, key, value, updated_at) VALUES ($1, $2, $3, $4);";
+constexpr const char* kSet =
+    "INSERT OR REPLACE INTO cache (collection, key, value, updated_at) VALUES ($1, $2, $3, $4);";
 constexpr const char* kCount = "SELECT count(*) AS n FROM cache;";
-constexpr const char* kEndless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n;";
+constexpr const char* kEndless =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n;";
 
 fs::path make_config_dir() {
   const char* base = std::getenv("SHELL_TEST_TMP");
@@ -99,16 +101,19 @@ TEST_F(SqlBatchTest, AFailingStatementLeavesNothingWrittenAndIsNamedByItsIndex) 
     std::string error;
   };
   const Case cases[] = {
-      {"constraint", {set("a", "1"), set("b", "2"), set("c", nullptr)},
+      {"constraint",
+       {set("a", "1"), set("b", "2"), set("c", nullptr)},
        "statement 2" + nothing + "NOT NULL constraint failed: cache.value"},
       {"syntax", {set("a", "1"), {"INSERT INTO cache VALUES (", {}}}, "statement 1" + nothing + "incomplete input"},
       {"parameters", {set("a", "1"), {kSet, {"batch", "b"}}}, "statement 1" + nothing + "no value for $3 (2 given)"},
-      {"two statements", {set("a", "1"), {"SELECT 1; SELECT 2;", {}}},
+      {"two statements",
+       {set("a", "1"), {"SELECT 1; SELECT 2;", {}}},
        "statement 1" + nothing + "only one SQL statement may be run per call"},
       {"commit", {set("a", "1"), {"COMMIT;", {}}, set("b", "2")}, "statement 1" + nothing + transaction_control},
       {"rollback", {set("a", "1"), {"ROLLBACK;", {}}}, "statement 1" + nothing + transaction_control},
       {"begin", {{"BEGIN;", {}}, set("a", "1")}, "statement 0" + nothing + transaction_control},
-      {"attach", {set("a", "1"), {"ATTACH DATABASE '/tmp/elsewhere.db' AS other;", {}}},
+      {"attach",
+       {set("a", "1"), {"ATTACH DATABASE '/tmp/elsewhere.db' AS other;", {}}},
        "statement 1" + nothing + "not authorized"},
   };
   ASSERT_TRUE(service_.execute(kDb, kSet, {"batch", "kept", "1", 0}));
@@ -167,7 +172,8 @@ TEST_F(SqlBatchTest, RefusesBadInput) {
     ASSERT_FALSE(parsed);
     EXPECT_EQ(parsed.error(), error);
   }
-  auto parsed = batch_statements_of(json::array({{{"query", "SELECT $1;"}, {"values", {1}}}, {{"query", "SELECT 2;"}}}));
+  auto parsed =
+      batch_statements_of(json::array({{{"query", "SELECT $1;"}, {"values", {1}}}, {{"query", "SELECT 2;"}}}));
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ(parsed.value()[0].params, json::array({1}));
   EXPECT_EQ(parsed.value()[1].params, json::array());
