@@ -36,8 +36,20 @@ type PageFigures = {
   batchMs: number[] | null;
 };
 
+// As @mfe/desktop's invoke sends a call: arguments as JSON text when the build's
+// relay reads them so, else as an object (the landed page library).
 const SCRIPT = `${PAGE_INVOKE}
 const [sql, calls, rounds, done] = arguments;
+const call = (cmd, args) => !sql.textArgs ? invoke(cmd, args) : new Promise((resolve, reject) => {
+  const id = 'bench-' + Math.random();
+  window.addEventListener('message', function onMessage(event) {
+    const data = event.data;
+    if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
+    window.removeEventListener('message', onMessage);
+    data.ok ? resolve(data.value) : reject(new Error(data.error));
+  });
+  window.postMessage({ type: 'brenko:invoke', id, cmd, argsJson: JSON.stringify(args) }, '*');
+});
 const db = 'sqlite:bench-batch.db';
 const key = (i) => 'mfe_layout_theme__layout' + i;
 const groupsOf50 = async (call) => {
@@ -50,32 +62,32 @@ const groupsOf50 = async (call) => {
   return means;
 };
 (async () => {
-  await invoke('sql.load', { db });
-  await invoke('sql.execute', { db, query: sql.create, values: [] });
-  for (let i = 0; i < 100; i++) await invoke('sql.execute', { db, query: sql.upsert, values: [key(i), sql.value, i] });
-  for (let i = 0; i < 20; i++) await invoke('deep_link.get_current', {});
-  const floorUs = await groupsOf50(() => invoke('deep_link.get_current', {}));
+  await call('sql.load', { db });
+  await call('sql.execute', { db, query: sql.create, values: [] });
+  for (let i = 0; i < 100; i++) await call('sql.execute', { db, query: sql.upsert, values: [key(i), sql.value, i] });
+  for (let i = 0; i < 20; i++) await call('deep_link.get_current', {});
+  const floorUs = await groupsOf50(() => call('deep_link.get_current', {}));
   const selectUs = await groupsOf50(async (i) => {
-    const rows = await invoke('sql.select', { db, query: sql.select, values: [key(i)] });
+    const rows = await call('sql.select', { db, query: sql.select, values: [key(i)] });
     if (!Array.isArray(rows) || rows.length !== 1) throw new Error('unexpected rows: ' + JSON.stringify(rows));
   });
   const perCallMs = [];
   for (let round = 0; round < Math.min(rounds, 7); round++) {
     const started = performance.now();
-    await invoke('sql.execute', { db, query: 'BEGIN;', values: [] });
-    for (let i = 0; i < 1000; i++) await invoke('sql.execute', { db, query: sql.upsert, values: [key(i), sql.value, round] });
-    await invoke('sql.execute', { db, query: 'COMMIT;', values: [] });
+    await call('sql.execute', { db, query: 'BEGIN;', values: [] });
+    for (let i = 0; i < 1000; i++) await call('sql.execute', { db, query: sql.upsert, values: [key(i), sql.value, round] });
+    await call('sql.execute', { db, query: 'COMMIT;', values: [] });
     perCallMs.push(performance.now() - started);
   }
   let batchMs = null;
-  const probe = await invoke('sql.batch', { db, statements: [] }).then(() => true, () => false);
+  const probe = await call('sql.batch', { db, statements: [] }).then(() => true, () => false);
   if (probe) {
     batchMs = [];
     for (let round = 0; round < rounds; round++) {
       const started = performance.now();
       const statements = [];
       for (let i = 0; i < 1000; i++) statements.push({ query: sql.upsert, values: [key(i), sql.value, round] });
-      const results = await invoke('sql.batch', { db, statements });
+      const results = await call('sql.batch', { db, statements });
       if (!Array.isArray(results) || results.length !== 1000) throw new Error('unexpected batch answer');
       batchMs.push(performance.now() - started);
     }
@@ -90,7 +102,7 @@ afterAll(async () => {
 });
 
 /** Launches `binary` (the build under test when absent) and measures it from its page. */
-async function measure(binary: string | undefined): Promise<PageFigures> {
+async function measure(binary: string | undefined, textArgs: boolean): Promise<PageFigures> {
   const underTest = process.env.SHELL_E2E_BINARY;
   if (binary) process.env.SHELL_E2E_BINARY = binary;
   let app: RunningApp;
@@ -104,7 +116,7 @@ async function measure(binary: string | undefined): Promise<PageFigures> {
   await app.session.setScriptTimeout(600000);
   const figures = await app.session.executeAsync<PageFigures>(
     SCRIPT,
-    { create: CREATE, upsert: UPSERT, select: SELECT, value: VALUE },
+    { create: CREATE, upsert: UPSERT, select: SELECT, value: VALUE, textArgs },
     calls,
     rounds(15),
   );
@@ -127,8 +139,8 @@ const summary = (figures: PageFigures) => ({
 test('SQL bridge: 1,000 inserts in one batch and a small select, against native SQLite', async () => {
   const loadBefore = loadAverage();
   const compare = process.env.BENCH_COMPARE_APP;
-  const before = compare ? summary(await measure(compare)) : null;
-  const after = summary(await measure(undefined));
+  const before = compare ? summary(await measure(compare, false)) : null;
+  const after = summary(await measure(undefined, true));
   const native = await nativeMedians('sql_bench');
   const nativeSelectUs = native?.BM_SelectOneRow_Native;
   const nativeInsertMs = native?.BM_Insert1000InTransaction_Native ? native.BM_Insert1000InTransaction_Native / 1000 : undefined;
@@ -152,6 +164,14 @@ test('SQL bridge: 1,000 inserts in one batch and a small select, against native 
   const line = (name: string, value: number | null, note: string) =>
     console.log(`RATIO ${name} ${value ?? 'n/a'} goal ${GOAL} ${note}`.trimEnd());
   const was = (value: number | null | undefined) => (before ? `before ${value ?? 'n/a'}` : '');
-  line('sql.insert-1000', ratios(after).insert1000Batch, `sql.batch vs native; one call per insert: ${ratios(after).insert1000PerCall} ${before ? was(ratios(before).insert1000PerCall) : ''}`);
-  line('sql.select', ratios(after).select, `one call vs native; bridge floor alone ${ratios(after).bridgeFloorOverNativeSelect} ${was(before && ratios(before).select)}`);
+  line(
+    'sql.insert-1000',
+    ratios(after).insert1000Batch,
+    `one sql.batch call vs native; one call per insert ${ratios(after).insert1000PerCall}, ${was(ratios(before ?? after).insert1000PerCall)}`,
+  );
+  line(
+    'sql.select',
+    ratios(after).select,
+    `one call vs native; the bridge floor alone ${ratios(after).bridgeFloorOverNativeSelect}, ${was(ratios(before ?? after).select)}`,
+  );
 });

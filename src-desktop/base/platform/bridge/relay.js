@@ -70,7 +70,11 @@
     if (data === null || typeof data !== 'object' || data.type !== 'brenko:invoke') return;
     const id = data.id;
     Promise.resolve()
-      .then(() => handler.postMessage({ cmd: wellFormed(String(data.cmd)), args: JSON.stringify(encodeArgs(data.args === undefined ? {} : data.args)) }))
+      .then(() => {
+        // The page sends arguments as JSON text when they hold no bytes.
+        const args = typeof data.argsJson === 'string' ? JSON.parse(data.argsJson) : data.args;
+        return handler.postMessage({ cmd: wellFormed(String(data.cmd)), args: JSON.stringify(encodeArgs(args === undefined ? {} : args)) });
+      })
       .then(
         (value) => reply({ type: 'brenko:reply', id, ok: true, value: decodeValue(JSON.parse(value)) }),
         (error) => reply({ type: 'brenko:reply', id, ok: false, error: String((error && error.message) || error) }),
