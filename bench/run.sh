@@ -13,6 +13,8 @@
 #                  and `cat` of a 1 MiB file (hyperfine)
 #   mfeproxy-load  200 concurrent mfeproxy requests from the page vs direct curl
 #   bridges        SQL and fetch bridges from the page vs the same work in C++
+#   sql-batch      1,000 inserts as one sql.batch call and a small select from the
+#                  page vs native SQLite; BENCH_COMPARE_APP is measured as "before"
 #   hostile        hung module and fetch requests, a 50 MB SQL blob, an endless query
 #
 # BENCH_RUNS (start-up runs), BENCH_ROUNDS, BENCH_CALLS, BENCH_MFE_BODY_KIB tune
@@ -30,7 +32,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges hostile)
+[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges sql-batch hostile)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -86,8 +88,11 @@ run_part() {
     bridges)
       build_native && page_bench bridges
       ;;
+    sql-batch)
+      build_native && page_bench sql-batch
+      ;;
     *)
-      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bridges, hostile)" >&2
+      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bridges, sql-batch, hostile)" >&2
       return 2
       ;;
   esac

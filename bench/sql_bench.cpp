@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/sql/sql_service.hpp"
 #include "service_bench_dir.hpp"
@@ -106,6 +107,25 @@ void BM_Insert1000InTransaction_Service(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_Insert1000InTransaction_Service)->Unit(benchmark::kMillisecond);
+
+// The same 1,000 upserts as one batch of the service (what sql.batch runs).
+void BM_Insert1000Batch_Service(benchmark::State& state) {
+  BenchDir dir("sql-bench");
+  SqlService service(dir.path());
+  service.load(kDb);
+  service.execute(kDb, kCreate, json::array());
+  std::int64_t round = 0;
+  for (auto _ : state) {
+    std::vector<platform::sql::BatchStatement> batch;
+    batch.reserve(1000);
+    for (int i = 0; i < 1000; ++i) batch.push_back({kUpsert, {key_of(i), kValue, round}});
+    auto done = service.execute_batch(kDb, batch);
+    if (!done) state.SkipWithError(done.error().c_str());
+    ++round;
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Insert1000Batch_Service)->Unit(benchmark::kMillisecond);
 
 void BM_Insert1000InTransaction_Native(benchmark::State& state) {
   BenchDir dir("sql-bench");

@@ -40,3 +40,44 @@ describe('SQL bridge limits', () => {
     expect(row).toEqual({ kind: '[object Uint8Array]', bytes: [0, 255, 16], empty: '[object Uint8Array]0', text: 'x' });
   });
 });
+
+describe('SQL batch', () => {
+  const create = { query: 'CREATE TABLE IF NOT EXISTS batch_e2e (id INTEGER PRIMARY KEY, name TEXT NOT NULL);', values: [] };
+  const insert = (id: number, name: string | null) => ({ query: 'INSERT INTO batch_e2e (id, name) VALUES ($1, $2);', values: [id, name] });
+  const names = async () => app.invoke('sql.select', { db, query: 'SELECT id, name FROM batch_e2e ORDER BY id;', values: [] }, 60000);
+
+  test('several statements in one call through the window are kept together, with one result each', async () => {
+    const rows = Array.from({ length: 200 }, (_, i) => insert(i + 1, `linha ${i + 1} ção ☕`));
+    const outcome = await app.invoke('sql.batch', { db, statements: [create, ...rows] }, 60000);
+    expect(outcome).toMatchObject({ ok: true });
+    const results = (outcome as { value: { rowsAffected: number; lastInsertId: number }[] }).value;
+    expect(results).toHaveLength(201);
+    expect(results[0]).toEqual({ rowsAffected: 0, lastInsertId: 0 });
+    expect(results[200]).toEqual({ rowsAffected: 1, lastInsertId: 200 });
+    const stored = await names();
+    expect(stored).toMatchObject({ ok: true });
+    expect((stored as { value: unknown[] }).value).toHaveLength(200);
+    expect((stored as { value: unknown[] }).value[199]).toEqual({ id: 200, name: 'linha 200 ção ☕' });
+  });
+
+  test('a failing statement rolls the whole batch back, is named by its index, and the database stays usable', async () => {
+    const before = await names();
+    expect(await app.invoke('sql.batch', { db, statements: [insert(1001, 'a'), insert(1002, 'b'), insert(1003, null)] }, 60000)).toEqual({
+      ok: false,
+      error: 'statement 2 of the batch failed, nothing was written: NOT NULL constraint failed: batch_e2e.name',
+    });
+    expect(await app.invoke('sql.batch', { db, statements: [insert(1001, 'a'), { query: 'COMMIT;', values: [] }] }, 60000)).toEqual({
+      ok: false,
+      error: 'statement 1 of the batch failed, nothing was written: a batch runs in a transaction of its own; BEGIN, COMMIT and ROLLBACK cannot be part of it',
+    });
+    expect(await app.invokeUnchecked('sql.batch', { db, statements: 'SELECT 1;' }, 60000)).toEqual({
+      ok: false,
+      error: 'invalid args: statements must be an array of {query, values}',
+    });
+    expect(await names()).toEqual(before);
+    expect(await app.invoke('sql.batch', { db, statements: [insert(1001, 'depois')] }, 60000)).toEqual({
+      ok: true,
+      value: [{ rowsAffected: 1, lastInsertId: 1001 }],
+    });
+  });
+});

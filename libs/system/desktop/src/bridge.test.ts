@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test } from 'vitest';
 
-import { onHostEvent } from './bridge';
+import { invoke, onHostEvent } from './bridge';
 import { DesktopError } from './errors';
 import { listen } from './events';
 
@@ -53,5 +53,28 @@ describe('listen', () => {
     off();
     hostEvent('menu://activated', { id: 'fechar' });
     expect(seen).toEqual([{ id: 'abrir' }]);
+  });
+});
+
+describe('invoke', () => {
+  test('arguments go to the relay as JSON text, or as they are when they carry bytes', async () => {
+    const sent: unknown[] = [];
+    const relay = (event: MessageEvent) => {
+      const data = event.data as (Invoke & Record<string, unknown>) | undefined;
+      if (!data || data.type !== 'brenko:invoke') return;
+      sent.push('argsJson' in data ? ['text', JSON.parse(data.argsJson as string)] : ['as is', data.args]);
+      window.dispatchEvent(new MessageEvent('message', { data: { type: 'brenko:reply', id: data.id, ok: true, value: true }, source: window, origin: window.location.origin }));
+    };
+    window.addEventListener('message', relay);
+    stop = () => window.removeEventListener('message', relay);
+
+    const statements = [{ query: 'INSERT INTO t VALUES ($1);', values: ['ção ☕'] }];
+    await expect(invoke('sql.batch', { db: 'sqlite:x.db', statements })).resolves.toBe(true);
+    const value = new Uint8Array([1, 2]);
+    await expect(invoke('vault.insert', { vault: 'v', client: 'c', key: 'k', value })).resolves.toBe(true);
+    expect(sent).toEqual([
+      ['text', { db: 'sqlite:x.db', statements }],
+      ['as is', { vault: 'v', client: 'c', key: 'k', value }],
+    ]);
   });
 });

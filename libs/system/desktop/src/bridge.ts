@@ -45,6 +45,22 @@ function ensureListening(): void {
   window.addEventListener('message', onMessage);
 }
 
+const isBytes = (value: unknown) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+
+/**
+ * Arguments without bytes travel to the relay as JSON text: every listener of
+ * the window then receives one string instead of rebuilding the whole graph of
+ * objects. Bytes, and what JSON cannot write, go as they are.
+ */
+function wireArgs(args: object): { args: object } | { argsJson: string } {
+  if (Object.values(args).some(isBytes)) return { args };
+  try {
+    return { argsJson: JSON.stringify(args) };
+  } catch {
+    return { args };
+  }
+}
+
 /** Arguments may be left out only by commands that take none. */
 // eslint-disable-next-line @typescript-eslint/no-empty-object-type -- "every member optional" is spelled {} extends T
 type ArgsParameter<K extends HostCommandName> = {} extends HostCommandArgs<K>
@@ -57,7 +73,7 @@ export function invoke<K extends HostCommandName>(cmd: K, ...[args]: ArgsParamet
   const id = nextId++;
   return new Promise<HostCommandResult<K>>((resolve, reject) => {
     pending.set(id, { command: cmd, resolve: resolve as (value: unknown) => void, reject });
-    window.postMessage({ type: 'brenko:invoke', id, cmd, args: args ?? {} }, window.location.origin);
+    window.postMessage({ type: 'brenko:invoke', id, cmd, ...wireArgs(args ?? {}) }, window.location.origin);
   });
 }
 

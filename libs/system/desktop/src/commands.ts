@@ -28,6 +28,12 @@ export interface SqlExecuteResult {
 
 export type SqlRow = Record<string, unknown>;
 
+/** One statement of an SQL batch; its parameters are written $1, $2, … */
+export interface SqlStatement {
+  query: string;
+  values?: readonly unknown[];
+}
+
 export interface Position {
   x: number;
   y: number;
@@ -115,6 +121,8 @@ export interface HostCommands {
   'sql.load': Command<{ db: string }, string>;
   'sql.execute': Command<{ db: string; query: string; values: unknown[] }, SqlExecuteResult>;
   'sql.select': Command<{ db: string; query: string; values: unknown[] }, SqlRow[]>;
+  // All-or-nothing in one transaction; one result per statement, in order.
+  'sql.batch': Command<{ db: string; statements: SqlStatement[] }, SqlExecuteResult[]>;
   'sql.close': Command<{ db: string }, boolean>;
 
   // `recovered`: why an unreadable vault file was set aside and an empty one started; null otherwise.
@@ -222,6 +230,7 @@ const names = {
   'sql.load': true,
   'sql.execute': true,
   'sql.select': true,
+  'sql.batch': true,
   'sql.close': true,
   'vault.initialize': true,
   'vault.create_client': true,

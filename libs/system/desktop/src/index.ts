@@ -20,6 +20,7 @@ export type {
   SqlExecuteResult,
   TrayIconSource,
   SqlRow,
+  SqlStatement,
 } from './commands';
 export { DesktopError, type DesktopErrorKind } from './errors';
 export * as app from './app';

@@ -4,7 +4,8 @@
 // iframe, a popup) are ignored. Bytes (typed arrays, array buffers) among the
 // top-level members of a call, and anywhere in an answer, travel as
 // {"$bytes": base64}: the native reply path would otherwise rebuild them
-// element by element.
+// element by element. Arguments and answers cross as JSON text: one string is
+// far cheaper to carry between the processes than the graph of objects it writes.
 (() => {
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.brenkoHost;
   if (!handler) return;
@@ -69,9 +70,13 @@
     if (data === null || typeof data !== 'object' || data.type !== 'brenko:invoke') return;
     const id = data.id;
     Promise.resolve()
-      .then(() => handler.postMessage({ cmd: wellFormed(String(data.cmd)), args: encodeArgs(data.args === undefined ? {} : data.args) }))
+      .then(() => {
+        // The page sends arguments as JSON text when they hold no bytes.
+        const args = typeof data.argsJson === 'string' ? JSON.parse(data.argsJson) : data.args;
+        return handler.postMessage({ cmd: wellFormed(String(data.cmd)), args: JSON.stringify(encodeArgs(args === undefined ? {} : args)) });
+      })
       .then(
-        (value) => reply({ type: 'brenko:reply', id, ok: true, value: decodeValue(value) }),
+        (value) => reply({ type: 'brenko:reply', id, ok: true, value: decodeValue(JSON.parse(value)) }),
         (error) => reply({ type: 'brenko:reply', id, ok: false, error: String((error && error.message) || error) }),
       );
   });

@@ -23,9 +23,20 @@ nlohmann::json to_json(JSCValue* value) {
 // values, and binary values of a result are written back that way, at any depth.
 constexpr const char* kBytesKey = "$bytes";
 
+// The relay sends the arguments as JSON text.
+nlohmann::json parse_arguments(JSCValue* args) {
+  if (args == nullptr) return nullptr;
+  if (jsc_value_is_string(args)) {
+    GCharPtr text(jsc_value_to_string(args));
+    if (!text) return nullptr;
+    return nlohmann::json::parse(text.get(), nullptr, /*allow_exceptions=*/false);
+  }
+  if (jsc_value_is_object(args)) return to_json(args);
+  return nullptr;
+}
+
 nlohmann::json arguments_of(JSCValue* args) {
-  if (args == nullptr || !jsc_value_is_object(args)) return nlohmann::json::object();
-  nlohmann::json json = to_json(args);
+  nlohmann::json json = parse_arguments(args);
   if (!json.is_object()) return nlohmann::json::object();
   for (auto& [name, member] : json.items()) {
     if (member.is_object() && member.size() == 1 && member.contains(kBytesKey) && member[kBytesKey].is_string()) {
@@ -60,11 +71,23 @@ nlohmann::json with_bytes_encoded(const nlohmann::json& value) {
   return value;
 }
 
+bool holds_binary(const nlohmann::json& value) {
+  if (value.is_binary()) return true;
+  if (!value.is_structured()) return false;
+  for (const auto& member : value) {
+    if (holds_binary(member)) return true;
+  }
+  return false;
+}
+
 GObjectPtr<JSCValue> to_js(JSCContext* context, const nlohmann::json& value) {
-  const std::string text = with_bytes_encoded(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  auto js = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
-  if (!js) return GObjectPtr<JSCValue>::adopt(jsc_value_new_null(context));
-  return js;
+  // Most answers carry no bytes: they are written as they are, without a rebuilt copy.
+  const auto write = [](const nlohmann::json& plain) {
+    return plain.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  const std::string text = holds_binary(value) ? write(with_bytes_encoded(value)) : write(value);
+  // The relay parses the text.
+  return GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context, text.c_str()));
 }
 
 // One call's reply and script context. Both are main-thread objects: the
@@ -138,7 +161,14 @@ struct ScriptBridge::Impl {
     auto args_value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "args"));
     nlohmann::json args = arguments_of(args_value.get());
     Responder responder(
-        [pending](const nlohmann::json& value) { run_on_main([pending, value] { pending->resolve(value); }); },
+        [pending](const nlohmann::json& value) {
+          // Answers given on the main context (queued commands answer there) need no copy of the value.
+          if (g_main_context_is_owner(g_main_context_default())) {
+            pending->resolve(value);
+            return;
+          }
+          run_on_main([pending, value] { pending->resolve(value); });
+        },
         [pending](const std::string& error) { run_on_main([pending, error] { pending->reject(error); }); });
     commands.dispatch(name, args, std::move(responder));
   }

@@ -72,4 +72,25 @@ describe('entries', () => {
     expect(open).toHaveBeenCalledTimes(1);
     await expect(createSqliteCacheCapability(open).get('c', 'k')).resolves.toBeNull();
   });
+
+  test('setMany stores every entry in one batch, or none when one cannot be stored', async () => {
+    const sql = createFakeSqlite();
+    const cache = createSqliteCacheCapability(sql.open);
+    await cache.setMany([
+      { collection: 'parity-test', key: 'a', value: { hello: 'world' } },
+      { collection: 'parity-test', key: 'b', value: 42 },
+    ]);
+    expect(sql.batches).toEqual([2]);
+    expect(await cache.version('parity-test')).toBe('6ebc0590');
+
+    await expect(
+      cache.setMany([
+        { collection: 'parity-test', key: 'c', value: 1 },
+        { collection: 'parity-test', key: 'u', value: undefined },
+      ]),
+    ).rejects.toThrow('statement 1 of the batch failed, nothing was written: NOT NULL constraint failed: cache.value');
+    expect(await cache.get('parity-test', 'c')).toBeNull();
+    await cache.setMany([]);
+    expect(sql.batches).toEqual([2]);
+  });
 });

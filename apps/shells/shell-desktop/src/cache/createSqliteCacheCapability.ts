@@ -18,11 +18,25 @@ export function collectionVersion(rows: readonly { key: string; value: string }[
   return fnv1a32Hex(rows.map((row) => `${row.key}:${row.value}`).join('|'));
 }
 
+/** One entry to store: what `set` takes, as a record. */
+export interface CacheEntry {
+  collection: string;
+  key: string;
+  value: unknown;
+}
+
+/** A cache that can store several entries at once, all or none. */
+export interface CacheBatchWriter {
+  setMany(entries: readonly CacheEntry[]): Promise<void>;
+}
+
+export type SqliteCacheCapability = ICacheCapability & CacheBatchWriter;
+
 /**
  * The offline store of the shell over SQLite. Each instance opens its own
  * handle on first use and keeps that outcome, failure included, for life.
  */
-export function createSqliteCacheCapability(open: OpenSqlDatabase = openSqlDatabase): ICacheCapability {
+export function createSqliteCacheCapability(open: OpenSqlDatabase = openSqlDatabase): SqliteCacheCapability {
   const db = lazyShellTable(CACHE_TABLE_DDL, open);
 
   return {
@@ -38,6 +52,15 @@ export function createSqliteCacheCapability(open: OpenSqlDatabase = openSqlDatab
     },
     async set(collection, key, value) {
       await (await db()).execute(UPSERT, [collection, key, JSON.stringify(value) ?? null, Date.now()]);
+    },
+    // One call to the host and one transaction for all of them.
+    async setMany(entries) {
+      if (entries.length === 0) return;
+      const handle = await db();
+      const now = Date.now();
+      await handle.batch(
+        entries.map(({ collection, key, value }) => ({ query: UPSERT, values: [collection, key, JSON.stringify(value) ?? null, now] })),
+      );
     },
     async invalidate(collection, key) {
       const handle = await db();

@@ -8,7 +8,9 @@ import {
 } from '@mfe/functional-runtime';
 import { buildHttpClient, type ICacheCapability } from '@mfe/interface';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createSqliteCacheCapability } from '../cache/createSqliteCacheCapability';
 import { toMfeProxyUrl } from '../runtime/mfeProxyUrl';
+import { createFakeSqlite } from '../test-support/fakeSqlite';
 import type { MfeEntry } from '../runtime/registry/mfeEntry';
 import { prefetchAllDomains, type PrefetchContext } from './prefetchAll';
 
@@ -124,6 +126,28 @@ describe('functional screens', () => {
     expect(info).toHaveBeenCalledWith(
       expect.stringMatching(/^\[shell-desktop\]\[offline\] prefetch concluído em \d+ms — configs=1 lists=1 bundles=0 falhas=1$/),
     );
+  });
+
+  it('stores the lists of every domain in one batch when the cache takes several entries at once', async () => {
+    const productsUrl = 'https://cfg.test/products.json';
+    const productsConfig = { ...customersConfig, domain: 'product', operations: { list: { method: 'GET', path: '/products' } } };
+    const customers = [{ id: 1, name: 'Ana' }];
+    const products = [{ id: 'p1', name: 'Café' }];
+    network({
+      [CONFIG_URL]: () => json(customersConfig),
+      [productsUrl]: () => json(productsConfig),
+      'https://api.test/customers-svc/customers?status=active': () => json(customers),
+      'https://api.test/customers-svc/products': () => json(products),
+    });
+    const sql = createFakeSqlite();
+    const cache = createSqliteCacheCapability(sql.open);
+    const entries: MfeEntry[] = [customersEntry, { id: 'products', label: 'Produtos', kind: 'functional', remoteUrl: productsUrl }];
+    const counters = await prefetchAllDomains(entries, { http: http(), runtime, cache });
+
+    expect(counters).toMatchObject({ configs: 2, lists: 2 });
+    expect(sql.batches).toEqual([2]);
+    expect(await cache.get(LIST_CACHE_COLLECTION, listCacheKey('customer', {}))).toEqual(customers);
+    expect(await cache.get(LIST_CACHE_COLLECTION, listCacheKey('product', {}))).toEqual(products);
   });
 });
 

@@ -8,6 +8,7 @@ import {
   type FunctionalConfig,
 } from '@mfe/functional-runtime';
 import type { ICacheCapability, IHttpClient, RuntimeConfig } from '@mfe/interface';
+import type { CacheBatchWriter, CacheEntry } from '../cache/createSqliteCacheCapability';
 import { toMfeProxyUrl } from '../runtime/mfeProxyUrl';
 import type { MfeEntry } from '../runtime/registry/mfeEntry';
 import { manifestAssetUrls, manifestUrlOf } from './federationManifest';
@@ -30,7 +31,8 @@ export interface PrefetchContext {
   http: IHttpClient;
   /** Services, service origin and env (tenant, site) as the screens get them. */
   runtime: Pick<RuntimeConfig, 'services' | 'serviceOrigin' | 'env'>;
-  cache: ICacheCapability;
+  /** With `setMany`, the lists of every domain are stored together, in one transaction. */
+  cache: ICacheCapability & Partial<CacheBatchWriter>;
   /** A newer run or an unmount stops this one from issuing further requests. */
   signal?: AbortSignal;
   deadlineMs?: number;
@@ -39,11 +41,15 @@ export interface PrefetchContext {
 
 const GET_WITHOUT_PATH_PARAMS = (path: string) => !path.includes(':');
 
+/** Where the lists go: straight to the cache, or gathered for one write when it takes several at once. */
+type ListSink = (entry: CacheEntry) => Promise<void>;
+
 async function prefetchDomain(
   entry: MfeEntry,
   context: PrefetchContext,
   limit: Limited,
   counters: PrefetchCounters,
+  storeList: ListSink,
 ): Promise<void> {
   const response = await limit(() => globalThis.fetch(entry.remoteUrl));
   if (!response.ok) {
@@ -74,7 +80,7 @@ async function prefetchDomain(
       }
       counters.lists += 1;
       if (operationId !== 'list' || !config.domain || !Array.isArray(answer)) return;
-      await context.cache.set(LIST_CACHE_COLLECTION, listCacheKey(config.domain, {}), answer).catch(() => undefined);
+      await storeList({ collection: LIST_CACHE_COLLECTION, key: listCacheKey(config.domain, {}), value: answer });
     }),
   );
 }
@@ -123,16 +129,22 @@ export async function prefetchAllDomains(
   context.signal?.addEventListener('abort', onOuterAbort);
   if (context.signal?.aborted) stop.abort();
   const limit = createRequestLimiter(context.concurrency ?? PREFETCH_CONCURRENCY, stop.signal);
+  const { cache } = context;
+  const gathered: CacheEntry[] = [];
+  const storeList: ListSink = cache.setMany
+    ? async (list) => void gathered.push(list)
+    : (list) => cache.set(list.collection, list.key, list.value).catch(() => undefined);
   try {
     await Promise.all(
       entries
         .filter((entry) => entry.kind === 'functional' && entry.remoteUrl)
         .map((entry) =>
-          prefetchDomain(entry, context, limit, counters).catch((error: unknown) => {
+          prefetchDomain(entry, context, limit, counters, storeList).catch((error: unknown) => {
             if (!(error instanceof PrefetchStopped)) counters.failures += 1;
           }),
         ),
     );
+    if (gathered.length > 0) await cache.setMany?.(gathered).catch(() => undefined);
     await Promise.all(
       entries
         .filter((entry) => entry.remoteName && HTTP_URL.test(entry.remoteUrl))

@@ -14,6 +14,8 @@ export function createFakeSqlite() {
   const tables = new Set<string>();
   const opened: string[] = [];
   const statements: string[] = [];
+  /** The size of every batch that went through, in order. */
+  const batches: number[] = [];
   const cacheKey = (collection: unknown, key: unknown) => JSON.stringify([collection, key]);
   const done = (rowsAffected: number): SqlExecuteResult => ({ rowsAffected, lastInsertId: 0 });
   const requireTable = (name: string) => {
@@ -77,6 +79,26 @@ export function createFakeSqlite() {
           throw new Error(`unexpected query: ${query}`);
       }
     },
+    // All or nothing, as the host's batch: a failure puts every table back.
+    async batch(batch) {
+      const saved = { cache: new Map(cache), kv: new Map(kv), tables: new Set(tables) };
+      const results: SqlExecuteResult[] = [];
+      for (const [index, { query, values }] of batch.entries()) {
+        try {
+          results.push(await db.execute(query, values));
+        } catch (error) {
+          for (const [live, copy] of [[cache, saved.cache], [kv, saved.kv]] as const) {
+            live.clear();
+            for (const [k, row] of copy) live.set(k, row as never);
+          }
+          tables.clear();
+          for (const name of saved.tables) tables.add(name);
+          throw new Error(`statement ${index} of the batch failed, nothing was written: ${(error as Error).message}`);
+        }
+      }
+      batches.push(batch.length);
+      return results;
+    },
     async close() {
       return true;
     },
@@ -86,5 +108,5 @@ export function createFakeSqlite() {
     opened.push(name);
     return db;
   };
-  return { open, db, cache, kv, opened, statements };
+  return { open, db, cache, kv, opened, statements, batches };
 }

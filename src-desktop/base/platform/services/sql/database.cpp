@@ -50,6 +50,23 @@ int refuse_other_files(void* /*unused*/, int action, const char* /*a*/, const ch
   return action == SQLITE_ATTACH ? SQLITE_DENY : SQLITE_OK;
 }
 
+// While a batch runs, its statements may not end the transaction that makes it
+// all-or-nothing: a COMMIT in the middle would keep half of it.
+struct BatchAuthorizer {
+  bool refused_transaction_control = false;
+};
+
+int refuse_other_files_and_transaction_control(void* state, int action, const char* a, const char* b, const char* db,
+                                               const char* trigger) {
+  if (action == SQLITE_TRANSACTION) {
+    static_cast<BatchAuthorizer*>(state)->refused_transaction_control = true;
+    return SQLITE_DENY;
+  }
+  return refuse_other_files(nullptr, action, a, b, db, trigger);
+}
+
+constexpr auto kNoRows = [](sqlite3_stmt* /*statement*/) {};
+
 }  // namespace
 
 void to_json(nlohmann::json& out, const ExecuteResult& result) {
@@ -71,19 +88,22 @@ int Database::past_deadline(void* self) {
 // error or at the deadline.
 template <typename OnRow>
 Result<void> Database::run(std::string_view sql, const nlohmann::json& params, OnRow&& on_row) {
-  sqlite3* connection = connection_.get();
   stop_at_ = std::chrono::steady_clock::now() + deadline_;
-  auto statement = prepare(connection, sql);
+  auto statement = prepare(connection_.get(), sql);
   if (!statement) return Error{statement.error()};
   if (auto bound = bind_parameters(statement.value().get(), params); !bound) return bound;
+  return step_to_end(statement.value().get(), on_row);
+}
+
+Result<void> Database::step_to_end(sqlite3_stmt* statement, const auto& on_row) {
   for (;;) {
-    const int status = sqlite3_step(statement.value().get());
+    const int status = sqlite3_step(statement);
     if (status == SQLITE_DONE) return {};
     if ((status & 0xff) == SQLITE_INTERRUPT) {
       return make_error("statement stopped: it ran longer than " + std::to_string(deadline_.count()) + " ms");
     }
-    if (status != SQLITE_ROW) return sqlite_error(connection);
-    on_row(statement.value().get());
+    if (status != SQLITE_ROW) return sqlite_error(connection_.get());
+    on_row(statement);
   }
 }
 
@@ -129,6 +149,71 @@ Result<nlohmann::json> Database::select(std::string_view sql, const nlohmann::js
   auto collect = [&](sqlite3_stmt* statement) { rows.push_back(read_row(statement)); };
   if (auto ran = run(sql, params, collect); !ran) return Error{ran.error()};
   return rows;
+}
+
+Result<std::vector<ExecuteResult>> Database::execute_batch(const std::vector<BatchStatement>& statements) {
+  std::lock_guard guard(lock_);
+  std::vector<ExecuteResult> results;
+  if (statements.empty()) return results;
+  results.reserve(statements.size());
+  if (auto begun = run("BEGIN IMMEDIATE;", nullptr, kNoRows); !begun) {
+    return make_error("cannot start the batch: " + begun.error());
+  }
+  auto outcome = run_batch_statements(statements, results);
+  if (outcome) {
+    auto committed = run("COMMIT;", nullptr, kNoRows);
+    if (committed) return results;
+    outcome = make_error("the batch could not be committed, nothing was written: " + committed.error());
+  }
+  // Some failures (an interrupt, a full disk) have already rolled the transaction back.
+  if (sqlite3_get_autocommit(connection_.get()) == 0) {
+    if (auto rolled_back = run("ROLLBACK;", nullptr, kNoRows); !rolled_back) {
+      return make_error(outcome.error() + " (and the rollback failed: " + rolled_back.error() + ")");
+    }
+  }
+  return Error{outcome.error()};
+}
+
+// Runs the batch's statements inside its open transaction. A statement whose
+// text is the previous one's is reset and bound again rather than prepared anew.
+Result<void> Database::run_batch_statements(const std::vector<BatchStatement>& statements,
+                                            std::vector<ExecuteResult>& results) {
+  sqlite3* db = connection_.get();
+  BatchAuthorizer authorizer;
+  sqlite3_set_authorizer(db, refuse_other_files_and_transaction_control, &authorizer);
+  struct RestoreAuthorizer {
+    sqlite3* db;
+    ~RestoreAuthorizer() { sqlite3_set_authorizer(db, refuse_other_files, nullptr); }
+  } restore{db};
+
+  StatementPtr statement;
+  const std::string* prepared_sql = nullptr;
+  for (std::size_t index = 0; index < statements.size(); ++index) {
+    const auto& [sql, params] = statements[index];
+    const auto failed = [&](const std::string& why) {
+      return make_error("statement " + std::to_string(index) + " of the batch failed, nothing was written: " + why);
+    };
+    stop_at_ = std::chrono::steady_clock::now() + deadline_;
+    if (prepared_sql != nullptr && *prepared_sql == sql) {
+      sqlite3_reset(statement.get());
+    } else {
+      auto prepared = prepare(db, sql);
+      if (!prepared) {
+        return failed(authorizer.refused_transaction_control
+                          ? "a batch runs in a transaction of its own; BEGIN, COMMIT and ROLLBACK cannot be part of it"
+                          : prepared.error());
+      }
+      statement = std::move(prepared).value();
+      prepared_sql = &sql;
+    }
+    if (auto bound = bind_parameters(statement.get(), params); !bound) return failed(bound.error());
+    const std::int64_t total_before = sqlite3_total_changes64(db);
+    if (auto stepped = step_to_end(statement.get(), kNoRows); !stepped) return failed(stepped.error());
+    const bool changed = sqlite3_total_changes64(db) != total_before;
+    results.push_back(
+        {.rows_affected = changed ? sqlite3_changes64(db) : 0, .last_insert_id = sqlite3_last_insert_rowid(db)});
+  }
+  return {};
 }
 
 }  // namespace platform::sql

@@ -7,10 +7,13 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/result.hpp"
+#include "platform/services/sql/batch_statement.hpp"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::sql {
 
@@ -42,6 +45,11 @@ class Database {
   Result<ExecuteResult> execute(std::string_view sql, const nlohmann::json& params);
   // Runs one statement and returns its rows as an array of objects.
   Result<nlohmann::json> select(std::string_view sql, const nlohmann::json& params);
+  // Runs every statement in one transaction (BEGIN IMMEDIATE … COMMIT), each
+  // with its own deadline; at the first failure nothing is kept and the error
+  // names that statement by its index, from 0. Statements may not begin, end
+  // or roll back the transaction themselves.
+  Result<std::vector<ExecuteResult>> execute_batch(const std::vector<BatchStatement>& statements);
 
  private:
   struct Close {
@@ -51,6 +59,8 @@ class Database {
   template <typename OnRow>
   Result<void> run(std::string_view sql, const nlohmann::json& params, OnRow&& on_row);
   static int past_deadline(void* self);
+  Result<void> step_to_end(sqlite3_stmt* statement, const auto& on_row);
+  Result<void> run_batch_statements(const std::vector<BatchStatement>& statements, std::vector<ExecuteResult>& results);
 
   std::mutex lock_;
   std::unique_ptr<sqlite3, Close> connection_;

@@ -2,6 +2,7 @@
 
 #include "platform/app/application.hpp"
 #include "platform/app/queued_command.hpp"
+#include "platform/services/sql/batch_statement.hpp"
 
 namespace platform::sql {
 
@@ -50,6 +51,14 @@ Result<CommandTable> SqlPlugin::init(App& app) {
          auto query = string_arg(args, "query");
          if (!db || !query) return make_error(!db ? db.error() : query.error());
          return service->select(db.value(), query.value(), values_of(args));
+       }},
+      {"sql.batch",
+       [service](const Json& args) -> Result<Json> {
+         auto db = string_arg(args, "db");
+         if (!db) return make_error(db.error());
+         auto statements = batch_statements_of(args.contains("statements") ? args["statements"] : Json());
+         if (!statements) return make_error(statements.error());
+         return as_json(service->execute_batch(db.value(), statements.value()));
        }},
       {"sql.close",
        [service](const Json& args) -> Result<Json> {

@@ -8,7 +8,8 @@
 
 namespace platform::sql {
 
-// The SQL bridge for the page: sql.load / sql.execute / sql.select / sql.close.
+// The SQL bridge for the page: sql.load / sql.execute / sql.select /
+// sql.batch / sql.close.
 // Databases live in the application configuration directory; statements run
 // off the main thread, in the order the page sent them.
 class SqlPlugin final : public Plugin {

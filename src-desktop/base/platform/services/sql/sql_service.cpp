@@ -45,6 +45,13 @@ Result<nlohmann::json> SqlService::select(std::string_view db, std::string_view 
   return database.value()->select(sql, params);
 }
 
+Result<std::vector<ExecuteResult>> SqlService::execute_batch(std::string_view db,
+                                                             const std::vector<BatchStatement>& statements) {
+  auto database = find(db);
+  if (!database) return Error{database.error()};
+  return database.value()->execute_batch(statements);
+}
+
 Result<void> SqlService::close(std::string_view db) {
   std::lock_guard guard(lock_);
   const auto found = open_.find(db);

@@ -31,6 +31,9 @@ class SqlService {
   // → [{column: value, …}, …]
   Result<nlohmann::json> select(std::string_view db, std::string_view sql, const nlohmann::json& params);
 
+  // Runs the statements all-or-nothing in one transaction (see Database::execute_batch).
+  Result<std::vector<ExecuteResult>> execute_batch(std::string_view db, const std::vector<BatchStatement>& statements);
+
   // Closes the database once statements running on it have finished.
   Result<void> close(std::string_view db);
 

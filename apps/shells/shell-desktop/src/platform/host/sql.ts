@@ -1,11 +1,17 @@
-import { invoke, type SqlExecuteResult, type SqlRow } from '@mfe/desktop';
+import { invoke, type SqlExecuteResult, type SqlRow, type SqlStatement } from '@mfe/desktop';
 
-export type { SqlExecuteResult, SqlRow };
+export type { SqlExecuteResult, SqlRow, SqlStatement };
 
 /** One database of the host's SQL bridge; parameters are written $1, $2, … */
 export interface SqlDatabase {
   execute(query: string, values?: readonly unknown[]): Promise<SqlExecuteResult>;
   select<T extends SqlRow = SqlRow>(query: string, values?: readonly unknown[]): Promise<T[]>;
+  /**
+   * Runs the statements in one transaction, all or nothing, in one call to the
+   * host; resolves with one result per statement. A failure rejects with the
+   * host's message, which names the failing statement by its index (from 0).
+   */
+  batch(statements: readonly SqlStatement[]): Promise<SqlExecuteResult[]>;
   close(): Promise<boolean>;
 }
 
@@ -18,6 +24,13 @@ export const openSqlDatabase: OpenSqlDatabase = async (db) => {
     execute: (query, values = []) => invoke('sql.execute', { db: handle, query, values: [...values] }),
     select: <T extends SqlRow>(query: string, values: readonly unknown[] = []) =>
       invoke('sql.select', { db: handle, query, values: [...values] }) as Promise<T[]>,
+    batch: async (statements) =>
+      statements.length === 0
+        ? []
+        : invoke('sql.batch', {
+            db: handle,
+            statements: statements.map(({ query, values = [] }) => ({ query, values: [...values] })),
+          }),
     close: () => invoke('sql.close', { db: handle }),
   };
 };
