@@ -75,6 +75,14 @@ export const CUSTOMER_CONFIG = {
       display: 'code-value',
       operations: { add: 'addContact', update: 'updateContact', remove: 'removeContact' },
     },
+    {
+      key: 'documents',
+      label: 'Documentos',
+      type: 'embedded-array',
+      definitionRef: 'party/document-types',
+      display: 'code-value',
+      operations: { add: 'addDocument', update: 'updateDocument', remove: 'removeDocument' },
+    },
     { key: 'createdAt', label: 'Cadastrado em', type: 'datetime' },
   ],
   operations: {
@@ -106,6 +114,9 @@ export const CUSTOMER_CONFIG = {
     addContact: { method: 'POST', path: '/customers/:id/contacts', pathParams: ['id'] },
     updateContact: { method: 'PUT', path: '/customers/:id/contacts/:typeCode', pathParams: ['id', 'typeCode'] },
     removeContact: { method: 'DELETE', path: '/customers/:id/contacts/:typeCode', pathParams: ['id', 'typeCode'] },
+    addDocument: { method: 'POST', path: '/customers/:id/documents', pathParams: ['id'] },
+    updateDocument: { method: 'PUT', path: '/customers/:id/documents/:typeCode', pathParams: ['id', 'typeCode'] },
+    removeDocument: { method: 'DELETE', path: '/customers/:id/documents/:typeCode', pathParams: ['id', 'typeCode'] },
     checkSubdomain: {
       method: 'GET',
       path: '/landing/v1/subdomain-available',
@@ -137,7 +148,10 @@ export const DEFINITIONS = {
   'party/document-types': [
     { typeCode: 'cpf', label: 'CPF', validator: 'cpf', appliesTo: ['person'] },
     { typeCode: 'cnpj', label: 'CNPJ', validator: 'cnpj', appliesTo: ['organization'] },
+    { typeCode: 'rg', label: 'RG', appliesTo: ['person'] },
+    { typeCode: 'cnh', label: 'CNH', appliesTo: ['person'] },
     { typeCode: 'ie', label: 'Inscrição estadual', appliesTo: ['organization'] },
+    { typeCode: 'im', label: 'Inscrição municipal', appliesTo: ['organization'] },
   ],
 };
 
