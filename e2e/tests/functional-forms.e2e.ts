@@ -197,23 +197,24 @@ describe.skip("a customer's record", () => {
     await waitForSelector(app, '[data-testid="embedded-contacts"]');
     await waitFor(app, async () => (await valueOf(app, '[data-testid="field-name"]')) === target.name, 'the record in the form');
 
-    // Add two contacts: saved one by one.
-    await choose(app, 'embedded-contacts-new-type', 'email');
-    await type(app, 'embedded-contacts-new-value', 'clara@padaria.test');
-    await click(app, '[aria-label="Adicionar item"]');
+    // The seeded person has an e-mail and a mobile; the documents list shows the RG beside them.
+    await waitForSelector(app, '[data-testid="embedded-contacts-row-mobile"]');
+    await waitForSelector(app, '[data-testid="embedded-documents-row-rg"]');
+
+    // Add a landline: saved on its own.
     await choose(app, 'embedded-contacts-new-type', 'phone');
     await type(app, 'embedded-contacts-new-value', '(11) 3333-4444');
-    await click(app, '[aria-label="Adicionar item"]');
-    await waitForText(app, '[data-testid="embedded-contacts-save"]', 'Salvar contatos (2)');
+    await click(app, '[data-testid="embedded-contacts"] [aria-label="Adicionar item"]');
+    await waitForText(app, '[data-testid="embedded-contacts-save"]', 'Salvar contatos (1)');
     await screenshot(app, 'customer-contacts');
     await click(app, '[data-testid="embedded-contacts-save"]');
     await app.session.waitFor(async () => !(await exists(app, '[data-testid="embedded-contacts-save"]')), 'the saved contacts', SLOW);
-    expect((customers().customers.find((c) => c.id === id)!.contacts as unknown[]).length).toBe(2);
+    expect(customers().customers.find((c) => c.id === id)!.contacts).toEqual([...target.contacts, { typeCode: 'phone', value: '(11) 3333-4444' }]);
 
-    // Remove the e-mail, change the phone (refused once), add WhatsApp.
+    // Remove the e-mail, change the landline (refused once), add WhatsApp.
     customers().refuseNextContactChange('PUT');
     const mark = backend.requests.length;
-    await click(app, '[aria-label="Remover E-mail"]');
+    await click(app, '[data-testid="embedded-contacts"] [aria-label="Remover E-mail"]');
     await app.session.execute<void>(
       `const el = document.querySelector('[data-testid="embedded-contacts-value-phone"]');
        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, arguments[0]);
@@ -222,7 +223,7 @@ describe.skip("a customer's record", () => {
     );
     await choose(app, 'embedded-contacts-new-type', 'whatsapp');
     await type(app, 'embedded-contacts-new-value', '11999998888');
-    await click(app, '[aria-label="Adicionar item"]');
+    await click(app, '[data-testid="embedded-contacts"] [aria-label="Adicionar item"]');
     await waitForText(app, '[data-testid="embedded-contacts-save"]', 'Salvar contatos (3)');
     await click(app, '[data-testid="embedded-contacts-save"]');
     await waitForText(app, '[data-testid="embedded-contacts-save"]', 'Salvar contatos (2)');
@@ -234,7 +235,10 @@ describe.skip("a customer's record", () => {
     expect(await valueOf(app, '[data-testid="embedded-contacts-value-phone"]')).toBe('(11) 5555-6666');
     expect(await exists(app, '[data-testid="embedded-contacts-row-whatsapp"]')).toBe(true);
     expect(await exists(app, '[data-testid="embedded-contacts-row-email"]')).toBe(false);
-    expect(customers().customers.find((c) => c.id === id)!.contacts).toEqual([{ typeCode: 'phone', value: '(11) 3333-4444' }]);
+    expect(customers().customers.find((c) => c.id === id)!.contacts).toEqual([
+      target.contacts.find((c) => c.typeCode === 'mobile'),
+      { typeCode: 'phone', value: '(11) 3333-4444' },
+    ]);
 
     // Uploads: above the field's limit nothing is sent; an answer without an id is a failure.
     const pickFile = (size: number) =>
