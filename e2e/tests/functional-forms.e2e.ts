@@ -1,7 +1,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, onTestFailed, test } from 'vitest';
 
 import type { DemoAssetsService, DemoBackend, DemoCustomersService } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from '../support/app';
@@ -48,6 +48,14 @@ async function signedInApp(home: AppHome = pool.home()): Promise<RunningApp> {
   await login(app);
   await app.session.waitFor(async () => !(await here(app)).startsWith('/login'), 'the return after login', SLOW);
   await watchToasts(app);
+  onTestFailed(async ({ task }) => {
+    // What the window showed when the scenario failed, beside the test's own screenshots.
+    const name = task.name.replace(/[^a-z0-9]+/gi, '-').slice(0, 40);
+    mkdirSync(SCREENSHOTS, { recursive: true });
+    writeFileSync(path.join(SCREENSHOTS, `failed-${name}.png`), await app.session.screenshot());
+    const page = await app.session.execute<string>('return location.pathname + "\\n" + document.body.innerText;');
+    writeFileSync(path.join(SCREENSHOTS, `failed-${name}.txt`), `${page}\n\n${app.stdout.slice(-20000)}`);
+  });
   return app;
 }
 
@@ -120,9 +128,7 @@ async function screenshot(app: RunningApp, name: string): Promise<void> {
   writeFileSync(path.join(SCREENSHOTS, `${name}-1280x800.png`), await app.session.screenshot());
 }
 
-// These scenarios do not pass in the real window yet (the form screens were merged without a run
-// against the built app); they stay here, skipped, until they do.
-describe.skip('a new customer', () => {
+describe('a new customer', () => {
   test('validation, masks, uniqueness, one notification per refusal, one record per double click, toast and redirect', async () => {
     const app = await signedInApp();
     await go(app, '/clientes/novo');
@@ -151,13 +157,18 @@ describe.skip('a new customer', () => {
     );
     await app.session.waitFor(async () => !(await exists(app, '[data-testid="field-error-document"]')), 'the conflict to clear', SLOW);
     const postsBefore = requestsTo('POST', '/customers').length;
+    // The press above may have beaten the check to the back end, whose own refusal is then a toast of its own.
+    const toastsBefore = (await toasts(app)).length;
+    const errorToasts = async () => (await toasts(app)).slice(toastsBefore).filter((t) => t.level === 'shell-toast-error');
     for (const attempt of [1, 2]) {
       await click(app, '[data-testid="functional-form-submit"]');
       await app.session.waitFor(async () => requestsTo('POST', '/customers').length === postsBefore + attempt, `refusal ${attempt}`, SLOW);
-      await waitForText(app, '[data-testid="functional-form-submit"]', 'Cadastrar cliente');
+      await waitFor(app, () => app.session.execute<boolean>('return !document.querySelector(\'[data-testid="functional-form-submit"]\').disabled;'), 'the form to be idle again');
     }
-    await app.session.waitFor(async () => (await toasts(app)).some((t) => t.level === 'shell-toast-error'), 'the error toast', SLOW);
-    expect((await toasts(app)).filter((t) => t.level === 'shell-toast-error')).toHaveLength(1);
+    await waitFor(app, async () => (await errorToasts()).length > 0, 'the error toast');
+    const refusals = await errorToasts();
+    expect(refusals).toHaveLength(1);
+    expect(refusals[0]!.text).toContain('cpf: inválido');
 
     // A valid document, a number typed as text, and a double click.
     const fresh = cpfFrom('321654987');
@@ -188,7 +199,7 @@ function waitFor(app: RunningApp, check: () => Promise<boolean>, what: string): 
   return app.session.waitFor(async () => ((await check()) ? (true as const) : undefined), what, SLOW);
 }
 
-describe.skip("a customer's record", () => {
+describe("a customer's record", () => {
   test('contacts change in order, a refusal stops the rest and keeps the pending edits; uploads refuse big files and answers without id', async () => {
     const target = customers().customers.find((c) => c.partyType === 'person')!;
     const id = target.id;
@@ -261,7 +272,7 @@ describe.skip("a customer's record", () => {
   }, 240_000);
 });
 
-describe.skip('the customers list in the window', () => {
+describe('the customers list in the window', () => {
   test('loads, selects through get, shows the cached list with the back end down, and empties on 403', async () => {
     const home = pool.home();
     let app = await signedInApp(home);

@@ -25,15 +25,17 @@ export function FunctionalContextSlot(props: WebSlotProps) {
   const screenId = props.matchedScreen?.screen.id ?? '';
   return (
     <FunctionalDataProvider key={`${featureId}:${screenId}`} configUrl={entry.remoteUrl}>
-      {selectParam && <RouteSelection param={selectParam} />}
+      {selectParam && <RouteSelection param={selectParam} screenParams={props.matchedScreen?.params} />}
       {renderSlotConfigs(props, props.slot?.children, 'functional-ctx')}
     </FunctionalDataProvider>
   );
 }
 
-function RouteSelection({ param }: { param: string }) {
+/** The screen's own parameters come from its pattern; the router only knows the shell's catch-all route. */
+function RouteSelection({ param, screenParams }: { param: string; screenParams: Record<string, string> | undefined }) {
   const data = useFunctionalDataOptional();
-  const id = useLocationOptional().params?.[param];
+  const routed = useLocationOptional().params?.[param];
+  const id = screenParams?.[param] ?? routed;
   const ready = data?.ready ?? false;
   const select = data?.controller.select;
   useEffect(() => {
