@@ -13,7 +13,8 @@ export const CUSTOMER_CONFIG = {
   serviceId: CUSTOMER_API,
   primaryKey: 'id',
   fields: [
-    { key: 'id', label: 'Código', type: 'string', indexed: true },
+    // The code is the back end's: absent from a new customer's form, shown (and sent as the record's key) on its own record.
+    { key: 'id', label: 'Código', type: 'string', indexed: true, default: null, visibleIf: { key: 'id', notEquals: null } },
     { key: 'name', label: 'Nome', type: 'string', required: true, searchable: true, indexed: true, validate: { minLength: 3, maxLength: 120 } },
     {
       key: 'partyType',
@@ -83,7 +84,6 @@ export const CUSTOMER_CONFIG = {
       display: 'code-value',
       operations: { add: 'addDocument', update: 'updateDocument', remove: 'removeDocument' },
     },
-    { key: 'createdAt', label: 'Cadastrado em', type: 'datetime' },
   ],
   operations: {
     list: {
