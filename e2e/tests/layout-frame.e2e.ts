@@ -131,7 +131,7 @@ describe('screens', () => {
     await app.session.execute('document.querySelector(\'[data-testid="caixa-price-lookup-open"]\').click();');
     const overlay = await app.session.waitFor(
       async () =>
-        (await app.session.execute<Record<string, { top: number; left: number; right: number; bottom: number; width: number; height: number }> | null>(`
+        (await app.session.execute<Record<'main' | 'drawer' | 'backdrop' | 'topBar' | 'sidebar', { top: number; left: number; right: number; bottom: number; width: number; height: number }> | null>(`
           const box = (selector) => { const el = document.querySelector(selector); if (!el) return null; const r = el.getBoundingClientRect(); return { top: r.top, left: r.left, right: r.right, bottom: r.bottom, width: r.width, height: r.height }; };
           const drawer = box('[data-overlay-layer="drawer"]');
           return drawer && document.querySelector('[data-testid="caixa-price-lookup"]')
@@ -144,8 +144,8 @@ describe('screens', () => {
     expect(overlay.drawer.top).toBeCloseTo(overlay.main.top, 0);
     expect(overlay.drawer.right).toBeCloseTo(overlay.main.right, 0);
     expect(overlay.drawer.left).toBeGreaterThan(overlay.main.left);
-    expect(overlay.main.top).toBeGreaterThanOrEqual(overlay.topBar!.bottom - 1);
-    expect(overlay.main.left).toBeGreaterThanOrEqual(overlay.sidebar!.right - 1);
+    expect(overlay.main.top).toBeGreaterThanOrEqual(overlay.topBar.bottom - 1);
+    expect(overlay.main.left).toBeGreaterThanOrEqual(overlay.sidebar.right - 1);
     mkdirSync(SCREENSHOTS, { recursive: true });
     writeFileSync(path.join(SCREENSHOTS, 'frame-caixa-price-lookup.png'), await app.session.screenshot());
     await app.session.execute('document.querySelector(\'[data-testid="caixa-price-lookup-close"]\').click();');
