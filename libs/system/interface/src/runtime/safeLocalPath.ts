@@ -2,7 +2,6 @@
 // of the path, whatever scheme the page itself was loaded from.
 const PARSE_BASE = 'https://shell.invalid';
 
-// eslint-disable-next-line no-control-regex
 const CONTROL_CHARACTERS = /[\u0000-\u001f\u007f]/;
 
 /**
