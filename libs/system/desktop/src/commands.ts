@@ -75,6 +75,14 @@ export type MenuItem =
 export type ResourceId = number;
 
 type NoArgs = Record<string, never>;
+
+/** Whole entries of the module disk cache, their bytes and the times of the oldest and newest. */
+export interface MfeCacheStats {
+  entries: number;
+  bytes: number;
+  oldest: number | null;
+  newest: number | null;
+}
 type WindowRef = { label?: string };
 type WindowFlag = Command<WindowRef, boolean>;
 type Command<A, R> = { args: A; result: R };
@@ -86,6 +94,8 @@ export interface HostCommands {
   webview_log: Command<{ level: string; message: string }, null>;
   host_name: Command<NoArgs, string>;
   read_distribution: Command<NoArgs, string>;
+  /** Figures of the mfeproxy disk cache; times in ms since the Unix epoch. */
+  mfeproxy_cache_stats: Command<NoArgs, MfeCacheStats>;
 
   // Takes the links not yet handed to a page: the start link once, then those forwarded by later starts.
   'deep_link.get_current': Command<NoArgs, string[] | null>;
@@ -191,6 +201,7 @@ const names = {
   webview_log: true,
   host_name: true,
   read_distribution: true,
+  mfeproxy_cache_stats: true,
   'deep_link.get_current': true,
   'http.fetch': true,
   'http.fetch_cancel': true,

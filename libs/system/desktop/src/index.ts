@@ -10,6 +10,7 @@ export type {
   HostFetchReply,
   HostHeaders,
   MenuItem,
+  MfeCacheStats,
   Monitor,
   Position,
   ResourceId,
