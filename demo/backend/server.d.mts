@@ -114,6 +114,8 @@ export interface DemoCustomer {
   currency?: string;
   active: boolean;
   contacts: Array<{ typeCode: string; value: string }>;
+  /** Other documents of the party (RG, inscrição estadual…), one per type. */
+  documents: Array<{ typeCode: string; value: string }>;
   createdAt: string;
   [extra: string]: unknown;
 }

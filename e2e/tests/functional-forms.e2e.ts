@@ -1,7 +1,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, onTestFailed, test } from 'vitest';
 
 import type { DemoAssetsService, DemoBackend, DemoCustomersService } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from '../support/app';
@@ -48,6 +48,14 @@ async function signedInApp(home: AppHome = pool.home()): Promise<RunningApp> {
   await login(app);
   await app.session.waitFor(async () => !(await here(app)).startsWith('/login'), 'the return after login', SLOW);
   await watchToasts(app);
+  onTestFailed(async ({ task }) => {
+    // What the window showed when the scenario failed, beside the test's own screenshots.
+    const name = task.name.replace(/[^a-z0-9]+/gi, '-').slice(0, 40);
+    mkdirSync(SCREENSHOTS, { recursive: true });
+    writeFileSync(path.join(SCREENSHOTS, `failed-${name}.png`), await app.session.screenshot());
+    const page = await app.session.execute<string>('return location.pathname + "\\n" + document.body.innerText;');
+    writeFileSync(path.join(SCREENSHOTS, `failed-${name}.txt`), `${page}\n\n${app.stdout.slice(-20000)}`);
+  });
   return app;
 }
 
@@ -120,9 +128,7 @@ async function screenshot(app: RunningApp, name: string): Promise<void> {
   writeFileSync(path.join(SCREENSHOTS, `${name}-1280x800.png`), await app.session.screenshot());
 }
 
-// These scenarios do not pass in the real window yet (the form screens were merged without a run
-// against the built app); they stay here, skipped, until they do.
-describe.skip('a new customer', () => {
+describe('a new customer', () => {
   test('validation, masks, uniqueness, one notification per refusal, one record per double click, toast and redirect', async () => {
     const app = await signedInApp();
     await go(app, '/clientes/novo');
@@ -151,13 +157,18 @@ describe.skip('a new customer', () => {
     );
     await app.session.waitFor(async () => !(await exists(app, '[data-testid="field-error-document"]')), 'the conflict to clear', SLOW);
     const postsBefore = requestsTo('POST', '/customers').length;
+    // The press above may have beaten the check to the back end, whose own refusal is then a toast of its own.
+    const toastsBefore = (await toasts(app)).length;
+    const errorToasts = async () => (await toasts(app)).slice(toastsBefore).filter((t) => t.level === 'shell-toast-error');
     for (const attempt of [1, 2]) {
       await click(app, '[data-testid="functional-form-submit"]');
       await app.session.waitFor(async () => requestsTo('POST', '/customers').length === postsBefore + attempt, `refusal ${attempt}`, SLOW);
-      await waitForText(app, '[data-testid="functional-form-submit"]', 'Cadastrar cliente');
+      await waitFor(app, () => app.session.execute<boolean>('return !document.querySelector(\'[data-testid="functional-form-submit"]\').disabled;'), 'the form to be idle again');
     }
-    await app.session.waitFor(async () => (await toasts(app)).some((t) => t.level === 'shell-toast-error'), 'the error toast', SLOW);
-    expect((await toasts(app)).filter((t) => t.level === 'shell-toast-error')).toHaveLength(1);
+    await waitFor(app, async () => (await errorToasts()).length > 0, 'the error toast');
+    const refusals = await errorToasts();
+    expect(refusals).toHaveLength(1);
+    expect(refusals[0]!.text).toContain('cpf: inválido');
 
     // A valid document, a number typed as text, and a double click.
     const fresh = cpfFrom('321654987');
@@ -188,7 +199,7 @@ function waitFor(app: RunningApp, check: () => Promise<boolean>, what: string): 
   return app.session.waitFor(async () => ((await check()) ? (true as const) : undefined), what, SLOW);
 }
 
-describe.skip("a customer's record", () => {
+describe("a customer's record", () => {
   test('contacts change in order, a refusal stops the rest and keeps the pending edits; uploads refuse big files and answers without id', async () => {
     const target = customers().customers.find((c) => c.partyType === 'person')!;
     const id = target.id;
@@ -197,23 +208,24 @@ describe.skip("a customer's record", () => {
     await waitForSelector(app, '[data-testid="embedded-contacts"]');
     await waitFor(app, async () => (await valueOf(app, '[data-testid="field-name"]')) === target.name, 'the record in the form');
 
-    // Add two contacts: saved one by one.
-    await choose(app, 'embedded-contacts-new-type', 'email');
-    await type(app, 'embedded-contacts-new-value', 'clara@padaria.test');
-    await click(app, '[aria-label="Adicionar item"]');
+    // The seeded person has an e-mail and a mobile; the documents list shows the RG beside them.
+    await waitForSelector(app, '[data-testid="embedded-contacts-row-mobile"]');
+    await waitForSelector(app, '[data-testid="embedded-documents-row-rg"]');
+
+    // Add a landline: saved on its own.
     await choose(app, 'embedded-contacts-new-type', 'phone');
     await type(app, 'embedded-contacts-new-value', '(11) 3333-4444');
-    await click(app, '[aria-label="Adicionar item"]');
-    await waitForText(app, '[data-testid="embedded-contacts-save"]', 'Salvar contatos (2)');
+    await click(app, '[data-testid="embedded-contacts"] [aria-label="Adicionar item"]');
+    await waitForText(app, '[data-testid="embedded-contacts-save"]', 'Salvar contatos (1)');
     await screenshot(app, 'customer-contacts');
     await click(app, '[data-testid="embedded-contacts-save"]');
     await app.session.waitFor(async () => !(await exists(app, '[data-testid="embedded-contacts-save"]')), 'the saved contacts', SLOW);
-    expect((customers().customers.find((c) => c.id === id)!.contacts as unknown[]).length).toBe(2);
+    expect(customers().customers.find((c) => c.id === id)!.contacts).toEqual([...target.contacts, { typeCode: 'phone', value: '(11) 3333-4444' }]);
 
-    // Remove the e-mail, change the phone (refused once), add WhatsApp.
+    // Remove the e-mail, change the landline (refused once), add WhatsApp.
     customers().refuseNextContactChange('PUT');
     const mark = backend.requests.length;
-    await click(app, '[aria-label="Remover E-mail"]');
+    await click(app, '[data-testid="embedded-contacts"] [aria-label="Remover E-mail"]');
     await app.session.execute<void>(
       `const el = document.querySelector('[data-testid="embedded-contacts-value-phone"]');
        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, arguments[0]);
@@ -222,7 +234,7 @@ describe.skip("a customer's record", () => {
     );
     await choose(app, 'embedded-contacts-new-type', 'whatsapp');
     await type(app, 'embedded-contacts-new-value', '11999998888');
-    await click(app, '[aria-label="Adicionar item"]');
+    await click(app, '[data-testid="embedded-contacts"] [aria-label="Adicionar item"]');
     await waitForText(app, '[data-testid="embedded-contacts-save"]', 'Salvar contatos (3)');
     await click(app, '[data-testid="embedded-contacts-save"]');
     await waitForText(app, '[data-testid="embedded-contacts-save"]', 'Salvar contatos (2)');
@@ -234,7 +246,10 @@ describe.skip("a customer's record", () => {
     expect(await valueOf(app, '[data-testid="embedded-contacts-value-phone"]')).toBe('(11) 5555-6666');
     expect(await exists(app, '[data-testid="embedded-contacts-row-whatsapp"]')).toBe(true);
     expect(await exists(app, '[data-testid="embedded-contacts-row-email"]')).toBe(false);
-    expect(customers().customers.find((c) => c.id === id)!.contacts).toEqual([{ typeCode: 'phone', value: '(11) 3333-4444' }]);
+    expect(customers().customers.find((c) => c.id === id)!.contacts).toEqual([
+      target.contacts.find((c) => c.typeCode === 'mobile'),
+      { typeCode: 'phone', value: '(11) 3333-4444' },
+    ]);
 
     // Uploads: above the field's limit nothing is sent; an answer without an id is a failure.
     const pickFile = (size: number) =>
@@ -257,7 +272,7 @@ describe.skip("a customer's record", () => {
   }, 240_000);
 });
 
-describe.skip('the customers list in the window', () => {
+describe('the customers list in the window', () => {
   test('loads, selects through get, shows the cached list with the back end down, and empties on 403', async () => {
     const home = pool.home();
     let app = await signedInApp(home);

@@ -126,6 +126,31 @@ describe('screens', () => {
       return { count: mains.length, inBodyRow: !!mains[0]?.closest('[data-layout-body-row="true"]') };`);
     expect(anchor).toEqual({ count: 1, inBodyRow: true });
 
+    // The till's price lookup is a platform Overlay drawer anchored to "main": it covers the main
+    // region only, the top bar and the sidebar stay uncovered and usable.
+    await app.session.execute('document.querySelector(\'[data-testid="caixa-price-lookup-open"]\').click();');
+    const overlay = await app.session.waitFor(
+      async () =>
+        (await app.session.execute<Record<'main' | 'drawer' | 'backdrop' | 'topBar' | 'sidebar', { top: number; left: number; right: number; bottom: number; width: number; height: number }> | null>(`
+          const box = (selector) => { const el = document.querySelector(selector); if (!el) return null; const r = el.getBoundingClientRect(); return { top: r.top, left: r.left, right: r.right, bottom: r.bottom, width: r.width, height: r.height }; };
+          const drawer = box('[data-overlay-layer="drawer"]');
+          return drawer && document.querySelector('[data-testid="caixa-price-lookup"]')
+            ? { main: box('[data-layout-section="main"]'), drawer, backdrop: box('[data-overlay-layer="backdrop"]'), topBar: box('[data-layout-section="topBar"]'), sidebar: box('[data-layout-section="sidebar"]') }
+            : null;`)) ?? undefined,
+      'the price lookup drawer',
+      SLOW,
+    );
+    expect(overlay.backdrop).toEqual(overlay.main);
+    expect(overlay.drawer.top).toBeCloseTo(overlay.main.top, 0);
+    expect(overlay.drawer.right).toBeCloseTo(overlay.main.right, 0);
+    expect(overlay.drawer.left).toBeGreaterThan(overlay.main.left);
+    expect(overlay.main.top).toBeGreaterThanOrEqual(overlay.topBar.bottom - 1);
+    expect(overlay.main.left).toBeGreaterThanOrEqual(overlay.sidebar.right - 1);
+    mkdirSync(SCREENSHOTS, { recursive: true });
+    writeFileSync(path.join(SCREENSHOTS, 'frame-caixa-price-lookup.png'), await app.session.screenshot());
+    await app.session.execute('document.querySelector(\'[data-testid="caixa-price-lookup-close"]\').click();');
+    await app.session.waitFor(() => app.session.execute<boolean>('return !document.querySelector(\'[data-overlay-layer]\');'), 'the drawer to close', SLOW);
+
     for (const [width, height] of [
       [1280, 800],
       [960, 600],

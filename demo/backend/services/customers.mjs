@@ -11,7 +11,7 @@ export const CUSTOMER_LOOKUP_API = 'customer-lookup-api';
 const EMAIL = /^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}$/;
 const EDITABLE = [
   'name', 'tradeName', 'subdomain', 'partyType', 'document', 'email', 'phone', 'birthDate', 'creditLimit', 'currency', 'active',
-  'loyaltyPoints', 'attachment', 'contacts',
+  'loyaltyPoints', 'attachment', 'contacts', 'documents',
 ];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -120,7 +120,7 @@ export function customersService(backend) {
   function create(request, _params, who) {
     if (restricted.has(who)) return [403, { message: 'Seu perfil não pode cadastrar clientes' }];
     const body = typeof request.body === 'object' && request.body ? request.body : {};
-    const candidate = applyBody({ id: `c-${String(nextId).padStart(4, '0')}`, active: true, currency: 'BRL', contacts: [] }, body);
+    const candidate = applyBody({ id: `c-${String(nextId).padStart(4, '0')}`, active: true, currency: 'BRL', contacts: [], documents: [] }, body);
     const errors = validate(candidate);
     if (errors.length > 0) return [422, { errors }];
     nextId += 1;
@@ -148,32 +148,35 @@ export function customersService(backend) {
     return customers.length === before ? [404, { message: 'cliente não encontrado' }] : [204, ''];
   }
 
-  /** One contact of a customer, changed on its own: `typeCode` names it (each type at most once). */
-  function contactChange(method) {
+  /**
+   * One typed item of a customer's embedded list ("contacts", "documents"),
+   * changed on its own: `typeCode` names it (each type at most once).
+   */
+  function itemChange(listKey, method, noun) {
     return (request, params, who) => {
       if (restricted.has(who)) return [403, { message: 'Seu perfil não pode alterar clientes' }];
       const customer = customers.find((candidate) => candidate.id === params.id);
       if (!customer) return [404, { message: 'cliente não encontrado' }];
-      if (refuseContactChange === method) {
+      if (listKey === 'contacts' && refuseContactChange === method) {
         refuseContactChange = null;
         return [422, { message: 'Contato recusado pelo cadastro' }];
       }
-      const contacts = Array.isArray(customer.contacts) ? customer.contacts : [];
+      const items = Array.isArray(customer[listKey]) ? customer[listKey] : [];
       const body = typeof request.body === 'object' && request.body ? request.body : {};
       const code = method === 'POST' ? String(body.typeCode ?? '') : params.typeCode;
       const value = String(body.value ?? '').trim();
-      const index = contacts.findIndex((contact) => contact.typeCode === code);
+      const index = items.findIndex((item) => item.typeCode === code);
       if (method === 'DELETE') {
-        if (index < 0) return [404, { message: 'contato não encontrado' }];
-        customer.contacts = contacts.filter((_, position) => position !== index);
+        if (index < 0) return [404, { message: `${noun} não encontrado` }];
+        customer[listKey] = items.filter((_, position) => position !== index);
         return [204, ''];
       }
-      if (code === '' || value === '') return [422, { message: 'informe o tipo e o valor do contato' }];
-      if (method === 'POST' && index >= 0) return [409, { message: `o cliente já tem um contato '${code}'` }];
-      if (method === 'PUT' && index < 0) return [404, { message: 'contato não encontrado' }];
-      const contact = { typeCode: code, value };
-      customer.contacts = method === 'POST' ? [...contacts, contact] : contacts.map((other, position) => (position === index ? contact : other));
-      return [method === 'POST' ? 201 : 200, contact];
+      if (code === '' || value === '') return [422, { message: `informe o tipo e o valor do ${noun}` }];
+      if (method === 'POST' && index >= 0) return [409, { message: `o cliente já tem um ${noun} '${code}'` }];
+      if (method === 'PUT' && index < 0) return [404, { message: `${noun} não encontrado` }];
+      const item = { typeCode: code, value };
+      customer[listKey] = method === 'POST' ? [...items, item] : items.map((other, position) => (position === index ? item : other));
+      return [method === 'POST' ? 201 : 200, item];
     };
   }
 
@@ -190,9 +193,12 @@ export function customersService(backend) {
       ['POST', `${prefix}/customers`, guarded(create)],
       ['PATCH', `${prefix}/customers/:id`, guarded(update)],
       ['DELETE', `${prefix}/customers/:id`, guarded(remove)],
-      ['POST', `${prefix}/customers/:id/contacts`, guarded(contactChange('POST'))],
-      ['PUT', `${prefix}/customers/:id/contacts/:typeCode`, guarded(contactChange('PUT'))],
-      ['DELETE', `${prefix}/customers/:id/contacts/:typeCode`, guarded(contactChange('DELETE'))],
+      ['POST', `${prefix}/customers/:id/contacts`, guarded(itemChange('contacts', 'POST', 'contato'))],
+      ['PUT', `${prefix}/customers/:id/contacts/:typeCode`, guarded(itemChange('contacts', 'PUT', 'contato'))],
+      ['DELETE', `${prefix}/customers/:id/contacts/:typeCode`, guarded(itemChange('contacts', 'DELETE', 'contato'))],
+      ['POST', `${prefix}/customers/:id/documents`, guarded(itemChange('documents', 'POST', 'documento'))],
+      ['PUT', `${prefix}/customers/:id/documents/:typeCode`, guarded(itemChange('documents', 'PUT', 'documento'))],
+      ['DELETE', `${prefix}/customers/:id/documents/:typeCode`, guarded(itemChange('documents', 'DELETE', 'documento'))],
       ['GET', `${lookupPrefix}/documents/available`, guarded(documentAvailable)],
     ],
     /** Base URLs this service adds to the paired identity's services. */

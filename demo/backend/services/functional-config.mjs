@@ -13,7 +13,8 @@ export const CUSTOMER_CONFIG = {
   serviceId: CUSTOMER_API,
   primaryKey: 'id',
   fields: [
-    { key: 'id', label: 'Código', type: 'string', indexed: true },
+    // The code is the back end's: absent from a new customer's form, shown (and sent as the record's key) on its own record.
+    { key: 'id', label: 'Código', type: 'string', indexed: true, default: null, visibleIf: { key: 'id', notEquals: null } },
     { key: 'name', label: 'Nome', type: 'string', required: true, searchable: true, indexed: true, validate: { minLength: 3, maxLength: 120 } },
     {
       key: 'partyType',
@@ -75,7 +76,14 @@ export const CUSTOMER_CONFIG = {
       display: 'code-value',
       operations: { add: 'addContact', update: 'updateContact', remove: 'removeContact' },
     },
-    { key: 'createdAt', label: 'Cadastrado em', type: 'datetime' },
+    {
+      key: 'documents',
+      label: 'Documentos',
+      type: 'embedded-array',
+      definitionRef: 'party/document-types',
+      display: 'code-value',
+      operations: { add: 'addDocument', update: 'updateDocument', remove: 'removeDocument' },
+    },
   ],
   operations: {
     list: {
@@ -106,6 +114,9 @@ export const CUSTOMER_CONFIG = {
     addContact: { method: 'POST', path: '/customers/:id/contacts', pathParams: ['id'] },
     updateContact: { method: 'PUT', path: '/customers/:id/contacts/:typeCode', pathParams: ['id', 'typeCode'] },
     removeContact: { method: 'DELETE', path: '/customers/:id/contacts/:typeCode', pathParams: ['id', 'typeCode'] },
+    addDocument: { method: 'POST', path: '/customers/:id/documents', pathParams: ['id'] },
+    updateDocument: { method: 'PUT', path: '/customers/:id/documents/:typeCode', pathParams: ['id', 'typeCode'] },
+    removeDocument: { method: 'DELETE', path: '/customers/:id/documents/:typeCode', pathParams: ['id', 'typeCode'] },
     checkSubdomain: {
       method: 'GET',
       path: '/landing/v1/subdomain-available',
@@ -137,7 +148,10 @@ export const DEFINITIONS = {
   'party/document-types': [
     { typeCode: 'cpf', label: 'CPF', validator: 'cpf', appliesTo: ['person'] },
     { typeCode: 'cnpj', label: 'CNPJ', validator: 'cnpj', appliesTo: ['organization'] },
+    { typeCode: 'rg', label: 'RG', appliesTo: ['person'] },
+    { typeCode: 'cnh', label: 'CNH', appliesTo: ['person'] },
     { typeCode: 'ie', label: 'Inscrição estadual', appliesTo: ['organization'] },
+    { typeCode: 'im', label: 'Inscrição municipal', appliesTo: ['organization'] },
   ],
 };
 

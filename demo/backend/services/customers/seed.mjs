@@ -27,6 +27,9 @@ const COMPANIES = [
   ['Supermercado Família Unida Ltda', '678901230001', 'compras@familiaunida.com.br', '(27) 3025-3344', 'Vitória', 'ES', 40000],
 ];
 
+/** A São Paulo style RG ("12.345.678-9") made from the person's CPF base. */
+const rgFrom = (base) => `${base.slice(0, 2)}.${base.slice(2, 5)}.${base.slice(5, 8)}-${base.slice(8, 9)}`;
+
 const pad = (n) => String(n).padStart(4, '0');
 
 export function seedCustomers() {
@@ -47,6 +50,7 @@ export function seedCustomers() {
       { typeCode: 'email', value: email },
       { typeCode: 'mobile', value: phone },
     ],
+    documents: [{ typeCode: 'rg', value: rgFrom(base) }],
     createdAt: created,
   }));
   const companies = COMPANIES.map(([name, base, email, phone, city, state, creditLimit], index) => ({
@@ -64,6 +68,7 @@ export function seedCustomers() {
       { typeCode: 'email', value: email },
       { typeCode: 'phone', value: phone },
     ],
+    documents: [{ typeCode: 'ie', value: `${base.slice(0, 3)}.${base.slice(3, 6)}.${base.slice(6, 9)}.${base.slice(9, 12)}` }],
     createdAt: created,
   }));
   return [...people, ...companies];

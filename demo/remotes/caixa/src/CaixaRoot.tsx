@@ -4,6 +4,7 @@ import { lazy, Suspense, useState } from 'react';
 import { addToCart, cartItemCount, cartTotalCents, decrementInCart, formatBRL, lineTotalCents, type CartLine } from './cart';
 import type { Product } from './catalog';
 import { useCaixaPalette } from './palette';
+import { PriceLookupDrawer } from './PriceLookupDrawer';
 
 // The catalogue and its grid are their own chunk, fetched when the till opens.
 const ProductGrid = lazy(() => import(/* webpackChunkName: "product-grid" */ './ProductGrid'));
@@ -26,6 +27,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
   const salesUrl = resolveServiceUrl(useRuntimeConfigOptional(), 'pdv-sales');
   const [lines, setLines] = useState<CartLine[]>([]);
   const [checkout, setCheckout] = useState<Checkout>({ phase: 'idle' });
+  const [lookingUpPrices, setLookingUpPrices] = useState(false);
 
   const add = (product: Product) => {
     setLines((current) => addToCart(current, product));
@@ -62,7 +64,16 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
           <Text semanticTag="h2" style={{ margin: 0, fontSize: 22, fontWeight: 700 }}>
             {terminalLabel} · Padaria
           </Text>
-          <Text style={{ color: palette.muted, fontSize: 13 }}>Toque no produto para adicionar</Text>
+          <View style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', gap: 12 }}>
+            <Text style={{ color: palette.muted, fontSize: 13 }}>Toque no produto para adicionar</Text>
+            <Button
+              testID="caixa-price-lookup-open"
+              onPress={() => setLookingUpPrices(true)}
+              style={{ border: `1px solid ${palette.border}`, background: palette.surface, color: palette.text, borderRadius: 8, padding: '6px 12px', cursor: 'pointer' }}
+            >
+              Consultar preço
+            </Button>
+          </View>
         </View>
         <Suspense fallback={<Text testID="caixa-grid-loading" style={{ color: palette.muted }}>Carregando produtos...</Text>}>
           <ProductGrid onPick={add} palette={palette} />
@@ -134,6 +145,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
           )}
         </View>
       </View>
+      {lookingUpPrices && <PriceLookupDrawer palette={palette} onClose={() => setLookingUpPrices(false)} />}
     </View>
   );
 }

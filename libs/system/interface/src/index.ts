@@ -22,6 +22,7 @@ export { HttpClientProvider, useHttpClient } from './http/HttpClientContext';
 export { createServiceClient, resolveServicePath } from './http/serviceClient';
 export { useServiceClient, useServiceUrl } from './http/serviceHooks';
 export { resolveServiceUrl, SERVICE_PROXY_PATH } from './runtime/resolveServiceUrl';
+export { safeLocalPath } from './runtime/safeLocalPath';
 
 // Documents
 export type * from './documents/designTokens';

@@ -6,7 +6,7 @@ import {
   useFunctionalData,
   type FunctionalFieldDefinition,
 } from '@mfe/functional-runtime';
-import { useNavigation, usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
+import { safeLocalPath, useNavigation, usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
 import { useEffect, useState } from 'react';
 import { ActionButton } from '../ActionButton';
 import { getFormInput, type FormInputContext, type FormInputDefinition } from '../inputs/formInputRegistry';
@@ -114,7 +114,10 @@ function EmbeddedCollectionInput({ ctx }: { ctx: FormInputContext }) {
   const runAction = (action: ItemAction, item: Item) => {
     const operation = config?.operations[action.op];
     if (operation?.intent === 'navigate' && operation.path) {
-      navigation.push(fillRoute(operation.path, parentKey ?? '', item));
+      // The path comes from the configuration and the item from the server: only a path of this page is followed.
+      const target = safeLocalPath(fillRoute(operation.path, parentKey ?? '', item));
+      if (target) navigation.push(target);
+      else console.warn(`[functional-form] ação '${action.op}' recusada: o destino não é um caminho local.`);
       return;
     }
     controller.execute(action.op, { id: parentKey, [primaryKey]: item[primaryKey] }).catch(() => undefined);

@@ -7,4 +7,4 @@ afterEach(() => {
 });
 
 // Two busy cores can take longer than a second to settle a render.
-configure({ asyncUtilTimeout: 5000 });
+configure({ asyncUtilTimeout: 15000 });

@@ -42,7 +42,7 @@ function serve(document: unknown) {
     vi.fn(async (url: string, init: RequestInit = {}) => {
       calls.push(`${init.method ?? 'GET'} ${url}`);
       if (url === CONFIG_URL) return new Response(JSON.stringify(document), { status: 200, headers: { 'content-type': 'application/json' } });
-      return new Response(JSON.stringify({ id: 'c-1' }), { status: 201, headers: { 'content-type': 'application/json' } });
+      return new Response(JSON.stringify({ id: 'c-1', name: 'Ana' }), { status: 201, headers: { 'content-type': 'application/json' } });
     }),
   );
   return calls;
@@ -125,5 +125,26 @@ describe('functional slots', () => {
     await waitFor(() =>
       expect(error.mock.calls.flat().some((arg) => String(arg instanceof Error ? arg.message : arg).includes(missingSubmitLabelMessage('create')))).toBe(true),
     );
+  });
+
+  test("a record's screen selects the record named by the screen's own parameter, through get", { timeout: 30_000 }, async () => {
+    vi.spyOn(console, 'info').mockImplementation(() => undefined);
+    const calls = serve({
+      ...config({}),
+      operations: {
+        get: { method: 'GET', path: '/customers/:id', pathParams: ['id'], intent: 'get' },
+        update: { method: 'PATCH', path: '/customers/:id', pathParams: ['id'], label: 'Salvar alterações' },
+      },
+    });
+    const props = slotProps('functional', { operationId: 'update' });
+    const screenProps = {
+      ...props,
+      config: { featureId: 'clientes', selectParam: 'id' },
+      slot: { ...props.slot!, props: { featureId: 'clientes', selectParam: 'id' } },
+      matchedScreen: { screen: { id: 'cliente', path: '/clientes/:id' }, path: '/clientes/c-1', search: '', params: { id: 'c-1' }, query: {} },
+    } as WebSlotProps;
+    render(<Shell push={vi.fn()}><FunctionalContextSlot {...screenProps} /></Shell>);
+    await waitFor(() => expect((screen.getByTestId('field-name') as HTMLInputElement).value).toBe('Ana'));
+    expect(calls).toContain('GET https://api.test/customers/c-1');
   });
 });
