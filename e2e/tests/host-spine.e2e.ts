@@ -41,7 +41,13 @@ describe('boot page', () => {
         `return { nonce: document.querySelector('style').nonce, margin: getComputedStyle(document.body).marginTop };`,
       );
     const first = await read();
+    await app.session.execute('window.__previousDocument = true; return null;');
     await app.session.navigate('app://localhost/index.html');
+    // Under load the driver can answer before the old document is gone.
+    await app.session.waitFor(
+      async () => (await app.session.execute<boolean>('return window.__previousDocument !== true && document.readyState === "complete";')) || undefined,
+      'the second document',
+    );
     const second = await read();
     expect(first.nonce).toMatch(/^\d+$/);
     expect(second.nonce).toMatch(/^\d+$/);

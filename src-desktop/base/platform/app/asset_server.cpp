@@ -19,7 +19,9 @@ SchemeResponse serve_embedded_asset(const AppConfig& config, const std::string& 
   std::vector<std::string_view> hashes;
   for (const auto& script : config.assets->injected_scripts) hashes.push_back(script.csp_hash);
   return {200,
+          // Each page answer carries its own nonce, so the engine must never reuse one.
           {{"Content-Type", "text/html; charset=utf-8"},
+           {"Cache-Control", "no-store"},
            {"Content-Security-Policy", build_csp_header(config.csp, hashes, nonce)}},
           apply_style_nonce(std::move(*body), config.style_nonce_placeholder, nonce)};
 }
