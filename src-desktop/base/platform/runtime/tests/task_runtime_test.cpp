@@ -9,6 +9,7 @@
 
 #include "platform/runtime/serial_queue.hpp"
 #include "platform/runtime/task_runtime.hpp"
+#include "platform/runtime/tests/main_context.hpp"
 
 namespace {
 
@@ -24,18 +25,7 @@ struct ThreadProbe {
   }
 };
 
-// Iterates the default main context until `done`, as the application's loop
-// does: one iteration at a time, letting go of the context in between.
-template <typename Done>
-bool iterate_until(Done done) {
-  const auto deadline = steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (steady_clock::now() > deadline) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using platform::test_support::iterate_until;
 
 struct Case {
   const char* name;

@@ -14,7 +14,6 @@ Result<std::string> SqlService::load(std::string_view connection) {
   auto location = locate_database(config_dir_, connection);
   if (!location) return Error{location.error()};
 
-  std::lock_guard guard(lock_);
   if (open_.contains(location.value().id)) return location.value().id;
 
   std::error_code ec;
@@ -27,7 +26,6 @@ Result<std::string> SqlService::load(std::string_view connection) {
 }
 
 Result<std::shared_ptr<Database>> SqlService::find(std::string_view db) {
-  std::lock_guard guard(lock_);
   const auto found = open_.find(db);
   if (found == open_.end()) return make_error("database not loaded: " + std::string(db));
   return found->second;
@@ -46,7 +44,6 @@ Result<nlohmann::json> SqlService::select(std::string_view db, std::string_view 
 }
 
 Result<void> SqlService::close(std::string_view db) {
-  std::lock_guard guard(lock_);
   const auto found = open_.find(db);
   if (found == open_.end()) return make_error("database not loaded: " + std::string(db));
   open_.erase(found);
