@@ -112,14 +112,12 @@ TEST_F(AtomicFileTest, AFailedWriteSaysWhyAndLeavesNothing) {
   errno = 0;
   EXPECT_FALSE(write_temporary(dir_ / "missing" / "entry", bytes_of("x"), 0644));
   EXPECT_EQ(errno, ENOENT);
-  ::chmod(dir_.c_str(), 0500);
+  // A directory in the way: the temporary is written, and the rename fails.
+  fs::create_directory(dir_ / "entry");
   auto refused = replace_file_atomically(dir_ / "entry", bytes_of("x"));
-  ::chmod(dir_.c_str(), 0700);
-  if (::geteuid() != 0) {
-    ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error().find(dir_.string()), std::string::npos) << refused.error();
-  }
-  EXPECT_TRUE(names().empty());
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find((dir_ / "entry").string()), std::string::npos) << refused.error();
+  EXPECT_EQ(names(), std::vector<std::string>{"entry"});
 }
 
 TEST(TemporaryName, MatchesOnlyWhatWriteTemporaryMakes) {
