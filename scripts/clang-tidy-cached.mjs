@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // clang-tidy over the host's translation units, skipping those it already passed unchanged.
 //
-//   node scripts/clang-tidy-cached.mjs BUILD_DIR JOBS
+//   node scripts/clang-tidy-cached.mjs BUILD_DIR JOBS [PATH_REGEX]
 //
 // A unit is unchanged when its compile command, the contents of every file of this repository it includes
 // (read from the compiler's dependency file), the paths of the system headers it includes, .clang-tidy and
@@ -23,6 +23,8 @@ const cacheDir =
   path.join(process.env.XDG_CACHE_HOME ?? path.join(os.homedir(), '.cache'), 'brenko-pdv-clang-tidy');
 // Generated sources (the packed web layer) live in the build tree and are left out.
 const checked = /\/src-desktop\/(base|src|app)\/.*\.cpp$/;
+// Optionally only the units whose path matches, e.g. while working on one module.
+const only = process.argv[4] ? new RegExp(process.argv[4]) : null;
 
 const sha256 = (data) => createHash('sha256').update(data).digest('hex');
 const relative = (file) => (file.startsWith(root + '/') ? file.slice(root.length + 1) : file);
@@ -62,8 +64,8 @@ function cacheKey(entry) {
   return hash.digest('hex');
 }
 
-const entries = JSON.parse(readFileSync(path.join(buildDir, 'compile_commands.json'), 'utf8')).filter((entry) =>
-  checked.test(entry.file),
+const entries = JSON.parse(readFileSync(path.join(buildDir, 'compile_commands.json'), 'utf8')).filter(
+  (entry) => checked.test(entry.file) && (!only || only.test(entry.file)),
 );
 mkdirSync(cacheDir, { recursive: true });
 const pending = [];

@@ -17,6 +17,11 @@ using std::chrono::steady_clock;
 
 // Stands for a responder or a scheme request: records the thread it ends on.
 struct ThreadProbe {
+  // Spelled out: clang has no parenthesised aggregate initialisation for make_shared yet.
+  ThreadProbe(std::atomic<bool>* ended_flag, std::thread::id* ended_thread)
+      : ended(ended_flag), ended_on(ended_thread) {}
+  ThreadProbe(const ThreadProbe&) = delete;
+  ThreadProbe& operator=(const ThreadProbe&) = delete;
   std::atomic<bool>* ended;
   std::thread::id* ended_on;
   ~ThreadProbe() {
