@@ -13,8 +13,6 @@
 
 namespace {
 
-using std::chrono::steady_clock;
-
 // Stands for a responder or a scheme request: records the thread it ends on.
 struct ThreadProbe {
   // Spelled out: clang has no parenthesised aggregate initialisation for make_shared yet.
