@@ -7,6 +7,8 @@
 //
 // The demo back end listens on https://localhost:8443, where the end-to-end
 // build pairs. One home is paired once; every warm start reuses it.
+// BENCH_COMPARE_APP names a second build of the app, measured in the same
+// turns with a home of its own.
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -15,6 +17,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { createThrowawayCa, DemoBackend } from '../demo/backend/server.mjs';
+import { children, endProcessTree, removeHome } from './processes.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [appBinary, runsArg] = process.argv.slice(2);
@@ -52,7 +55,7 @@ function newHome() {
  * Starts the app in `home` and polls the page until `condition` (a script
  * expression) holds; resolves with the milliseconds from process start.
  */
-async function timeTo(home, caFile, condition, extraArgs = [], timeoutMs = 60000) {
+async function timeTo(binary, home, caFile, condition, extraArgs = [], timeoutMs = 60000) {
   const stamp = path.join(home, 'stamp');
   const env = {
     ...process.env,
@@ -67,6 +70,7 @@ async function timeTo(home, caFile, condition, extraArgs = [], timeoutMs = 60000
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
+  let sid;
   try {
     for (let i = 0; i < 200; i += 1) {
       try {
@@ -78,9 +82,9 @@ async function timeTo(home, caFile, condition, extraArgs = [], timeoutMs = 60000
     }
     const args = ['--automation', '--resource-dir', path.join(home, 'resources'), '--extra-ca-file', caFile, ...extraArgs];
     const session = await wd(base, 'POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: path.join(here, 'stamp-exec.sh'), args: [appBinary, ...args] } } },
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: path.join(here, 'stamp-exec.sh'), args: [binary, ...args] } } },
     });
-    const sid = session.sessionId;
+    sid = session.sessionId;
     const deadline = Date.now() + timeoutMs;
     let reachedAt = null;
     while (Date.now() < deadline) {
@@ -91,14 +95,13 @@ async function timeTo(home, caFile, condition, extraArgs = [], timeoutMs = 60000
       }
       await sleep(20);
     }
-    await wd(base, 'DELETE', `/session/${sid}`).catch(() => {});
     if (reachedAt === null) throw new Error(`timed out waiting for ${condition}`);
     const startedMs = Number(BigInt(readFileSync(stamp, 'utf8').trim()) / 1000000n);
     return reachedAt - startedMs;
   } finally {
-    driver.kill();
-    bus.kill();
-    await sleep(300);
+    const host = children(driver.pid)[0];
+    if (sid) await wd(base, 'DELETE', `/session/${sid}`).catch(() => {});
+    await endProcessTree([host, driver.pid, bus.pid]);
   }
 }
 
@@ -123,35 +126,61 @@ for (const deadline = Date.now() + 120000; ; ) {
     await sleep(1000);
   }
 }
-const pairedHome = newHome();
-const homes = [pairedHome];
+const homes = [];
+const subjects = [{ label: '', binary: appBinary }];
+if (process.env.BENCH_COMPARE_APP) subjects.push({ label: ' (compared app)', binary: process.env.BENCH_COMPARE_APP });
 try {
-  // Pair once, and let the registry and the layout reach the shell storage.
-  await timeTo(pairedHome, tls.caFile, SHELL_DRAWN, [backend.issueDeepLink({ withPairCode: false })]);
-
-  const series = async (label, make) => {
-    const samples = [];
-    for (let i = 0; i < runs; i += 1) samples.push(await make());
-    const value = median(samples);
-    console.log(`${label}: median ${value.toFixed(0)} ms of ${runs} (min ${Math.min(...samples).toFixed(0)}, max ${Math.max(...samples).toFixed(0)})`);
-    return value;
-  };
-
-  const unpaired = await series('unpaired start → pairing screen', async () => {
+  for (const subject of subjects) {
+    subject.pairedHome = newHome();
+    homes.push(subject.pairedHome);
+    // Pair once, and let the registry and the layout reach the shell storage.
+    await timeTo(subject.binary, subject.pairedHome, tls.caFile, SHELL_DRAWN, [backend.issueDeepLink({ withPairCode: false })]);
+  }
+  const unpairedStart = (subject) => {
     const home = newHome();
     homes.push(home);
-    return timeTo(home, tls.caFile, PAIRING_SCREEN);
-  });
-  const up = await series('paired warm start → BOOT OK, back end up', () => timeTo(pairedHome, tls.caFile, BOOTED));
-  await backend.stop();
-  const down = await series('paired warm start → BOOT OK, back end down', () => timeTo(pairedHome, tls.caFile, BOOTED));
+    return timeTo(subject.binary, home, tls.caFile, PAIRING_SCREEN);
+  };
+  const warmStart = (subject) => timeTo(subject.binary, subject.pairedHome, tls.caFile, BOOTED);
 
-  console.log(
-    `paired/unpaired: back end up ${(up / unpaired).toFixed(2)}x, back end down ${(down / unpaired).toFixed(2)}x ` +
-      `(goal ≤ 1500 ms and ≤ 1.3x; load ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')})`,
-  );
+  // Unpaired and paired starts take turns, so that a change in the machine's load hits both alike.
+  const series = async (backEnd) => {
+    const samples = subjects.map(() => ({ unpaired: [], paired: [] }));
+    for (let i = 0; i < runs; i += 1) {
+      for (const [index, subject] of subjects.entries()) {
+        samples[index].unpaired.push(await unpairedStart(subject));
+        samples[index].paired.push(await warmStart(subject));
+      }
+    }
+    return subjects.map((subject, index) => {
+      const describe = (label, values) => {
+        const value = median(values);
+        console.log(
+          `${label}${subject.label}, back end ${backEnd}: median ${value.toFixed(0)} ms of ${runs} ` +
+            `(min ${Math.min(...values).toFixed(0)}, max ${Math.max(...values).toFixed(0)})`,
+        );
+        return value;
+      };
+      const unpaired = describe('unpaired start → pairing screen', samples[index].unpaired);
+      const paired = describe('paired warm start → BOOT OK', samples[index].paired);
+      return paired / unpaired;
+    });
+  };
+  const up = await series('up');
+  await backend.stop();
+  const down = await series('down');
+
+  const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+  for (const [index, subject] of subjects.entries()) {
+    console.log(
+      `paired/unpaired${subject.label}: back end up ${up[index].toFixed(2)}x, back end down ${down[index].toFixed(2)}x ` +
+        `(goal ≤ 1.3x, and ≤ 1500 ms on an idle terminal; load ${load})`,
+    );
+  }
+  console.log(`RATIO paired-start.backend-up ${up[0].toFixed(2)} goal 1.3`);
+  console.log(`RATIO paired-start.backend-down ${down[0].toFixed(2)} goal 1.3`);
 } finally {
   await backend.stop().catch(() => {});
-  for (const home of homes) rmSync(home, { recursive: true, force: true });
+  for (const home of homes) removeHome(home);
   rmSync(tls.dir, { recursive: true, force: true });
 }

@@ -17,7 +17,13 @@
 #
 # BENCH_RUNS (start-up runs), BENCH_ROUNDS, BENCH_CALLS, BENCH_MFE_BODY_KIB tune
 # the sizes; BENCH_BUILD_DIR (default build/bench) is where the C++ benchmarks
-# are built.
+# are built; BENCH_COMPARE_APP names a second app build that the start-up parts
+# measure in the same runs (before and after a change).
+#
+# Each part's output is kept in build/bench-results/PART.log; at the end one
+# table lists every goal line (`RATIO <name> <value> goal <goal>`, see
+# bench/README.md) of the parts that ran. A part that fails does not stop the
+# others; the run then ends with a non-zero status.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -45,8 +51,8 @@ page_bench() {
 }
 
 run_startup() {
-  cc -O2 -o "$out/bare_webkit_window" "$here/baseline/bare_webkit_window.c" $(pkg-config --cflags --libs webkit2gtk-4.1)
-  xvfb-run -a -s "-screen 0 1600x1000x24" node "$here/startup.mjs" "$app" "$out/bare_webkit_window" "${BENCH_RUNS:-10}"
+  cc -O2 -o "$out/bare_webkit_window" "$here/baseline/bare_webkit_window.c" $(pkg-config --cflags --libs webkit2gtk-4.1) &&
+    xvfb-run -a -s "-screen 0 1600x1000x24" node "$here/startup.mjs" "$app" "$out/bare_webkit_window" "${BENCH_RUNS:-10}"
 }
 
 run_native() {
@@ -66,8 +72,10 @@ run_native() {
   node "$here/fallback-ratios.mjs" "$results/mfe_fallback.json" "$results/cat-1mib.json"
 }
 
-for part in "${parts[@]}"; do
-  case "$part" in
+# Runs where `set -e` does not apply (the loop below goes on after a failed
+# part): steps that need the one before are chained with &&.
+run_part() {
+  case "$1" in
     startup) run_startup ;;
     paired-start)
       xvfb-run -a -s "-screen 0 1600x1000x24" node "$here/paired-start.mjs" "$app" "${BENCH_RUNS:-10}"
@@ -76,12 +84,24 @@ for part in "${parts[@]}"; do
     mfeproxy-load) page_bench mfeproxy-load ;;
     hostile) page_bench hostile-servers ;;
     bridges)
-      build_native
-      page_bench bridges
+      build_native && page_bench bridges
       ;;
     *)
-      echo "unknown part: $part (startup, paired-start, native, mfeproxy-load, bridges, hostile)" >&2
-      exit 2
+      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bridges, hostile)" >&2
+      return 2
       ;;
   esac
+}
+
+logs=()
+failed=()
+for part in "${parts[@]}"; do
+  log="$results/$part.log"
+  echo "== $part (load $(cut -d' ' -f1-3 /proc/loadavg))"
+  status=0
+  run_part "$part" 2>&1 | tee "$log" || status=$?
+  logs+=("$log")
+  [ "$status" -eq 0 ] || failed+=(--failed "$part:$status")
 done
+node "$here/summary.mjs" "${logs[@]}" "${failed[@]}"
+[ ${#failed[@]} -eq 0 ]

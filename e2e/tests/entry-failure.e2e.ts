@@ -16,6 +16,14 @@ test('a missing application chunk leaves the entry error in the title and the pa
   );
   expect(block.text.startsWith('Falha ao carregar o bootstrap do shell-desktop:\n\n')).toBe(true);
   expect(block.color).toBe('rgb(220, 38, 38)');
+  // The boot page's loading screen covers the window: it gives way to the block.
+  const uncovered = await app.session.execute<boolean>(
+    `const pre = document.querySelector('pre');
+     pre.scrollIntoView();
+     const box = pre.getBoundingClientRect();
+     return !document.getElementById('boot-screen') && document.elementFromPoint(box.left + 4, box.top + 4) === pre;`,
+  );
+  expect(uncovered).toBe(true);
   // Visible from outside the process: the native window carries the same title.
   expect(nativeWindowTitles()).toContain(title);
 });

@@ -153,6 +153,16 @@ describe('PairedApp', () => {
     expect(screen.getByTestId('fatal').textContent).toBe('');
   });
 
+  test('tokens and layout load side by side; when both fail, the tokens failure is the one shown', async () => {
+    routeFetch({
+      ...routes(),
+      [`GET ${CONFIG}/api/design-tokens/demo-theme`]: text('fora do ar', 503),
+      [`GET ${CONFIG}/api/layouts/demo-theme/demo-layout`]: text('fora do ar', 500),
+    });
+    mount();
+    expect((await screen.findByTestId('paired-boot-error')).textContent).toContain('Design tokens HTTP 503 (demo-theme)');
+  });
+
   test.each([
     [{ mfes: [] }, 'paired-registry-empty'],
     [{ mfes: [{ id: 'x' }] }, 'paired-registry-empty'],

@@ -58,8 +58,15 @@ export function usePairedBoot(identity: PairedIdentity, generation: number, deps
     const config = { apiUrl: configManager, storage: storage() };
     void (async () => {
       try {
-        const tokens = await loadDesignTokens(config, themeId);
-        const selected = await loadLayout(config, themeId, layoutId, DESKTOP_SHELL_KIND);
+        // Both documents load side by side; a failure of the tokens is the one reported when both fail.
+        const [tokensResult, layoutResult] = await Promise.allSettled([
+          loadDesignTokens(config, themeId),
+          loadLayout(config, themeId, layoutId, DESKTOP_SHELL_KIND),
+        ]);
+        if (tokensResult.status === 'rejected') throw tokensResult.reason;
+        if (layoutResult.status === 'rejected') throw layoutResult.reason;
+        const tokens = tokensResult.value;
+        const selected = layoutResult.value;
         if (superseded) return;
         applyThemeCapabilityBindings({
           registry: desktopCapabilityRegistry,
