@@ -91,7 +91,9 @@ check: setup
 	JOBS=$(JOBS) BUILD_DIR=$(E2E_DIR) bash scripts/check.sh
 lint: check
 
-# clang-tidy over the whole host takes long on two cores: `make check` runs it, `make test` leaves it out.
+# clang-tidy runs only on the units changed since they last passed (scripts/clang-tidy-cached.mjs); with an
+# empty cache it checks the whole host, which takes most of an hour on two cores, so `make test` leaves it to
+# `make check`.
 test: setup
 	SKIP_CLANG_TIDY=1 $(MAKE) --no-print-directory check
 	$(MAKE) --no-print-directory host-test

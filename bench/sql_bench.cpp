@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ constexpr const char* kUpsert =
     "excluded.value, updated_at = excluded.updated_at;";
 constexpr const char* kSelect = "SELECT value FROM shell_kv WHERE key = $1;";
 const std::string kValue = R"({"theme":"dark","tokens":{"primary":"#123456","radius":8}})";
+
+// A failing statement would make the figures measure failures.
+template <typename Outcome>
+void require(const Outcome& outcome) {
+  if (!outcome) throw std::runtime_error(outcome.error());
+}
 
 struct Close {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -63,9 +70,9 @@ std::string key_of(int i) { return "mfe_layout_theme__layout" + std::to_string(i
 void BM_SelectOneRow_Service(benchmark::State& state) {
   BenchDir dir("sql-bench");
   SqlService service(dir.path());
-  service.load(kDb);
-  service.execute(kDb, kCreate, json::array());
-  for (int i = 0; i < 100; ++i) service.execute(kDb, kUpsert, {key_of(i), kValue, i});
+  require(service.load(kDb));
+  require(service.execute(kDb, kCreate, json::array()));
+  for (int i = 0; i < 100; ++i) require(service.execute(kDb, kUpsert, {key_of(i), kValue, i}));
   int i = 0;
   for (auto _ : state) {
     auto rows = service.select(kDb, kSelect, json::array({key_of(i++ % 100)}));
@@ -95,13 +102,13 @@ BENCHMARK(BM_SelectOneRow_Native)->Unit(benchmark::kMicrosecond);
 void BM_Insert1000InTransaction_Service(benchmark::State& state) {
   BenchDir dir("sql-bench");
   SqlService service(dir.path());
-  service.load(kDb);
-  service.execute(kDb, kCreate, json::array());
+  require(service.load(kDb));
+  require(service.execute(kDb, kCreate, json::array()));
   std::int64_t round = 0;
   for (auto _ : state) {
-    service.execute(kDb, "BEGIN;", json::array());
-    for (int i = 0; i < 1000; ++i) service.execute(kDb, kUpsert, {key_of(i), kValue, round});
-    service.execute(kDb, "COMMIT;", json::array());
+    require(service.execute(kDb, "BEGIN;", json::array()));
+    for (int i = 0; i < 1000; ++i) require(service.execute(kDb, kUpsert, {key_of(i), kValue, round}));
+    require(service.execute(kDb, "COMMIT;", json::array()));
     ++round;
   }
   state.SetItemsProcessed(state.iterations() * 1000);

@@ -33,9 +33,8 @@ clang_tidy_check() {
     echo "clang-tidy: no compile database in $BUILD_DIR; configure the host first (make e2e-build)"
     return 0
   fi
-  # Generated sources (the packed web layer) are left out; the headers follow their includers.
-  run-clang-tidy -quiet -j "$JOBS" -p "$BUILD_DIR" "$PWD/src-desktop/(base|src|app)/.*\.cpp\$" >"$BUILD_DIR/clang-tidy.log" 2>&1 ||
-    { grep -E "(error|warning):" "$BUILD_DIR/clang-tidy.log" | sort -u; echo "clang-tidy: see $BUILD_DIR/clang-tidy.log" >&2; return 1; }
+  # Only units changed since they last passed run (see the script); headers follow their includers.
+  node scripts/clang-tidy-cached.mjs "$BUILD_DIR" "$JOBS"
 }
 
 step "tsc -b" npx tsc -b

@@ -1,5 +1,5 @@
 # shell_pack_web_assets(TARGET name DIST dir): a static library defining
-# `shell_embedded_assets`, the web layer found in DIST packed with Brotli, plus
+# `kShellEmbeddedAssets`, the web layer found in DIST packed with Brotli, plus
 # the scripts the host injects into the page (with their CSP hashes).
 function(shell_pack_web_assets)
   cmake_parse_arguments(A "" "TARGET;DIST" "" ${ARGN})

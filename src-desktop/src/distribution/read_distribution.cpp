@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/files/unique_fd.hpp"
+
 namespace shell_desktop {
 
 namespace {
@@ -16,22 +18,17 @@ namespace {
 // The whole file, or the system's reason why it could not be read to its end
 // (a directory, an I/O error mid-file): never a short text reported as success.
 platform::Result<std::string> read_whole_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return platform::make_error(std::strerror(errno));
+  const platform::files::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return platform::make_error(std::strerror(errno));
   std::string text;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return platform::make_error(std::strerror(error));
-    }
+    if (n < 0) return platform::make_error(std::strerror(errno));
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return text;
 }
 

@@ -5,7 +5,7 @@
 #include "lib/settings.hpp"
 #include "platform/paths/path_service.hpp"
 
-extern const platform::AssetTable shell_embedded_assets;
+extern const platform::AssetTable kShellEmbeddedAssets;
 
 namespace shell_desktop {
 
@@ -44,7 +44,7 @@ platform::AppConfig build_app_context(const StartOptions& options) {
   config.identifier = settings::kAppIdentifier;
   config.asset_scheme = "app";
   config.window = {"main", "Brenko PDV", "index.html", 1280, 800, 960, 600, true};
-  config.assets = &shell_embedded_assets;
+  config.assets = &kShellEmbeddedAssets;
   config.csp = content_security_policy();
   config.style_nonce_placeholder = "__DESKTOP_STYLE_NONCE__";
   config.deep_link_schemes = {"brenko"};

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "mfe_proxy/file_io.hpp"
+#include "platform/files/atomic_file.hpp"
+#include "platform/files/unique_fd.hpp"
 
 // An entry is two files, and replacing both cannot be one atomic step. Each file
 // is written to a temporary name, synced and renamed over the old one, metadata
@@ -24,37 +26,12 @@ namespace mfe_proxy {
 
 namespace {
 
-using detail::UniqueFd;
-
-struct FileId {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileId&) const = default;
-};
+using platform::files::FileId;
+using platform::files::UniqueFd;
 
 void log_line(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
-// A synced temporary file next to `final_path` holding `bytes`; its path, or
-// nothing with errno set.
-std::optional<std::string> write_temporary(const std::filesystem::path& final_path, std::string_view bytes,
-                                           FileId* id) {
-  std::string path = final_path.string() + ".tmp-XXXXXX";
-  const UniqueFd fd(::mkstemp(path.data()));
-  if (!fd) return std::nullopt;
-  struct stat info {};
-  const bool ok = ::fchmod(fd.get(), 0644) == 0 && detail::write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                  ::fstat(fd.get(), &info) == 0;
-  if (!ok) {
-    const int saved = errno;
-    ::unlink(path.c_str());
-    errno = saved;
-    return std::nullopt;
-  }
-  if (id != nullptr) *id = FileId{info.st_dev, info.st_ino};
-  return path;
-}
 
 std::string marker_text(const FileId& meta, const std::string& body_temp_name) {
   return std::to_string(meta.device) + ":" + std::to_string(meta.inode) + ":" + body_temp_name;
@@ -85,11 +62,6 @@ bool place_marker(const std::filesystem::path& marker, const std::string& text) 
 
 void remove_marker_if_ours(const std::filesystem::path& marker, const std::string& text) {
   if (read_link(marker) == text) ::unlink(marker.c_str());
-}
-
-void sync_directory(const std::filesystem::path& dir) {
-  const UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) ::fsync(fd.get());
 }
 
 struct MetaRead {
@@ -154,29 +126,25 @@ void write_disk_cache(const std::filesystem::path& dir, std::string_view key, co
     log_line("mfeproxy: falha ao gravar cache body " + quoted(body_path) + ": " + detail::errno_text());
   };
 
-  FileId meta_id;
-  const auto meta_temp = write_temporary(meta_path, serialize_cache_meta(meta), &meta_id);
+  auto meta_temp =
+      platform::files::write_temporary(meta_path, platform::files::bytes_of(serialize_cache_meta(meta)), 0644);
   if (!meta_temp) return meta_failed();
-  const auto body_temp = write_temporary(body_path, body, nullptr);
-  if (!body_temp) {
-    body_failed();
-    ::unlink(meta_temp->c_str());
-    return;
-  }
-  const std::string marker = marker_text(meta_id, std::filesystem::path(*body_temp).filename().string());
-  if (!place_marker(marker_path, marker) || ::rename(meta_temp->c_str(), meta_path.c_str()) != 0) {
+  auto body_temp = platform::files::write_temporary(body_path, platform::files::bytes_of(body), 0644);
+  if (!body_temp) return body_failed();
+  const std::string marker = marker_text(meta_temp->id(), body_temp->path().filename().string());
+  if (!place_marker(marker_path, marker) || !meta_temp->move_to(meta_path)) {
     meta_failed();
-    ::unlink(meta_temp->c_str());
-    ::unlink(body_temp->c_str());
     remove_marker_if_ours(marker_path, marker);
     return;
   }
-  if (::rename(body_temp->c_str(), body_path.c_str()) != 0) {
+  if (!body_temp->move_to(body_path)) {
     // The marker stays: readers keep finding the new body under its temporary name.
+    body_temp->keep();
     return body_failed();
   }
   remove_marker_if_ours(marker_path, marker);
-  sync_directory(dir);
+  // Unflushed, the entry may be lost to a power cut, never torn: it is fetched again.
+  static_cast<void>(platform::files::sync_directory(dir));
 }
 
 std::optional<CachedEntry> read_disk_cache(const std::filesystem::path& dir, std::string_view key) {

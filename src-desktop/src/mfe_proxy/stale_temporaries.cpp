@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/atomic_file.hpp"
+
 namespace mfe_proxy {
 
 namespace {
@@ -14,13 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPendingSuffix = ".pending";
-constexpr std::string_view kTemporaryMark = ".tmp-";
-constexpr std::size_t kTemporaryTail = 6;  // mkstemp's XXXXXX
-
-bool is_temporary(const std::string& name) {
-  const auto at = name.rfind(kTemporaryMark);
-  return at != std::string::npos && at + kTemporaryMark.size() + kTemporaryTail == name.size();
-}
 
 std::optional<std::string> link_text(const fs::path& path) {
   char buffer[1024];
@@ -42,8 +37,7 @@ void finish_or_drop_marker(const fs::path& dir, const std::string& marker_name) 
     if (second != std::string::npos && ::stat((dir / (key + ".meta.json")).c_str(), &meta) == 0 &&
         text->substr(0, second) == std::to_string(meta.st_dev) + ":" + std::to_string(meta.st_ino)) {
       const std::string body_temp = text->substr(second + 1);
-      if (body_temp.starts_with(key + ".body" + std::string(kTemporaryMark)) &&
-          body_temp.find('/') == std::string::npos) {
+      if (platform::files::is_temporary_name(body_temp, key + ".body") && body_temp.find('/') == std::string::npos) {
         ::rename((dir / body_temp).c_str(), (dir / (key + ".body")).c_str());
       }
     }
@@ -60,7 +54,7 @@ void remove_stale_temporaries(const fs::path& dir) {
     const std::string name = it->path().filename().string();
     if (name.ends_with(kPendingSuffix))
       markers.push_back(name);
-    else if (is_temporary(name))
+    else if (platform::files::is_temporary_name(name))
       temporaries.push_back(name);
   }
   for (const auto& name : markers) finish_or_drop_marker(dir, name);

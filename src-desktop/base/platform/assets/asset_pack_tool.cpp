@@ -4,7 +4,7 @@
 //
 // Writes OUT_DIR/assets.bin (every file Brotli-compressed, concatenated) and
 // OUT_DIR/embedded_assets.cpp, which embeds that blob and defines the
-// platform::AssetTable `shell_embedded_assets`, including the injected
+// platform::AssetTable `kShellEmbeddedAssets`, including the injected
 // scripts with their CSP hashes.
 #include <brotli/encode.h>
 #include <glib.h>
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         << (keyed.empty() ? "    {\"\", nullptr, 0, 0},\n" : table.str()) << "};\n"
         << "const platform::InjectedScript kScripts[] = {\n"
         << (argc > 3 ? scripts.str() : "    {\"\", \"\", \"\"},\n") << "};\n}  // namespace\n\n"
-        << "extern const platform::AssetTable shell_embedded_assets{\n"
+        << "extern const platform::AssetTable kShellEmbeddedAssets{\n"
         << "    std::span<const platform::EmbeddedAsset>(kAssets, " << keyed.size() << "),\n"
         << "    std::span<const platform::InjectedScript>(kScripts, " << (argc - 3) << ")};\n";
     write_if_changed(out_dir / "embedded_assets.cpp", cpp.str());

@@ -174,7 +174,7 @@ struct ScriptBridge::Impl {
   }
 };
 
-ScriptBridge::ScriptBridge(WebKitWebView* view, std::string window_label, std::string relay_source,
+ScriptBridge::ScriptBridge(WebKitWebView* view, std::string window_label, const std::string& relay_source,
                            const AccessPolicy& policy, const CommandRegistry& commands)
     : impl_(std::make_unique<Impl>(
           Impl{GObjectPtr<WebKitWebView>::retain(view), std::move(window_label), policy, commands})) {

@@ -18,8 +18,8 @@ namespace platform {
 // checked against the access policy before it reaches a command.
 class ScriptBridge {
  public:
-  ScriptBridge(WebKitWebView* view, std::string window_label, std::string relay_source, const AccessPolicy& policy,
-               const CommandRegistry& commands);
+  ScriptBridge(WebKitWebView* view, std::string window_label, const std::string& relay_source,
+               const AccessPolicy& policy, const CommandRegistry& commands);
   ~ScriptBridge();
   ScriptBridge(const ScriptBridge&) = delete;
   ScriptBridge& operator=(const ScriptBridge&) = delete;

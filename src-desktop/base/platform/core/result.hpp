@@ -16,7 +16,7 @@ inline Error make_error(std::string message) { return Error{std::move(message)};
 // The outcome of an operation that may fail with a message. Used at module
 // boundaries instead of exceptions.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}      // NOLINT(google-explicit-constructor)
   Result(Error error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
@@ -35,7 +35,7 @@ class Result {
 
 // Result without a value.
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
  public:
   Result() = default;
   Result(Error error) : error_(std::move(error.message)), failed_(true) {}  // NOLINT(google-explicit-constructor)

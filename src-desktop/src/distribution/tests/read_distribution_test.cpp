@@ -21,8 +21,8 @@ class ReadDistribution : public ::testing::Test {
 };
 
 TEST_F(ReadDistribution, ReturnsTheFileByteForByte) {
-  for (const std::string content : {std::string("\xEF\xBB\xBF{\"distId\":\"a\"}\n"), std::string(""),
-                                    std::string("not json at all, ção\r\n"), std::string("{\"a\":\"x\0y\"}", 11)}) {
+  for (const std::string& content : {std::string("\xEF\xBB\xBF{\"distId\":\"a\"}\n"), std::string(""),
+                                     std::string("not json at all, ção\r\n"), std::string("{\"a\":\"x\0y\"}", 11)}) {
     write(content);
     auto text = shell_desktop::read_distribution_text(dir_);
     ASSERT_TRUE(text.ok()) << text.error();

@@ -12,9 +12,9 @@ struct Fixture {
   std::vector<std::string> blobs;
   std::vector<platform::EmbeddedAsset> assets;
 
-  explicit Fixture(std::vector<std::pair<std::string_view, std::string>> files) {
+  explicit Fixture(const std::vector<std::pair<std::string_view, std::string>>& files) {
     blobs.reserve(files.size());
-    for (auto& [path, raw] : files) {
+    for (const auto& [path, raw] : files) {
       std::string out(BrotliEncoderMaxCompressedSize(raw.size()) + 16, '\0');
       std::size_t size = out.size();
       BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),

@@ -40,12 +40,13 @@ TEST(CommandRegistry, DispatchesByNameAndRefusesUnknownOrDuplicateNames) {
 
 TEST(CommandRegistry, EveryCallGetsExactlyOneAnswer) {
   platform::CommandRegistry registry;
-  registry.add("twice", [](const nlohmann::json&, platform::Responder r) {
+  ASSERT_TRUE(registry.add("twice", [](const nlohmann::json&, platform::Responder r) {
     r.resolve(1);
     r.reject("late");
-  });
-  registry.add("silent", [](const nlohmann::json&, platform::Responder) {});
-  registry.add("throws", [](const nlohmann::json&, platform::Responder) { throw std::runtime_error("boom"); });
+  }));
+  ASSERT_TRUE(registry.add("silent", [](const nlohmann::json&, platform::Responder) {}));
+  ASSERT_TRUE(
+      registry.add("throws", [](const nlohmann::json&, platform::Responder) { throw std::runtime_error("boom"); }));
 
   Outcome twice, silent, throws;
   registry.dispatch("twice", {}, capture(twice));

@@ -9,13 +9,17 @@
 
 #include "platform/runtime/serial_queue.hpp"
 #include "platform/runtime/task_runtime.hpp"
+#include "platform/runtime/tests/main_context.hpp"
 
 namespace {
 
-using std::chrono::steady_clock;
-
 // Stands for a responder or a scheme request: records the thread it ends on.
 struct ThreadProbe {
+  // Spelled out: clang has no parenthesised aggregate initialisation for make_shared yet.
+  ThreadProbe(std::atomic<bool>* ended_flag, std::thread::id* ended_thread)
+      : ended(ended_flag), ended_on(ended_thread) {}
+  ThreadProbe(const ThreadProbe&) = delete;
+  ThreadProbe& operator=(const ThreadProbe&) = delete;
   std::atomic<bool>* ended;
   std::thread::id* ended_on;
   ~ThreadProbe() {
@@ -24,18 +28,7 @@ struct ThreadProbe {
   }
 };
 
-// Iterates the default main context until `done`, as the application's loop
-// does: one iteration at a time, letting go of the context in between.
-template <typename Done>
-bool iterate_until(Done done) {
-  const auto deadline = steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (steady_clock::now() > deadline) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using platform::test_support::iterate_until;
 
 struct Case {
   const char* name;

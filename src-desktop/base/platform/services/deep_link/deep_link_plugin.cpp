@@ -4,10 +4,10 @@
 #include <glib.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/app/application.hpp"
 #include "platform/core/gobject_ptr.hpp"
+#include "platform/files/atomic_file.hpp"
 #include "platform/services/deep_link/deep_link_urls.hpp"
 #include "platform/services/deep_link/desktop_entry.hpp"
 
@@ -47,17 +47,16 @@ std::vector<std::string> system_data_dirs() {
 // The entry of a run from a build tree: this executable, hidden from menus.
 Result<void> write_user_entry(const AppConfig& config, const std::filesystem::path& exe,
                               const std::filesystem::path& entry) {
-  std::error_code error;
-  std::filesystem::create_directories(entry.parent_path(), error);
-  if (error) return make_error("deep link: " + entry.parent_path().string() + ": " + error.message());
   GCharPtr quoted(g_shell_quote(exe.string().c_str()));
   std::string mime_types;
   for (const auto& scheme : config.deep_link_schemes) mime_types += "x-scheme-handler/" + scheme + ";";
-  std::ofstream out(entry, std::ios::trunc);
-  out << "[Desktop Entry]\nType=Application\nName=" << config.product_name << "\nExec=" << quoted.get()
-      << " %u\nTerminal=false\nNoDisplay=true\nMimeType=" << mime_types << "\n"
-      << kWrittenAtStartKey << "=true\n";
-  if (!out) return make_error("deep link: cannot write " + entry.string());
+  const std::string text = "[Desktop Entry]\nType=Application\nName=" + config.product_name + "\nExec=" + quoted.get() +
+                           " %u\nTerminal=false\nNoDisplay=true\nMimeType=" + mime_types + "\n" +
+                           std::string(kWrittenAtStartKey) + "=true\n";
+  // The desktop reads the entry at any moment: it must never see half of it.
+  if (auto written = files::replace_file_atomically(entry, files::bytes_of(text), 0644); !written) {
+    return make_error("deep link: " + written.error());
+  }
   return {};
 }
 

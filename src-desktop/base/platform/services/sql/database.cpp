@@ -132,7 +132,6 @@ Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& fi
 }
 
 Result<ExecuteResult> Database::execute(std::string_view sql, const nlohmann::json& params) {
-  std::lock_guard guard(lock_);
   sqlite3* db = connection_.get();
   // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, so a
   // statement that changed nothing (DDL, SELECT) must not report it again.
@@ -144,7 +143,6 @@ Result<ExecuteResult> Database::execute(std::string_view sql, const nlohmann::js
 }
 
 Result<nlohmann::json> Database::select(std::string_view sql, const nlohmann::json& params) {
-  std::lock_guard guard(lock_);
   nlohmann::json rows = nlohmann::json::array();
   auto collect = [&](sqlite3_stmt* statement) { rows.push_back(read_row(statement)); };
   if (auto ran = run(sql, params, collect); !ran) return Error{ran.error()};
@@ -152,7 +150,6 @@ Result<nlohmann::json> Database::select(std::string_view sql, const nlohmann::js
 }
 
 Result<std::vector<ExecuteResult>> Database::execute_batch(const std::vector<BatchStatement>& statements) {
-  std::lock_guard guard(lock_);
   std::vector<ExecuteResult> results;
   if (statements.empty()) return results;
   results.reserve(statements.size());

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
@@ -28,8 +27,9 @@ void to_json(nlohmann::json& out, const ExecuteResult& result);
 // The longest one statement may run before it is stopped.
 inline constexpr std::chrono::milliseconds kStatementDeadline{std::chrono::seconds(10)};
 
-// One open SQLite database file in WAL mode. Thread-safe: statements run one
-// at a time under the database's own lock. A statement still running at its
+// One open SQLite database file in WAL mode. Not thread-safe: its owner runs
+// one statement at a time (the connection is opened without SQLite's own
+// mutex). A statement still running at its
 // deadline is interrupted and fails; the database stays usable.
 class Database {
  public:
@@ -62,7 +62,6 @@ class Database {
   Result<void> step_to_end(sqlite3_stmt* statement, const auto& on_row);
   Result<void> run_batch_statements(const std::vector<BatchStatement>& statements, std::vector<ExecuteResult>& results);
 
-  std::mutex lock_;
   std::unique_ptr<sqlite3, Close> connection_;
   const std::chrono::milliseconds deadline_;
   std::chrono::steady_clock::time_point stop_at_;

@@ -14,7 +14,6 @@ Result<std::string> SqlService::load(std::string_view connection) {
   auto location = locate_database(config_dir_, connection);
   if (!location) return Error{location.error()};
 
-  std::lock_guard guard(lock_);
   if (open_.contains(location.value().id)) return location.value().id;
 
   std::error_code ec;
@@ -27,7 +26,6 @@ Result<std::string> SqlService::load(std::string_view connection) {
 }
 
 Result<std::shared_ptr<Database>> SqlService::find(std::string_view db) {
-  std::lock_guard guard(lock_);
   const auto found = open_.find(db);
   if (found == open_.end()) return make_error("database not loaded: " + std::string(db));
   return found->second;
@@ -53,7 +51,6 @@ Result<std::vector<ExecuteResult>> SqlService::execute_batch(std::string_view db
 }
 
 Result<void> SqlService::close(std::string_view db) {
-  std::lock_guard guard(lock_);
   const auto found = open_.find(db);
   if (found == open_.end()) return make_error("database not loaded: " + std::string(db));
   open_.erase(found);

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -14,8 +13,8 @@
 namespace platform::sql {
 
 // The page's SQL store: databases named "sqlite:<name>" live as files in one
-// configuration directory. Thread-safe; each database runs one statement at
-// a time, different databases run in parallel.
+// configuration directory. Not thread-safe: its owner runs one call at a time
+// (the SQL plugin's serial queue; see platform/runtime/task_runtime.hpp).
 class SqlService {
  public:
   explicit SqlService(std::filesystem::path config_dir,
@@ -42,7 +41,6 @@ class SqlService {
 
   const std::filesystem::path config_dir_;
   const std::chrono::milliseconds statement_deadline_;
-  std::mutex lock_;
   std::map<std::string, std::shared_ptr<Database>, std::less<>> open_;
 };
 

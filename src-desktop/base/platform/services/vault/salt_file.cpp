@@ -4,24 +4,24 @@
 
 #include <string>
 
-#include "platform/services/vault/atomic_file.hpp"
+#include "platform/files/atomic_file.hpp"
 #include "platform/services/vault/secret_memory.hpp"
 
 namespace platform::vault {
 
 Result<std::vector<std::uint8_t>> read_or_create_salt(const std::filesystem::path& salt_path) {
-  auto existing = read_file_if_present(salt_path);
+  auto existing = files::read_file_if_present(salt_path);
   if (!existing) return Error{existing.error()};
 
   if (!existing.value().exists) {
     if (auto ready = ensure_sodium(); !ready) return Error{ready.error()};
     std::vector<std::uint8_t> salt(kSaltSize);
     randombytes_buf(salt.data(), salt.size());
-    auto created = create_file_atomically(salt_path, salt);
+    auto created = files::create_file_atomically(salt_path, salt);
     if (!created) return Error{created.error()};
     if (created.value()) return salt;
     // Another opener created it first: use theirs.
-    existing = read_file_if_present(salt_path);
+    existing = files::read_file_if_present(salt_path);
     if (!existing) return Error{existing.error()};
   }
 

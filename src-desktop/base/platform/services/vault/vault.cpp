@@ -1,9 +1,8 @@
 #include "platform/services/vault/vault.hpp"
 
-#include <mutex>
 #include <utility>
 
-#include "platform/services/vault/atomic_file.hpp"
+#include "platform/files/atomic_file.hpp"
 #include "platform/services/vault/key_derivation.hpp"
 #include "platform/services/vault/salt_file.hpp"
 #include "platform/services/vault/snapshot.hpp"
@@ -16,7 +15,6 @@ struct VaultState {
   VaultState(std::filesystem::path file, KdfParams params, KeyBuffer key)
       : path(std::move(file)), kdf(params), key(std::move(key)) {}
 
-  std::mutex lock;
   const std::filesystem::path path;
   const KdfParams kdf;
   const KeyBuffer key;
@@ -42,7 +40,7 @@ Result<Vault> Vault::open(const std::filesystem::path& local_data_dir, std::stri
                           const VaultOptions& options) {
   auto path = resolve_vault_path(local_data_dir, requested_path_or_name, salt_path);
   if (!path) return Error{path.error()};
-  auto existing = read_file_if_present(path.value());
+  auto existing = files::read_file_if_present(path.value());
   if (!existing) return Error{existing.error()};
   const auto& file = existing.value();
 
@@ -64,7 +62,7 @@ Result<Vault> Vault::open(const std::filesystem::path& local_data_dir, std::stri
     if (!contents) return with_path(path.value(), contents.error());
     snapshot = std::move(contents).value();
   }
-  remove_stale_temporaries(path.value());
+  files::remove_stale_temporaries(path.value());
 
   auto state = std::make_shared<VaultState>(std::move(path).value(), params, std::move(key).value());
   state->snapshot = std::move(snapshot);
@@ -76,7 +74,6 @@ Vault::Vault(std::shared_ptr<VaultState> state) : state_(std::move(state)) {}
 const std::filesystem::path& Vault::path() const { return state_->path; }
 
 Result<VaultClient> Vault::create_client(std::string_view name) {
-  std::lock_guard guard(state_->lock);
   if (!state_->snapshot.try_emplace(std::string(name)).second) {
     return make_error("vault client already exists: " + std::string(name));
   }
@@ -84,16 +81,14 @@ Result<VaultClient> Vault::create_client(std::string_view name) {
 }
 
 Result<VaultClient> Vault::load_client(std::string_view name) {
-  std::lock_guard guard(state_->lock);
   if (!state_->snapshot.contains(name)) return make_error("vault client not found: " + std::string(name));
   return VaultClient(state_, std::string(name));
 }
 
 Result<void> Vault::save() {
-  std::lock_guard guard(state_->lock);
   const SecretBytes plain = encode_snapshot(state_->snapshot);
   const auto file = seal(state_->key, state_->kdf, plain);
-  if (auto written = replace_file_atomically(state_->path, file); !written) {
+  if (auto written = files::replace_file_atomically(state_->path, file); !written) {
     return make_error("vault could not be saved: " + written.error());
   }
   return {};
@@ -103,7 +98,6 @@ VaultClient::VaultClient(std::shared_ptr<VaultState> state, std::string name)
     : state_(std::move(state)), name_(std::move(name)) {}
 
 std::optional<SecretBytes> VaultClient::get(std::string_view key) const {
-  std::lock_guard guard(state_->lock);
   const auto& records = state_->snapshot.find(name_)->second;
   const auto found = records.find(key);
   if (found == records.end()) return std::nullopt;
@@ -111,12 +105,10 @@ std::optional<SecretBytes> VaultClient::get(std::string_view key) const {
 }
 
 void VaultClient::insert(std::string_view key, std::span<const std::uint8_t> value) {
-  std::lock_guard guard(state_->lock);
   state_->snapshot.find(name_)->second.insert_or_assign(std::string(key), SecretBytes(value.begin(), value.end()));
 }
 
 bool VaultClient::remove(std::string_view key) {
-  std::lock_guard guard(state_->lock);
   auto& records = state_->snapshot.find(name_)->second;
   const auto found = records.find(key);
   if (found == records.end()) return false;

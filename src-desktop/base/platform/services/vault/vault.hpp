@@ -24,7 +24,7 @@ struct VaultOptions {
 
 // A named record store inside a vault. A handle shares ownership of its
 // vault's contents; changes reach the disk only with `Vault::save`.
-// Thread-safe: every call takes the vault's lock.
+// Not thread-safe, like its vault.
 class VaultClient {
  public:
   const std::string& name() const { return name_; }
@@ -45,7 +45,8 @@ class VaultClient {
 // An encrypted key/value vault kept in one file. The key is derived with
 // Argon2id from the password and the salt in `salt_path`; contents are
 // sealed with XChaCha20-Poly1305. Copies share the same open vault.
-// Thread-safe: all calls on a vault and its clients are serialised by one lock.
+// Not thread-safe: the owner runs one call at a time on a vault and its
+// clients (the vault plugin's serial queue; see platform/runtime/task_runtime.hpp).
 class Vault {
  public:
   // Opens the vault at `requested_path_or_name` (see resolve_vault_path for

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/services/vault/atomic_file.hpp"
+#include "platform/files/atomic_file.hpp"
 #include "platform/services/vault/salt_file.hpp"
 #include "platform/services/vault/vault_path.hpp"
 
@@ -45,9 +45,9 @@ Result<OpenedVault> open_or_recover(const fs::path& local_data_dir, std::string_
   // that cannot be read at all is reported as it is.
   auto path = resolve_vault_path(local_data_dir, requested_path_or_name, salt_path);
   if (!path) return Error{path.error()};
-  auto vault_file = read_file_if_present(path.value());
+  auto vault_file = files::read_file_if_present(path.value());
   if (!vault_file) return Error{vault_file.error()};
-  auto salt_file = read_file_if_present(salt_path);
+  auto salt_file = files::read_file_if_present(salt_path);
   if (!salt_file) return Error{salt_file.error()};
   const bool bad_salt = salt_file.value().exists && salt_file.value().bytes.size() != kSaltSize;
   if (!vault_file.value().exists && !bad_salt) return Error{opened.error()};

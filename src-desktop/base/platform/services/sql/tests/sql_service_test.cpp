@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -8,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/serial_queue.hpp"
+#include "platform/runtime/tests/main_context.hpp"
 #include "platform/services/sql/sql_service.hpp"
 
 namespace platform::sql {
@@ -240,19 +243,27 @@ TEST_F(SqlServiceTest, RefusesDatabaseNamesOutsideTheConfigDirectory) {
   EXPECT_NE(unknown.error().find("not loaded"), std::string::npos);
 }
 
-TEST_F(SqlServiceTest, StatementsFromManyThreadsAreSerialised) {
+// The service has no lock of its own: callers on many threads share it through
+// one serial queue, as the SQL plugin does.
+TEST_F(SqlServiceTest, StatementsFromManyThreadsThroughOneQueueAreSerialised) {
   const auto db = load_shell_kv();
-  std::vector<std::thread> workers;
+  SerialQueue queue;
+  std::atomic<int> answered{0};
+  std::vector<std::thread> callers;
   for (int t = 0; t < 4; ++t) {
-    workers.emplace_back([&, t] {
+    callers.emplace_back([&, t] {
       for (int i = 0; i < 50; ++i) {
-        auto written = service_.execute(db, kUpsertShellKv, {std::to_string(t) + ":" + std::to_string(i), "v", i});
-        EXPECT_TRUE(written) << written.error();
-        EXPECT_TRUE(service_.select(db, "SELECT count(*) FROM shell_kv;", json::array()));
+        queue.push([&, t, i]() -> MainContinuation {
+          auto written = service_.execute(db, kUpsertShellKv, {std::to_string(t) + ":" + std::to_string(i), "v", i});
+          EXPECT_TRUE(written) << written.error();
+          EXPECT_TRUE(service_.select(db, "SELECT count(*) FROM shell_kv;", json::array()));
+          return [&answered] { ++answered; };
+        });
       }
     });
   }
-  for (auto& worker : workers) worker.join();
+  for (auto& caller : callers) caller.join();
+  ASSERT_TRUE(platform::test_support::iterate_until([&] { return answered.load() == 200; }));
   EXPECT_EQ(select_ok(db, "SELECT count(*) AS n FROM shell_kv;", json::array()), (json{{{"n", 200}}}));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -8,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/serial_queue.hpp"
+#include "platform/runtime/tests/main_context.hpp"
 #include "platform/services/vault/vault.hpp"
 #include "temp_dir.hpp"
 
@@ -209,21 +212,29 @@ TEST_F(VaultTest, SaveLeavesNoTemporaryFilesAndOpenRemovesStaleOnes) {
   EXPECT_EQ(names, (std::vector<std::string>{"tavrion-pairing.salt", kVaultName, "unrelated.tmp-AbC123"}));
 }
 
-TEST_F(VaultTest, ConcurrentWritersAndSavesLoseNothing) {
+// The vault has no lock of its own: writers on many threads share it through
+// one serial queue, as the vault plugin does.
+TEST_F(VaultTest, WritersAndSavesFromManyThreadsThroughOneQueueLoseNothing) {
   auto vault = open();
   ASSERT_TRUE(vault);
   auto client = vault.value().create_client("c");
   ASSERT_TRUE(client);
+  SerialQueue queue;
+  std::atomic<int> answered{0};
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([&, t] {
       for (int i = 0; i < 5; ++i) {
-        client.value().insert("k" + std::to_string(t) + "-" + std::to_string(i), bytes_of("v"));
-        EXPECT_TRUE(vault.value().save());
+        queue.push([&, t, i]() -> MainContinuation {
+          client.value().insert("k" + std::to_string(t) + "-" + std::to_string(i), bytes_of("v"));
+          EXPECT_TRUE(vault.value().save());
+          return [&answered] { ++answered; };
+        });
       }
     });
   }
   for (auto& writer : writers) writer.join();
+  ASSERT_TRUE(platform::test_support::iterate_until([&] { return answered.load() == 20; }));
 
   auto reopened = open();
   ASSERT_TRUE(reopened) << reopened.error();
