@@ -14,6 +14,8 @@
 #   mfeproxy-load  200 concurrent mfeproxy requests from the page vs direct curl
 #   bridges        SQL and fetch bridges from the page vs the same work in C++
 #   hostile        hung module and fetch requests, a 50 MB SQL blob, an endless query
+#   silent-network a module with a disk copy while the back end is silent or
+#                  packets are dropped (silent-network.bench-run.ts)
 #
 # BENCH_RUNS (start-up runs), BENCH_ROUNDS, BENCH_CALLS, BENCH_MFE_BODY_KIB tune
 # the sizes; BENCH_BUILD_DIR (default build/bench) is where the C++ benchmarks
@@ -24,7 +26,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges hostile)
+[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges hostile silent-network)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -75,6 +77,7 @@ for part in "${parts[@]}"; do
     native) run_native ;;
     mfeproxy-load) page_bench mfeproxy-load ;;
     hostile) page_bench hostile-servers ;;
+    silent-network) page_bench silent-network ;;
     bridges)
       build_native
       page_bench bridges
