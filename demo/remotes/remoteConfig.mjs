@@ -78,7 +78,8 @@ export function remoteConfig({ folder, name, exposes }, production = true) {
         shared: REMOTE_SHARED,
         shareStrategy: 'version-first',
         runtimePlugins: [PUBLIC_PATH_PLUGIN],
-        manifest: false,
+        // mf-manifest.json lists every chunk, so a terminal can fetch them all while online.
+        manifest: { fileName: 'mf-manifest.json' },
         dts: false,
       }),
     ],

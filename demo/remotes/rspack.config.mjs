@@ -5,6 +5,7 @@ export const SAMPLE_REMOTES = [
   { folder: 'login', name: 'pdv_login', exposes: { './module': './src/index.ts' } },
   { folder: 'caixa', name: 'pdv_caixa', exposes: { './module': './src/index.ts' } },
   { folder: 'promocoes', name: 'pdv_promocoes', exposes: { './module': './src/index.ts' } },
+  { folder: 'ajuda', name: 'pdv_ajuda', exposes: { './module': './src/index.ts' } },
   // Test only: its root component throws while rendering.
   { folder: 'boom', name: 'pdv_boom', exposes: { './module': './src/index.ts' } },
 ];

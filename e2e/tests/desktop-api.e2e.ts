@@ -1,5 +1,6 @@
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
+import { deflateSync } from 'node:zlib';
 
 import { HOST_COMMAND_NAMES } from '@mfe/desktop';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -44,6 +45,83 @@ function nextPageEvent(event: string, timeoutMs = 20000): Promise<unknown> {
   );
 }
 
+/** Resolves with the payload of the first "app://<event>" after the page registers an application listener. */
+function nextAppEvent(event: string, accept: string, timeoutMs = 20000): Promise<unknown> {
+  return app.session.executeAsync(
+    `const [event, accept, timeoutMs, done] = arguments;
+     const id = 'app-listen-' + Math.random();
+     const timer = setTimeout(() => done({ timeout: true }), timeoutMs);
+     window.addEventListener('message', function onMessage(e) {
+       const data = e.data;
+       if (!data) return;
+       if (data.type === 'brenko:reply' && data.id === id && !data.ok) { clearTimeout(timer); done({ error: data.error }); }
+       if (data.type === 'brenko:event' && data.name === 'app://' + event && JSON.stringify(data.payload) === accept) {
+         clearTimeout(timer);
+         window.removeEventListener('message', onMessage);
+         done({ payload: data.payload });
+       }
+     });
+     window.postMessage({ type: 'brenko:invoke', id, cmd: 'app.register_listener', args: { event } }, '*');`,
+    event,
+    accept,
+    timeoutMs,
+  );
+}
+
+/** Calls a command whose `bytes` members are sent as bytes (given here in base64); a byte answer comes back as numbers. */
+function invokeWithBytes(cmd: string, args: Record<string, unknown>, bytes: Record<string, Buffer>): Promise<unknown> {
+  const encoded = Object.fromEntries(Object.entries(bytes).map(([name, value]) => [name, value.toString('base64')]));
+  return app.session.executeAsync(
+    `const [cmd, args, bytes, done] = arguments;
+     const id = 'bytes-' + Math.random();
+     for (const [name, text] of Object.entries(bytes)) args[name] = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+     window.addEventListener('message', function onMessage(e) {
+       const data = e.data;
+       if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
+       window.removeEventListener('message', onMessage);
+       if (!data.ok) return done({ ok: false, error: data.error });
+       done({ ok: true, value: data.value instanceof Uint8Array ? Array.from(data.value) : data.value });
+     });
+     window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');`,
+    cmd,
+    args,
+    encoded,
+  );
+}
+
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function pngChunk(type: string, data: Buffer): Buffer {
+  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  let crc = 0xffffffff;
+  for (const byte of body) crc = CRC_TABLE[(crc ^ byte) & 0xff]! ^ (crc >>> 8);
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const sum = Buffer.alloc(4);
+  sum.writeUInt32BE((crc ^ 0xffffffff) >>> 0);
+  return Buffer.concat([length, body, sum]);
+}
+
+/** An RGBA PNG of `width` x `height` from straight RGBA rows. */
+function png(rgba: number[], width: number, height: number): Buffer {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const rows = [];
+  for (let y = 0; y < height; y++) rows.push(Buffer.from([0, ...rgba.slice(y * width * 4, (y + 1) * width * 4)]));
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    pngChunk('IHDR', header),
+    pngChunk('IDAT', deflateSync(Buffer.concat(rows))),
+    pngChunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
 async function waitForListener(): Promise<void> {
   // event.listen travels through the same ordered bridge as the next call; one round trip settles it.
   value(await app.invoke('app.name'));
@@ -68,6 +146,31 @@ describe('application', () => {
     expect(value<string>(await app.invoke('app.framework_version'))).toMatch(/^2\.\d+\.\d+$/);
     expect(await app.invoke('app.supports_multiple_windows')).toEqual({ ok: true, value: false });
   });
+
+  test('a focus listener hears the window lose the focus to another window and get it back', async () => {
+    await app.session.waitFor(async () => value<boolean>(await app.invoke('window.is_focused')) || undefined, 'the focused window');
+    const lost = nextAppEvent('focus', JSON.stringify({ focused: false }));
+    await waitForListener();
+    // The window manager gives the focus to a new window, and back to ours once it is gone.
+    const other = Collected.spawn('xmessage', ['-name', 'outra-janela', 'outra janela'], app.env);
+    try {
+      expect(await lost).toEqual({ payload: { focused: false } });
+      const back = nextAppEvent('focus', JSON.stringify({ focused: true }));
+      await waitForListener();
+      await other.stop();
+      expect(await back).toEqual({ payload: { focused: true } });
+    } finally {
+      await other.stop();
+    }
+
+    expect(await app.invokeUnchecked('app.register_listener', { event: 'back-button' })).toEqual({
+      ok: false,
+      error: 'unknown application event: back-button',
+    });
+    const id = value<number>(await app.invoke('app.register_listener', { event: 'focus' }));
+    expect(await app.invoke('app.remove_listener', { id })).toEqual({ ok: true, value: null });
+    expect(await app.invoke('app.remove_listener', { id })).toEqual({ ok: false, error: `no application listener ${id}` });
+  });
 });
 
 describe('window', () => {
@@ -83,8 +186,11 @@ describe('window', () => {
     const before = value<{ width: number; height: number }>(await app.invoke('window.inner_size'));
     value(await app.invoke('window.maximize'));
     await app.session.waitFor(async () => value<boolean>(await app.invoke('window.is_maximized')) || undefined, 'maximised');
-    const maximised = value<{ width: number; height: number }>(await app.invoke('window.inner_size'));
-    expect(maximised.width).toBeGreaterThan(before.width);
+    // The window manager sets the state before the new size arrives.
+    await app.session.waitFor(async () => {
+      const maximised = value<{ width: number; height: number }>(await app.invoke('window.inner_size'));
+      return maximised.width > before.width || undefined;
+    }, 'the maximised size');
     value(await app.invoke('window.toggle_maximize'));
     await app.session.waitFor(async () => !value<boolean>(await app.invoke('window.is_maximized')) || undefined, 'restored');
     expect(await app.invoke('window.is_resizable')).toEqual({ ok: true, value: true });
@@ -215,6 +321,63 @@ describe('tray icon', () => {
       gdbus('--dest', sender!, '--object-path', itemPath!, '--method', 'org.kde.StatusNotifierItem.Activate', '40', '12');
       expect(await clicked).toEqual({ payload: { tray: rid, kind: 'primary', x: 40, y: 12 } });
       value(await app.invoke('resources.close', { rid }));
+    } finally {
+      await watcher.stop();
+    }
+  });
+});
+
+describe('images', () => {
+  // Half-transparent red, opaque green, opaque blue, transparent white.
+  const pixels = [255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0];
+
+  test('a PNG from the page is held decoded, reads back as straight RGBA and is gone once closed', async () => {
+    const rid = value<number>(await invokeWithBytes('image.new', {}, { bytes: png(pixels, 2, 2) }));
+    expect(await app.invoke('image.size', { rid })).toEqual({ ok: true, value: { width: 2, height: 2 } });
+    expect(await invokeWithBytes('image.rgba', { rid }, {})).toEqual({ ok: true, value: pixels });
+
+    const raw = value<number>(await invokeWithBytes('image.new', { width: 1, height: 1 }, { rgba: Buffer.from([1, 2, 3, 4]) }));
+    expect(await invokeWithBytes('image.rgba', { rid: raw }, {})).toEqual({ ok: true, value: [1, 2, 3, 4] });
+
+    expect(await invokeWithBytes('image.new', {}, { bytes: Buffer.from('GIF89a\x01\x00\x01\x00') })).toEqual({
+      ok: false,
+      error: 'unsupported image format: only PNG and JPEG are accepted',
+    });
+    expect(await invokeWithBytes('image.new', {}, { bytes: png(new Array(4 * 4000).fill(0), 4000, 1) })).toEqual({
+      ok: false,
+      error: 'image too large: 4000x1 (at most 2048x2048)',
+    });
+    expect(await app.invokeUnchecked('image.new', { bytes: 'aGVsbG8=' })).toEqual({ ok: false, error: 'invalid args `bytes`: expected bytes' });
+
+    for (const closed of [rid, raw]) value(await app.invoke('resources.close', { rid: closed }));
+    expect(await app.invoke('image.size', { rid })).toEqual({ ok: false, error: `no image ${rid}` });
+  });
+
+  test('a tray icon drawn from an image offers the desktop its pixels', async () => {
+    const watcher = Collected.spawn('/usr/bin/python3', [WATCHER], app.env);
+    try {
+      await watcher.waitForOutput((out) => out.includes('watching'), 'the watcher', 20000);
+      const image = value<number>(await invokeWithBytes('image.new', {}, { bytes: png(pixels, 2, 2) }));
+      const tray = value<number>(await app.invoke('tray.new', { image, tooltip: 'Caixa 7' }));
+      await watcher.waitForOutput((out) => /registered \S+ \/StatusNotifierItem\/tray\d+ *\n/.test(out), 'the registration', 20000);
+      const [, sender, itemPath] = /registered (\S+) (\S+) *\n/.exec(watcher.stdout)!;
+      // The image may go once the tray has its pixels.
+      value(await app.invoke('resources.close', { rid: image }));
+
+      const pixmap = gdbus('--dest', sender!, '--object-path', itemPath!, '--method', 'org.freedesktop.DBus.Properties.Get',
+        'org.kde.StatusNotifierItem', 'IconPixmap');
+      expect(pixmap).toMatch(/\(2, 2, /);
+      const argb = [...pixmap.matchAll(/0x([0-9a-f]{2})/g)].map((match) => parseInt(match[1]!, 16));
+      expect(argb).toEqual([128, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 0, 255, 255, 255]);
+
+      expect(await app.invokeUnchecked('tray.set_icon', { rid: tray })).toEqual({
+        ok: false,
+        error: 'invalid args: a tray icon needs `icon` or `image`',
+      });
+      value(await app.invoke('tray.set_icon', { rid: tray, icon: 'printer' }));
+      expect(gdbus('--dest', sender!, '--object-path', itemPath!, '--method', 'org.freedesktop.DBus.Properties.Get',
+        'org.kde.StatusNotifierItem', 'IconName')).toContain("'printer'");
+      value(await app.invoke('resources.close', { rid: tray }));
     } finally {
       await watcher.stop();
     }

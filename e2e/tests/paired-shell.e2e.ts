@@ -65,7 +65,7 @@ describe('boot', () => {
     const { app, home } = await pairedApp();
     const line = await waitForBoot(app);
     expect(line).toContain('tema=demo-theme layout=demo-layout');
-    expect(line).toMatch(/mfeIds=login,caixa,clientes,produtos,promocoes screens=\d+/);
+    expect(line).toMatch(/mfeIds=login,caixa,clientes,produtos,ajuda,promocoes screens=\d+/);
     await pool.stop(app);
 
     await backend.stop();

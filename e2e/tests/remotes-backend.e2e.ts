@@ -32,7 +32,7 @@ describe('demo remotes and operator login', () => {
   test('the registry lists the built remotes on the back end\'s own origin, and only their files are served', async () => {
     const registry = (await (await get(`${backend.origin}/__service/mfe-registry-api/mfe-registry.json`)).json()) as { mfes: { id: string; remoteUrl: string; kind?: string }[] };
     const remotes = registry.mfes.filter((entry) => entry.kind !== 'functional');
-    expect(remotes.map((entry) => entry.id)).toEqual(['login', 'caixa', 'promocoes']);
+    expect(remotes.map((entry) => entry.id)).toEqual(['login', 'caixa', 'ajuda', 'promocoes']);
     for (const entry of remotes) {
       expect(entry.remoteUrl.startsWith('/mfe/')).toBe(true);
       const answer = await get(`${backend.origin}${entry.remoteUrl}`);

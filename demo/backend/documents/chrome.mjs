@@ -180,19 +180,13 @@ export const sidebar = {
 export const footer = {
   visible: true,
   slots: [
+    // Whether the back end answers, from the shell's own requests.
+    { component: 'connection-status', variant: 'default', props: {} },
     {
       component: 'status-line',
       variant: 'default',
       props: {
         nodes: [
-          {
-            as: 'div',
-            style: { display: 'flex', alignItems: 'center', gap: 8 },
-            children: [
-              { as: 'span', style: { width: 8, height: 8, borderRadius: 4, background: '$theme.colors.success' } },
-              { type: 'text', as: 'span', text: 'Terminal pareado · sincronizado' },
-            ],
-          },
           { type: 'link', path: { type: 'external', value: 'https://ajuda.padaria.example/caixa' }, label: 'Suporte', style: { color: '$theme.colors.primary' } },
         ],
       },

@@ -103,7 +103,7 @@ export function padariaLayout() {
     channel: 'pdv',
     channelAliases: ['caixa'],
     products: ['pdv'],
-    mfeIds: ['login', 'caixa', 'clientes', 'produtos', 'promocoes'],
+    mfeIds: ['login', 'caixa', 'clientes', 'produtos', 'ajuda', 'promocoes'],
     access: {
       mode: 'authenticated',
       loginPath: '/login',

@@ -9,7 +9,9 @@ export const REMOTES_DIST = path.join(path.dirname(fileURLToPath(import.meta.url
 export const REMOTES_PATH = '/mfe';
 
 const FOLDER = /^[a-z0-9][a-z0-9-]*$/;
-const FILE = /^[A-Za-z0-9][A-Za-z0-9._-]*\.js$/;
+const FILE = /^[A-Za-z0-9_][A-Za-z0-9._-]*\.js$/;
+// The federation manifest: the list of a remote's chunks that terminals fetch while online.
+const MANIFEST = 'mf-manifest.json';
 
 /** Test remotes: a second address for an existing remote (same files, another URL). */
 const MIRRORS = { 'caixa-mirror': 'caixa' };
@@ -19,12 +21,14 @@ export function remotesService(backend) {
   let served = 0;
 
   async function file(_request, { folder, file: name }) {
-    if (!FOLDER.test(folder) || !FILE.test(name) || name.includes('..')) return [404, 'arquivo desconhecido'];
+    const manifest = name === MANIFEST;
+    if (!FOLDER.test(folder) || !(FILE.test(name) || manifest) || name.includes('..')) return [404, 'arquivo desconhecido'];
     const source = path.join(dist, MIRRORS[folder] ?? folder, name);
     try {
       const body = await readFile(source);
       served += 1;
-      return [200, body, { 'content-type': 'application/javascript; charset=utf-8', 'cache-control': 'no-cache' }];
+      const type = manifest ? 'application/json; charset=utf-8' : 'application/javascript; charset=utf-8';
+      return [200, body, { 'content-type': type, 'cache-control': 'no-cache' }];
     } catch {
       return [404, `remote sem o arquivo ${folder}/${name}`];
     }

@@ -16,6 +16,7 @@
 #include "lib/setup.hpp"
 #include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
+#include "mfe_proxy/cache_stats_command.hpp"
 #include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/handle.hpp"
 #include "mfe_proxy/stale_temporaries.hpp"
@@ -108,6 +109,7 @@ int run(int argc, char** argv) {
   builder.command("read_distribution", [paths](const nlohmann::json&, platform::Responder responder) {
     read_distribution(paths, std::move(responder));
   });
+  builder.command("mfeproxy_cache_stats", mfe_proxy::cache_stats_command(paths));
 
   auto error = builder.run(std::move(*context), argv[0], options.value().args);
   if (!error) return 0;

@@ -71,10 +71,27 @@ export type MenuItem =
   | { separator: true }
   | { id: string; text: string; enabled?: boolean; checked?: boolean; items?: MenuItem[] };
 
-/** Resources (menus, tray icons) are referred to by the id the host gives them. */
+/** Resources (menus, tray icons, images) are referred to by the id the host gives them. */
 export type ResourceId = number;
 
+/** Application events a page can listen to (delivered as "app://<event>"). */
+export type AppEventName = 'focus';
+
+/** An image for the host: PNG or JPEG bytes, or straight RGBA rows with their size. */
+export type ImageSource = { bytes: Uint8Array } | { rgba: Uint8Array; width: number; height: number };
+
+/** A tray icon named from the desktop's icon theme, drawn from an image resource, or both. */
+export type TrayIconSource = { icon: string; image?: ResourceId | null } | { icon?: string | null; image: ResourceId };
+
 type NoArgs = Record<string, never>;
+
+/** Whole entries of the module disk cache, their bytes and the times of the oldest and newest. */
+export interface MfeCacheStats {
+  entries: number;
+  bytes: number;
+  oldest: number | null;
+  newest: number | null;
+}
 type WindowRef = { label?: string };
 type WindowFlag = Command<WindowRef, boolean>;
 type Command<A, R> = { args: A; result: R };
@@ -86,6 +103,8 @@ export interface HostCommands {
   webview_log: Command<{ level: string; message: string }, null>;
   host_name: Command<NoArgs, string>;
   read_distribution: Command<NoArgs, string>;
+  /** Figures of the mfeproxy disk cache; times in ms since the Unix epoch. */
+  mfeproxy_cache_stats: Command<NoArgs, MfeCacheStats>;
 
   // Takes the links not yet handed to a page: the start link once, then those forwarded by later starts.
   'deep_link.get_current': Command<NoArgs, string[] | null>;
@@ -113,6 +132,8 @@ export interface HostCommands {
   'app.bundle_type': Command<NoArgs, string | null>;
   'app.framework_version': Command<NoArgs, string>;
   'app.supports_multiple_windows': Command<NoArgs, boolean>;
+  'app.register_listener': Command<{ event: AppEventName }, number>;
+  'app.remove_listener': Command<{ id: number }, null>;
 
   'event.listen': Command<{ event: string; target?: string }, number>;
   'event.unlisten': Command<{ id: number }, null>;
@@ -165,11 +186,14 @@ export interface HostCommands {
   'menu.set_enabled': Command<{ rid: ResourceId; id: string; enabled: boolean }, null>;
   'menu.set_checked': Command<{ rid: ResourceId; id: string; checked: boolean }, null>;
   'menu.popup': Command<{ rid: ResourceId }, null>;
-  'tray.new': Command<{ icon: string; title?: string; tooltip?: string; menu?: ResourceId | null }, ResourceId>;
-  'tray.set_icon': Command<{ rid: ResourceId; icon: string }, null>;
+  'tray.new': Command<TrayIconSource & { title?: string; tooltip?: string; menu?: ResourceId | null }, ResourceId>;
+  'tray.set_icon': Command<TrayIconSource & { rid: ResourceId }, null>;
   'tray.set_tooltip': Command<{ rid: ResourceId; tooltip: string }, null>;
   'tray.set_title': Command<{ rid: ResourceId; title: string }, null>;
   'tray.set_menu': Command<{ rid: ResourceId; menu: ResourceId | null }, null>;
+  'image.new': Command<ImageSource, ResourceId>;
+  'image.size': Command<{ rid: ResourceId }, Size>;
+  'image.rgba': Command<{ rid: ResourceId }, Uint8Array>;
   'resources.close': Command<{ rid: ResourceId }, null>;
 
   'path.resolve_directory': Command<{ directory: BaseDirectory }, string>;
@@ -191,6 +215,7 @@ const names = {
   webview_log: true,
   host_name: true,
   read_distribution: true,
+  mfeproxy_cache_stats: true,
   'deep_link.get_current': true,
   'http.fetch': true,
   'http.fetch_cancel': true,
@@ -211,6 +236,8 @@ const names = {
   'app.bundle_type': true,
   'app.framework_version': true,
   'app.supports_multiple_windows': true,
+  'app.register_listener': true,
+  'app.remove_listener': true,
   'event.listen': true,
   'event.unlisten': true,
   'event.emit': true,
@@ -263,6 +290,9 @@ const names = {
   'tray.set_tooltip': true,
   'tray.set_title': true,
   'tray.set_menu': true,
+  'image.new': true,
+  'image.size': true,
+  'image.rgba': true,
   'resources.close': true,
   'path.resolve_directory': true,
   'path.resolve': true,

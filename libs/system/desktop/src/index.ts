@@ -1,6 +1,7 @@
 export { invoke, onHostEvent } from './bridge';
 export { HOST_COMMAND_NAMES } from './commands';
 export type {
+  AppEventName,
   BaseDirectory,
   HostCommandArgs,
   HostCommandName,
@@ -9,12 +10,15 @@ export type {
   HostFetchArgs,
   HostFetchReply,
   HostHeaders,
+  ImageSource,
   MenuItem,
+  MfeCacheStats,
   Monitor,
   Position,
   ResourceId,
   Size,
   SqlExecuteResult,
+  TrayIconSource,
   SqlRow,
 } from './commands';
 export { DesktopError, type DesktopErrorKind } from './errors';
@@ -24,6 +28,7 @@ export * as path from './path';
 export * as webview from './webview';
 export { DesktopWindow, getAllWindows, getCurrentWindow } from './window';
 export {
+  Image,
   Menu,
   MENU_ACTIVATED_EVENT,
   onMenuActivated,
@@ -32,4 +37,5 @@ export {
   TrayIcon,
   type MenuActivation,
   type TrayActivation,
+  type TrayIconLook,
 } from './menu';

@@ -1,5 +1,5 @@
 import { invoke } from './bridge';
-import type { MenuItem, ResourceId } from './commands';
+import type { ImageSource, MenuItem, ResourceId, Size, TrayIconSource } from './commands';
 import { listen, type UnlistenFn } from './events';
 
 export const MENU_ACTIVATED_EVENT = 'menu://activated';
@@ -25,16 +25,36 @@ export class Menu {
   close = () => invoke('resources.close', { rid: this.rid });
 }
 
+/** An image held by the host (PNG or JPEG decoded, at most 2048 × 2048), for tray icons. */
+export class Image {
+  private constructor(readonly rid: ResourceId) {}
+
+  static async create(source: ImageSource): Promise<Image> {
+    return new Image(await invoke('image.new', source));
+  }
+
+  size = (): Promise<Size> => invoke('image.size', { rid: this.rid });
+  /** Straight RGBA, 8 bits per channel, rows top to bottom. */
+  rgba = (): Promise<Uint8Array> => invoke('image.rgba', { rid: this.rid });
+  close = () => invoke('resources.close', { rid: this.rid });
+}
+
+/** What a tray icon shows: a themed icon name, an image, or both (the name wins where the theme has it). */
+export type TrayIconLook = { icon: string; image?: Image } | { icon?: string; image: Image };
+
+// The host refuses a look with neither, as the types already do.
+const iconArgs = (look: TrayIconLook) => ({ icon: look.icon ?? null, image: look.image?.rid ?? null }) as TrayIconSource;
+
 /** A tray icon; rejects where the desktop shows none (no StatusNotifier watcher). */
 export class TrayIcon {
   private constructor(readonly rid: ResourceId) {}
 
-  static async create(options: { icon: string; title?: string; tooltip?: string; menu?: Menu }): Promise<TrayIcon> {
-    const { menu, ...look } = options;
-    return new TrayIcon(await invoke('tray.new', { ...look, menu: menu?.rid ?? null }));
+  static async create(options: TrayIconLook & { title?: string; tooltip?: string; menu?: Menu }): Promise<TrayIcon> {
+    const { menu, icon, image, ...text } = options;
+    return new TrayIcon(await invoke('tray.new', { ...iconArgs({ icon, image } as TrayIconLook), ...text, menu: menu?.rid ?? null }));
   }
 
-  setIcon = (icon: string) => invoke('tray.set_icon', { rid: this.rid, icon });
+  setIcon = (look: TrayIconLook) => invoke('tray.set_icon', { rid: this.rid, ...iconArgs(look) });
   setTooltip = (tooltip: string) => invoke('tray.set_tooltip', { rid: this.rid, tooltip });
   setTitle = (title: string) => invoke('tray.set_title', { rid: this.rid, title });
   setMenu = (menu: Menu | null) => invoke('tray.set_menu', { rid: this.rid, menu: menu?.rid ?? null });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app/app_config.hpp"
+#include "platform/app/host_events.hpp"
 #include "platform/app/plugin.hpp"
 #include "platform/app/scheme_request.hpp"
 #include "platform/bridge/command_registry.hpp"
@@ -47,11 +48,16 @@ class App {
   virtual Result<void> register_plugin(std::unique_ptr<Plugin> plugin) = 0;
   // Sends an event to the page.
   virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
+  // Host code's listeners for events that the page emits.
+  HostEvents& host_events() { return host_events_; }
   // The window and web view with this label, or nullptr (also before the
   // window exists). The application has one window, `config().window.label`.
   virtual GtkWindow* window(std::string_view label) const = 0;
   virtual WebKitWebView* web_view(std::string_view label) const = 0;
   virtual GtkApplication* gtk_application() const = 0;
+
+ private:
+  HostEvents host_events_;
 };
 
 class AppBuilder {

@@ -5,7 +5,7 @@ import { fnv1a32Hex } from './fnv1a';
 
 export const CACHE_SQLITE_CAPABILITY_ID = 'cache-sqlite';
 
-const CREATE_TABLE =
+export const CACHE_TABLE_DDL =
   'CREATE TABLE IF NOT EXISTS cache (collection TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, updated_at INTEGER NOT NULL, PRIMARY KEY (collection, key));';
 const SELECT_VALUE = 'SELECT value FROM cache WHERE collection = $1 AND key = $2;';
 const UPSERT = 'INSERT OR REPLACE INTO cache (collection, key, value, updated_at) VALUES ($1, $2, $3, $4);';
@@ -23,7 +23,7 @@ export function collectionVersion(rows: readonly { key: string; value: string }[
  * handle on first use and keeps that outcome, failure included, for life.
  */
 export function createSqliteCacheCapability(open: OpenSqlDatabase = openSqlDatabase): ICacheCapability {
-  const db = lazyShellTable(CREATE_TABLE, open);
+  const db = lazyShellTable(CACHE_TABLE_DDL, open);
 
   return {
     async get<T = unknown>(collection: string, key: string): Promise<T | null> {

@@ -125,3 +125,20 @@ describe('offline', () => {
     expect(warn).not.toHaveBeenCalled();
   });
 });
+
+describe('reachability', () => {
+  test('any answer means the back end is reachable; a network failure that is not an abort means it is not', async () => {
+    const notes: string[] = [];
+    const observer = { noteReachable: () => notes.push('online'), noteUnreachable: () => notes.push('offline') };
+    const answers: unknown[] = [new Response('x', { status: 503 }), networkDown(), new DOMException('aborted', 'AbortError')];
+    const fetch = createOfflineHttpCache(async () => {
+      const answer = answers.shift();
+      if (!(answer instanceof Response)) throw answer;
+      return answer;
+    }, createMemoryCache(), () => 1, observer);
+    expect((await fetch(URL_A)).status).toBe(503);
+    await expect(fetch(URL_A)).rejects.toThrow('Load failed');
+    await expect(fetch(URL_A)).rejects.toThrow('aborted');
+    expect(notes).toEqual(['online', 'offline']);
+  });
+});

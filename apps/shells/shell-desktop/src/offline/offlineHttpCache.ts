@@ -3,6 +3,7 @@ import type { ICacheCapability } from '@mfe/interface';
 import { createSqliteCacheCapability } from '../cache/createSqliteCacheCapability';
 import type { FetchFunction } from '../platform/host/httpFetch';
 import { fetchUrlOf, isAbsoluteHttpUrl } from '../runtime/fetchRouting';
+import { connectivity, type ConnectivityStore } from './connectivity';
 
 export const OFFLINE_CACHE_COLLECTION = 'http-get-cache';
 export const OFFLINE_CACHE_HEADER = 'x-shell-offline-cache';
@@ -83,7 +84,12 @@ export function responseFromRecord(record: OfflineCacheRecord): Response {
  * Keeps the last successful answer of every absolute HTTP(S) GET and answers
  * from it when the network fails. Error statuses pass through untouched.
  */
-export function createOfflineHttpCache(wrapped: FetchFunction, cache: ICacheCapability, now: () => number = Date.now): FetchFunction {
+export function createOfflineHttpCache(
+  wrapped: FetchFunction,
+  cache: ICacheCapability,
+  now: () => number = Date.now,
+  reachability?: Pick<ConnectivityStore, 'noteReachable' | 'noteUnreachable'>,
+): FetchFunction {
   return async (input, init) => {
     const url = fetchUrlOf(input);
     if (!isCacheableGet(url, methodOf(input, init))) return wrapped(input, init);
@@ -93,11 +99,13 @@ export function createOfflineHttpCache(wrapped: FetchFunction, cache: ICacheCapa
     } catch (networkError) {
       const aborted = abortedCallError(networkError, signalOf(input, init));
       if (aborted !== null) throw aborted;
+      reachability?.noteUnreachable();
       const stored = await cache.get<unknown>(OFFLINE_CACHE_COLLECTION, url).catch(() => null);
       if (!isOfflineCacheRecord(stored)) throw networkError;
       console.warn(`[shell-desktop][offline] rede indisponível — servindo do cache: ${url}`);
       return responseFromRecord(stored);
     }
+    reachability?.noteReachable();
     if (response.status >= 200 && response.status <= 299) await storeAnswer(cache, url, response, now);
     return response;
   };
@@ -109,5 +117,5 @@ let installed = false;
 export function installOfflineHttpCache(): void {
   if (installed) return;
   installed = true;
-  globalThis.fetch = createOfflineHttpCache(globalThis.fetch, createSqliteCacheCapability());
+  globalThis.fetch = createOfflineHttpCache(globalThis.fetch, createSqliteCacheCapability(), Date.now, connectivity);
 }

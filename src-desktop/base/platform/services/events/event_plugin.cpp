@@ -114,8 +114,9 @@ Result<CommandTable> EventPlugin::init(App& app) {
                            [state](const Json& args, Responder responder) {
                              auto event = event_arg(args);
                              if (!event) return responder.reject(event.error());
-                             if (state->has_listener(event.value(), nullptr))
-                               state->app->emit(event.value(), payload_of(args));
+                             const Json payload = payload_of(args);
+                             state->app->host_events().deliver(event.value(), std::nullopt, payload);
+                             if (state->has_listener(event.value(), nullptr)) state->app->emit(event.value(), payload);
                              responder.resolve(nullptr);
                            }},
                           {"event.emit_to",
@@ -126,8 +127,10 @@ Result<CommandTable> EventPlugin::init(App& app) {
                                return responder.reject("invalid args: missing required key target");
                              auto window = window_arg(*state->app, args, "target");
                              if (!window) return responder.reject(window.error());
+                             const Json payload = payload_of(args);
+                             state->app->host_events().deliver(event.value(), window.value(), payload);
                              if (state->has_listener(event.value(), &window.value()))
-                               state->app->emit(event.value(), payload_of(args));
+                               state->app->emit(event.value(), payload);
                              responder.resolve(nullptr);
                            }},
                       }};

@@ -3,9 +3,12 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <optional>
+#include <span>
 #include <variant>
 
 #include "platform/app/application.hpp"
+#include "platform/services/menu/native_image.hpp"
 #include "platform/services/menu/native_menu.hpp"
 #include "platform/services/menu/status_notifier_item.hpp"
 
@@ -27,6 +30,7 @@ struct MenuPlugin::State {
   std::int64_t next_rid = 1;
   std::map<std::int64_t, std::unique_ptr<NativeMenu>> menus;
   std::map<std::int64_t, Tray> trays;
+  std::map<std::int64_t, NativeImage> images;
 
   Result<std::int64_t> rid(const Json& args, const char* name = "rid") const {
     if (!args.contains(name) || !args[name].is_number_integer()) {
@@ -51,6 +55,14 @@ struct MenuPlugin::State {
     return &it->second;
   }
 
+  Result<const NativeImage*> image(const Json& args, const char* name = "rid") const {
+    auto id = rid(args, name);
+    if (!id) return make_error(id.error());
+    auto it = images.find(id.value());
+    if (it == images.end()) return make_error("no image " + std::to_string(id.value()));
+    return &it->second;
+  }
+
   void popup(std::int64_t menu_rid) {
     auto it = menus.find(menu_rid);
     GtkWindow* window = app->window(app->config().window.label);
@@ -61,6 +73,7 @@ struct MenuPlugin::State {
 MenuPlugin::MenuPlugin() : state_(std::make_shared<State>()) {}
 
 MenuPlugin::~MenuPlugin() {
+  state_->images.clear();
   state_->trays.clear();
   state_->menus.clear();
 }
@@ -92,8 +105,63 @@ Result<Json> set_item(MenuPlugin::State& state, const Json& args, const char* fi
   return Json(nullptr);
 }
 
+// A tray icon is named from the icon theme ("icon"), drawn from an image ("image"), or both: the
+// desktop shows the named one when its theme has it.
+struct TrayIconChoice {
+  std::optional<std::string> name;
+  const NativeImage* image = nullptr;
+};
+
+Result<TrayIconChoice> tray_icon(const MenuPlugin::State& state, const Json& args) {
+  TrayIconChoice choice;
+  if (args.contains("icon") && !args["icon"].is_null()) {
+    auto name = string_arg(args, "icon");
+    if (!name) return make_error(name.error());
+    choice.name = name.value();
+  }
+  if (args.contains("image") && !args["image"].is_null()) {
+    auto image = state.image(args, "image");
+    if (!image) return make_error(image.error());
+    choice.image = image.value();
+  }
+  if (!choice.name && choice.image == nullptr) return make_error("invalid args: a tray icon needs `icon` or `image`");
+  return choice;
+}
+
+void apply_icon(StatusNotifierItem& item, const TrayIconChoice& choice) {
+  item.set_icon(choice.name.value_or(""));
+  if (choice.image != nullptr) {
+    item.set_pixmap(choice.image->width(), choice.image->height(), choice.image->argb32_network_order());
+  } else {
+    item.set_pixmap(0, 0, {});
+  }
+}
+
+Result<NativeImage> image_from_args(const Json& args) {
+  if (args.contains("bytes")) {
+    if (!args["bytes"].is_binary()) return make_error("invalid args `bytes`: expected bytes");
+    const auto& bytes = args["bytes"].get_binary();
+    return NativeImage::decode(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
+  }
+  if (!args.contains("rgba") || !args["rgba"].is_binary()) {
+    return make_error("invalid args: an image needs `bytes` (PNG or JPEG) or `rgba` with `width` and `height`");
+  }
+  if (!args.contains("width") || !args["width"].is_number_integer() || !args.contains("height") ||
+      !args["height"].is_number_integer()) {
+    return make_error("invalid args: `rgba` needs integer `width` and `height`");
+  }
+  const auto width = args["width"].get<std::int64_t>();
+  const auto height = args["height"].get<std::int64_t>();
+  if (width > NativeImage::kMaxSide || height > NativeImage::kMaxSide || width <= 0 || height <= 0) {
+    return make_error("invalid image size: " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  const auto& rgba = args["rgba"].get_binary();
+  return NativeImage::from_rgba(std::vector<std::uint8_t>(rgba.begin(), rgba.end()), static_cast<int>(width),
+                                static_cast<int>(height));
+}
+
 void new_tray(const std::shared_ptr<MenuPlugin::State>& state, const Json& args, Responder responder) {
-  auto icon = string_arg(args, "icon");
+  auto icon = tray_icon(*state, args);
   if (!icon) return responder.reject(icon.error());
   std::int64_t menu = 0;
   if (args.contains("menu") && !args["menu"].is_null()) {
@@ -111,8 +179,13 @@ void new_tray(const std::shared_ptr<MenuPlugin::State>& state, const Json& args,
   }
   const std::int64_t rid = state->next_rid++;
   const std::string path = "/StatusNotifierItem/tray" + std::to_string(rid);
-  StatusNotifierItem::Look look{state->app->config().identifier, optional_string(args, "title"), icon.value(),
-                                optional_string(args, "tooltip")};
+  StatusNotifierItem::Look look{state->app->config().identifier, optional_string(args, "title"),
+                                icon.value().name.value_or(""), optional_string(args, "tooltip")};
+  if (const NativeImage* image = icon.value().image; image != nullptr) {
+    look.pixmap = image->argb32_network_order();
+    look.pixmap_width = image->width();
+    look.pixmap_height = image->height();
+  }
   if (look.title.empty()) look.title = state->app->config().product_name;
   std::weak_ptr<MenuPlugin::State> weak = state;
   auto item = std::make_unique<StatusNotifierItem>(
@@ -192,9 +265,10 @@ Result<CommandTable> MenuPlugin::init(App& app) {
   add("tray.new", [state](const Json& args, Responder responder) { new_tray(state, args, std::move(responder)); });
   add("tray.set_icon", on_state(state, [](State& s, const Json& args) -> Result<Json> {
         auto tray = s.tray(args);
-        auto icon = string_arg(args, "icon");
-        if (!tray || !icon) return make_error(!tray ? tray.error() : icon.error());
-        tray.value()->item->set_icon(icon.value());
+        if (!tray) return make_error(tray.error());
+        auto icon = tray_icon(s, args);
+        if (!icon) return make_error(icon.error());
+        apply_icon(*tray.value()->item, icon.value());
         return Json(nullptr);
       }));
   add("tray.set_tooltip", on_state(state, [](State& s, const Json& args) -> Result<Json> {
@@ -223,10 +297,27 @@ Result<CommandTable> MenuPlugin::init(App& app) {
         tray.value()->menu = menu;
         return Json(nullptr);
       }));
+  add("image.new", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto image = image_from_args(args);
+        if (!image) return make_error(image.error());
+        const std::int64_t rid = s.next_rid++;
+        s.images.emplace(rid, std::move(image).value());
+        return Json(rid);
+      }));
+  add("image.size", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto image = s.image(args);
+        if (!image) return make_error(image.error());
+        return Json{{"width", image.value()->width()}, {"height", image.value()->height()}};
+      }));
+  add("image.rgba", on_state(state, [](State& s, const Json& args) -> Result<Json> {
+        auto image = s.image(args);
+        if (!image) return make_error(image.error());
+        return Json::binary(image.value()->rgba());
+      }));
   add("resources.close", on_state(state, [](State& s, const Json& args) -> Result<Json> {
         auto rid = s.rid(args);
         if (!rid) return make_error(rid.error());
-        if (s.trays.erase(rid.value()) == 0 && s.menus.erase(rid.value()) == 0) {
+        if (s.trays.erase(rid.value()) == 0 && s.menus.erase(rid.value()) == 0 && s.images.erase(rid.value()) == 0) {
           return make_error("no resource " + std::to_string(rid.value()));
         }
         for (auto& [id, tray] : s.trays) {

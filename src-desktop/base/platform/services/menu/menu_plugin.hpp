@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// Native menus and tray icons, held as resources the page refers to by id and
-// closes with "resources.close". Activations reach the page as events:
+// Native menus, tray icons and images, held as resources the page refers to
+// by id and closes with "resources.close". Activations reach the page as events:
 // "menu://activated" {menu, id, checked} and "tray://activated" {tray, kind, x, y}.
 class MenuPlugin final : public Plugin {
  public:

@@ -38,6 +38,13 @@ struct StatusNotifierItem::Impl {
   OnClick on_click;
   guint registration = 0;
 
+  GVariant* pixmap() const {
+    if (look.pixmap.empty()) return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0);
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, look.pixmap.data(), look.pixmap.size(), 1);
+    GVariant* entry = g_variant_new("(ii@ay)", look.pixmap_width, look.pixmap_height, bytes);
+    return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), &entry, 1);
+  }
+
   void signal(const char* name) const {
     g_dbus_connection_emit_signal(connection.get(), nullptr, path.c_str(), kItemInterface, name, nullptr, nullptr);
   }
@@ -66,7 +73,7 @@ struct StatusNotifierItem::Impl {
     if (name == "Title") return g_variant_new_string(self->look.title.c_str());
     if (name == "Status") return g_variant_new_string("Active");
     if (name == "IconName") return g_variant_new_string(self->look.icon.c_str());
-    if (name == "IconPixmap") return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0);
+    if (name == "IconPixmap") return self->pixmap();
     if (name == "ItemIsMenu") return g_variant_new_boolean(FALSE);
     if (name == "ToolTip") {
       return g_variant_new("(s@a(iiay)ss)", self->look.icon.c_str(),
@@ -127,6 +134,13 @@ void StatusNotifierItem::register_with_watcher(std::function<void(Result<void>)>
 
 void StatusNotifierItem::set_icon(std::string icon) {
   impl_->look.icon = std::move(icon);
+  impl_->signal("NewIcon");
+}
+
+void StatusNotifierItem::set_pixmap(int width, int height, std::vector<std::uint8_t> argb) {
+  impl_->look.pixmap = std::move(argb);
+  impl_->look.pixmap_width = width;
+  impl_->look.pixmap_height = height;
   impl_->signal("NewIcon");
 }
 

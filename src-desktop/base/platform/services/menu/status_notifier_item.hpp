@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/core/result.hpp"
@@ -21,6 +22,10 @@ class StatusNotifierItem {
     std::string title;
     std::string icon;
     std::string tooltip;
+    // ARGB32 in network byte order; empty: the icon is only named.
+    std::vector<std::uint8_t> pixmap;
+    int pixmap_width = 0;
+    int pixmap_height = 0;
   };
   // kind: "primary", "secondary" or "context"; x and y in screen coordinates.
   using OnClick = std::function<void(const std::string& kind, int x, int y)>;
@@ -38,6 +43,7 @@ class StatusNotifierItem {
   void register_with_watcher(std::function<void(Result<void>)> done);
 
   void set_icon(std::string icon);
+  void set_pixmap(int width, int height, std::vector<std::uint8_t> argb);
   void set_tooltip(std::string tooltip);
   void set_title(std::string title);
 

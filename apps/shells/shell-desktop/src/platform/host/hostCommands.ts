@@ -1,4 +1,4 @@
-import { invoke } from '@mfe/desktop';
+import { invoke, type MfeCacheStats } from '@mfe/desktop';
 
 export type WebviewLogLevel = 'log' | 'info' | 'warn' | 'error' | 'window-error' | 'unhandledrejection';
 
@@ -14,4 +14,9 @@ export function hostName(): Promise<string> {
 /** The text of the installer's distribution.json; rejects with the host's message. */
 export function readDistribution(): Promise<string> {
   return invoke('read_distribution');
+}
+
+/** Entries, bytes and oldest/newest times of the host's module disk cache. */
+export function mfeCacheStats(): Promise<MfeCacheStats> {
+  return invoke('mfeproxy_cache_stats');
 }

@@ -60,7 +60,8 @@ afterEach(() => {
 describe('startHeartbeatLoop', () => {
   test('beats at once; a command is acknowledged on the next beat, again after a 500, and not after an accepted beat', async () => {
     const sent = scriptedFetch([ok({ pendingCommand: 'force-reload' }), status(500), ok(''), ok()]);
-    const { loop, commands } = start();
+    let accepted = 0;
+    const { loop, commands } = start({ onSuccess: () => (accepted += 1) });
     await vi.advanceTimersByTimeAsync(0);
     expect(sent).toHaveLength(1);
     expect(sent[0]).toEqual({ token: 'Bearer device-1', body: {} });
@@ -75,6 +76,8 @@ describe('startHeartbeatLoop', () => {
       {},
     ]);
     expect(commands).toEqual(['force-reload']);
+    // Every accepted beat, and only those, is reported.
+    expect(accepted).toBe(3);
     loop.stop();
     expect(loop.isRunning()).toBe(false);
   });

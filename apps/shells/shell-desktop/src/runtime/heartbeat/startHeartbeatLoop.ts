@@ -16,6 +16,8 @@ export interface HeartbeatLoopOptions {
   intervalSec?: number;
   capability: { dispatchCommand(command: PairingCommand): void };
   onError?: (error: unknown) => void;
+  /** Called for every beat the back end accepted (2xx). */
+  onSuccess?: () => void;
   /**
    * Called when the device token is refused: a device login with the stored
    * credentials. Only a refused login ends in "auth-expired"; without this
@@ -34,7 +36,7 @@ const isRefusal = (status: number) => DEVICE_REFUSED_STATUSES.includes(status);
 
 /** Beats at once and then every `intervalSec` seconds; one beat in flight at most. */
 export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop {
-  const { endpoint, getAuthToken, capability, onError, renewDeviceToken } = options;
+  const { endpoint, getAuthToken, capability, onError, onSuccess, renewDeviceToken } = options;
   const intervalMs = (options.intervalSec ?? HEARTBEAT_INTERVAL_SEC) * 1000;
   const timeoutMs = options.timeoutMs ?? HEARTBEAT_TIMEOUT_MS;
   let running = true;
@@ -77,6 +79,7 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
     // Any other status keeps the acknowledgement for the next beat.
     if (!response.ok) return;
 
+    onSuccess?.();
     lastProcessed = null;
     const text = await response.text();
     if (!live()) return;

@@ -13,12 +13,14 @@ import {
 import type { PairedIdentity } from '@mfe/pairing';
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
+import { DiagnosticsHost } from '../../diagnostics/DiagnosticsScreen';
 import { exposeForAutomation } from '../automation/automationHandles';
 import { createDeviceTokenRenewal } from '../auth/deviceTokenRenewal';
 import { createReauthGuard } from '../auth/reauthGuard';
 import { getCurrentToken, getDeviceToken, getOperatorId, getOperatorPermissions, hasOperatorSession } from '../auth/sessionService';
 import { SESSION_TOPICS } from '../auth/sessionTopics';
 import { createMemoryEventBus } from '../events/createMemoryEventBus';
+import { connectivity } from '../../offline/connectivity';
 import { startHeartbeatLoop } from '../heartbeat/startHeartbeatLoop';
 import { ShellThemedMessageStack } from '../messages';
 import type { DesktopPairingCapability } from '../pairing/DesktopPairingCapability';
@@ -102,7 +104,11 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
       getAuthToken: getDeviceToken,
       capability,
       renewDeviceToken,
-      onError: (error) => console.warn('[heartbeat]', error),
+      onSuccess: () => connectivity.noteHeartbeat(),
+      onError: (error) => {
+        connectivity.noteUnreachable();
+        console.warn('[heartbeat]', error);
+      },
     });
     return () => loop.stop();
   }, [heartbeatEndpoint, capability, renewDeviceToken]);
@@ -158,6 +164,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
       style={{ display: 'contents' }}
     >
       {renderShell()}
+      <DiagnosticsHost identity={identity} />
       {/* Mount point for components that must stay up whatever the shell shows. */}
       {overlays}
     </div>

@@ -1,5 +1,6 @@
 import type { IHttpClient, RuntimeConfig } from '@mfe/interface';
 import { createSqliteCacheCapability } from '../../cache/createSqliteCacheCapability';
+import { connectivity } from '../../offline/connectivity';
 import { prefetchAllDomains } from '../../offline/prefetchAll';
 import type { MfeEntry } from '../registry/mfeEntry';
 
@@ -18,11 +19,14 @@ export interface PrefetchSource {
 export function createOfflinePrefetch(source: () => PrefetchSource): OfflinePrefetch {
   return async (entries, services, signal) => {
     const { http, runtime } = source();
-    await prefetchAllDomains(entries, {
+    const started = Date.now();
+    const counters = await prefetchAllDomains(entries, {
       http,
       runtime: { ...runtime, services },
       cache: createSqliteCacheCapability(),
       ...(signal ? { signal } : {}),
     });
+    // A superseded run's figures are not the terminal's latest.
+    if (!signal?.aborted) connectivity.notePrefetch(Date.now() - started, counters);
   };
 }

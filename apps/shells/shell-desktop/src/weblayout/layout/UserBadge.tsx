@@ -2,6 +2,7 @@ import { useSecurity, useThemeOptional, useUserspace, type UserspaceIdentity } f
 import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { useNavigate } from 'react-router-dom';
 
+import { openDiagnostics } from '../../diagnostics/diagnosticsVisibility';
 import { safeLocalPath } from '../../runtime/screens/safeLocalPath';
 import { renderIcon } from './schema/icons';
 
@@ -128,6 +129,18 @@ export function UserBadge({ items = [] }: UserBadgeProps): ReactElement | null {
               {item.label}
             </button>
           ))}
+          <button
+            type="button"
+            role="menuitem"
+            data-testid="user-badge-diagnostics"
+            style={itemStyle}
+            onClick={() => {
+              setOpen(false);
+              openDiagnostics();
+            }}
+          >
+            Diagnóstico
+          </button>
           <button
             type="button"
             role="menuitem"

@@ -1,6 +1,7 @@
 import { AuthRedirectSlot } from './AuthRedirectSlot';
 import { BackofficeMenuSlot } from './BackofficeMenuSlot';
 import { CompositeHeroSlot } from './CompositeHeroSlot';
+import { ConnectionStatusSlot } from './ConnectionStatusSlot';
 import { DesktopChromeContainerSlot } from './DesktopChromeContainerSlot';
 import { FeatureSlot } from './FeatureSlot';
 import { FunctionalContextSlot } from './FunctionalContextSlot';
@@ -26,6 +27,7 @@ const BUILTIN_SLOTS = [
   ['user-badge', ['default'], UserBadgeSlot],
   ['backoffice-menu', ['default'], BackofficeMenuSlot],
   ['auth-redirect', ['default'], AuthRedirectSlot],
+  ['connection-status', ['default'], ConnectionStatusSlot],
 ] as const;
 
 for (const [component, variants, renderer] of BUILTIN_SLOTS) {

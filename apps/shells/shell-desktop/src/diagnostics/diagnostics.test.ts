@@ -1,0 +1,110 @@
+import { invoke } from '@mfe/desktop';
+import type { PairedIdentity } from '@mfe/pairing';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { clearOperatorSession, setOperatorSession } from '../runtime/auth/sessionService';
+import { shellSettings } from '../runtime/settings';
+import { collectDiagnostics } from './collectDiagnostics';
+import { diagnosticsReportText, diagnosticsSections } from './diagnosticsReport';
+import { groupRows } from './storedGroups';
+import { isDiagnosticsShortcut } from './diagnosticsVisibility';
+
+vi.mock('@mfe/desktop', async (original) => ({ ...(await original<typeof import('@mfe/desktop')>()), invoke: vi.fn() }));
+const invokeMock = vi.mocked(invoke);
+
+const jwt = (claims: Record<string, unknown>, signature: string) =>
+  `${btoa('{"alg":"HS256"}')}.${btoa(JSON.stringify(claims)).replace(/=+$/, '')}.${signature}`;
+const DEVICE_TOKEN = jwt({ sub: 'dev-7f3a', tenantId: 'demo-tenant', exp: 1_900_000_000 }, 'assinatura-do-dispositivo');
+const OPERATOR_TOKEN = jwt({ sub: 'op-ana', exp: 1_900_000_600, permissions: ['pdv.venda'] }, 'assinatura-do-operador');
+const identity: PairedIdentity = {
+  tenantId: 'demo-tenant',
+  themeId: 'demo-theme',
+  layoutId: 'demo-layout',
+  credentials: { accessToken: DEVICE_TOKEN, refreshToken: 'refresh-secreto', refreshPayload: { deviceId: 'dev-7f3a', deviceSecret: 'segredo-do-aparelho' } },
+  services: { 'device-api': 'https://central.example/__service/device-api' },
+};
+
+const STORED = [
+  { collection: 'http-get-cache', key: 'https://central.example/api/layouts/a?token=abc', bytes: 2048, updatedAt: 1_800_000_000_000 },
+  { collection: 'http-get-cache', key: 'https://central.example/api/tokens', bytes: 512, updatedAt: 1_800_000_100_000 },
+  { collection: 'functional-lists', key: 'customer:{}', bytes: 30_000, updatedAt: 1_800_000_200_000 },
+  { collection: 'functional-lists', key: 'customer:{"city":"Recife"}', bytes: 1000, updatedAt: 1_800_000_150_000 },
+];
+
+function fakeHost(over: Partial<Record<string, unknown>> = {}) {
+  const answers: Record<string, unknown> = {
+    'app.name': 'Brenko PDV',
+    'app.version': '1.4.0',
+    'app.identifier': 'br.com.tavrion.pdv',
+    'app.framework_version': '2.40.5',
+    'app.bundle_type': null,
+    mfeproxy_cache_stats: { entries: 12, bytes: 5 * 1024 * 1024, oldest: 1_800_000_000_000, newest: 1_800_000_300_000 },
+    'sql.load': 'sqlite:tavrion-cache.db',
+    'sql.execute': { rowsAffected: 0, lastInsertId: 0 },
+    'sql.select': STORED,
+    ...over,
+  };
+  invokeMock.mockImplementation(async (name: string) => {
+    const answer = answers[name];
+    if (answer instanceof Error) throw answer;
+    return answer as never;
+  });
+}
+
+afterEach(() => {
+  clearOperatorSession();
+  invokeMock.mockReset();
+});
+
+describe('the diagnostics report', () => {
+  it('shows the terminal, its pairing without secrets, and every store per host or domain', async () => {
+    fakeHost();
+    setOperatorSession(OPERATOR_TOKEN);
+    const report = diagnosticsReportText(await collectDiagnostics(identity));
+
+    for (const line of [
+      'Versão: 1.4.0',
+      'Tenant: demo-tenant',
+      'Dispositivo: dev-7f3a',
+      'Operador: op-ana',
+      'Entradas: 12',
+      'Tamanho: 5,0 MiB',
+      'central.example: 2 · 2,5 KiB',
+      'customer: 2 · 30,3 KiB',
+    ]) {
+      expect(report).toContain(line);
+    }
+    expect(report).toMatch(/Token do dispositivo expira: \d{2}\/\d{2}\/2030/);
+    for (const secret of [DEVICE_TOKEN, OPERATOR_TOKEN, ...DEVICE_TOKEN.split('.'), ...OPERATOR_TOKEN.split('.').slice(1), 'refresh-secreto', 'segredo-do-aparelho', shellSettings.vaultPassword, 'token=abc', '/api/layouts']) {
+      expect(report).not.toContain(secret);
+    }
+  });
+
+  it('a host or database failure shows its reason in its own section and the rest still reports', async () => {
+    fakeHost({ mfeproxy_cache_stats: new Error('mfeproxy: nao foi possivel resolver app_cache_dir: sem HOME'), 'sql.load': new Error('unable to open database file') });
+    const sections = diagnosticsSections(await collectDiagnostics(identity));
+    const rows = Object.fromEntries(sections.map((section) => [section.title, Object.fromEntries(section.rows)]));
+    expect(rows['Cache de módulos (mfeproxy)']).toEqual({ Erro: 'mfeproxy: nao foi possivel resolver app_cache_dir: sem HOME' });
+    expect(rows['Listas funcionais (por domínio)']).toEqual({ Erro: 'unable to open database file' });
+    expect(rows['Pareamento']!.Operador).toBe('nenhum');
+    expect(rows['Aplicativo']!.Nome).toBe('Brenko PDV');
+  });
+});
+
+describe('stored groups and the shortcut', () => {
+  it('groups rows by name with their totals and newest time', () => {
+    expect(groupRows([{ key: 'b:1', bytes: 10, updatedAt: 5 }, { key: 'a:1', bytes: 1, updatedAt: 9 }, { key: 'b:2', bytes: 4, updatedAt: 7 }], (key) => key.split(':')[0]!)).toEqual([
+      { name: 'a', entries: 1, bytes: 1, newest: 9 },
+      { name: 'b', entries: 2, bytes: 14, newest: 7 },
+    ]);
+  });
+
+  it.each([
+    [{ ctrlKey: true, shiftKey: true, altKey: false, metaKey: false, key: 'D' }, true],
+    [{ ctrlKey: true, shiftKey: true, altKey: false, metaKey: false, key: 'd' }, true],
+    [{ ctrlKey: true, shiftKey: false, altKey: false, metaKey: false, key: 'd' }, false],
+    [{ ctrlKey: true, shiftKey: true, altKey: true, metaKey: false, key: 'D' }, false],
+  ])('Ctrl+Shift+D opens the screen: %o → %s', (event, expected) => {
+    expect(isDiagnosticsShortcut(event)).toBe(expected);
+  });
+});

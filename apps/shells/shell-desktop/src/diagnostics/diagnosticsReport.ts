@@ -1,0 +1,122 @@
+import type { MfeCacheStats } from '@mfe/desktop';
+
+import type { ConnectivitySnapshot } from '../offline/connectivity';
+
+/** Entries and bytes of one group of stored records (one host, one domain). */
+export interface StoredGroup {
+  name: string;
+  entries: number;
+  bytes: number;
+  newest: number | null;
+}
+
+/**
+ * Everything the support screen shows. Built only from fields that are safe
+ * to show: no token, secret or pairing payload ever reaches it.
+ */
+export interface Diagnostics {
+  generatedAt: number;
+  app: { name: string; version: string; identifier: string; webkit: string; packaging: string; build: Array<[string, string]> };
+  pairing: { tenantId: string; themeId: string; layoutId: string; deviceId: string | null; deviceTokenExpiresAt: number | null; operatorId: string | null; operatorSessionExpiresAt: number | null };
+  connectivity: ConnectivitySnapshot;
+  mfeCache: MfeCacheStats | { error: string };
+  httpCache: StoredGroup[] | { error: string };
+  functionalLists: StoredGroup[] | { error: string };
+}
+
+export interface DiagnosticsSection {
+  title: string;
+  rows: Array<[label: string, value: string]>;
+}
+
+const NONE = '—';
+
+export function formatTime(ms: number | null): string {
+  if (ms === null) return NONE;
+  return new Date(ms).toLocaleString('pt-BR', { day: '2-digit', month: '2-digit', year: 'numeric', hour: '2-digit', minute: '2-digit', second: '2-digit' });
+}
+
+export function formatBytes(bytes: number): string {
+  if (bytes < 1024) return `${bytes} B`;
+  if (bytes < 1024 * 1024) return `${(bytes / 1024).toFixed(1).replace('.', ',')} KiB`;
+  return `${(bytes / (1024 * 1024)).toFixed(1).replace('.', ',')} MiB`;
+}
+
+const REACHABILITY = { unknown: 'verificando', online: 'online', offline: 'offline (sem resposta da central)' } as const;
+
+function groupRows(groups: StoredGroup[] | { error: string }): Array<[string, string]> {
+  if (!Array.isArray(groups)) return [['Erro', groups.error]];
+  if (groups.length === 0) return [['Entradas', '0']];
+  const total = groups.reduce((sum, group) => ({ entries: sum.entries + group.entries, bytes: sum.bytes + group.bytes }), { entries: 0, bytes: 0 });
+  return [
+    ...groups.map((group): [string, string] => [group.name, `${group.entries} · ${formatBytes(group.bytes)} · ${formatTime(group.newest)}`]),
+    ['Total', `${total.entries} · ${formatBytes(total.bytes)}`],
+  ];
+}
+
+function mfeCacheRows(stats: Diagnostics['mfeCache']): Array<[string, string]> {
+  if ('error' in stats) return [['Erro', stats.error]];
+  return [
+    ['Entradas', String(stats.entries)],
+    ['Tamanho', formatBytes(stats.bytes)],
+    ['Mais antiga', formatTime(stats.oldest)],
+    ['Mais recente', formatTime(stats.newest)],
+  ];
+}
+
+/** The screen's sections, in the order support reads them. */
+export function diagnosticsSections(data: Diagnostics): DiagnosticsSection[] {
+  const { app, pairing, connectivity } = data;
+  const prefetch = connectivity.lastPrefetch;
+  return [
+    {
+      title: 'Aplicativo',
+      rows: [
+        ['Nome', app.name],
+        ['Versão', app.version],
+        ['Identificador', app.identifier],
+        ['Empacotamento', app.packaging],
+        ['WebKitGTK', app.webkit],
+        ...app.build,
+      ],
+    },
+    {
+      title: 'Pareamento',
+      rows: [
+        ['Tenant', pairing.tenantId],
+        ['Tema / layout', `${pairing.themeId} / ${pairing.layoutId}`],
+        ['Dispositivo', pairing.deviceId ?? NONE],
+        ['Token do dispositivo expira', formatTime(pairing.deviceTokenExpiresAt)],
+        ['Operador', pairing.operatorId ?? 'nenhum'],
+        ['Sessão do operador expira', formatTime(pairing.operatorSessionExpiresAt)],
+      ],
+    },
+    {
+      title: 'Conexão',
+      rows: [
+        ['Estado', REACHABILITY[connectivity.reachability]],
+        ['Desde', formatTime(connectivity.since)],
+        ['Último heartbeat aceito', formatTime(connectivity.lastHeartbeatAt)],
+        ['Última pré-carga', prefetch ? formatTime(prefetch.at) : NONE],
+        [
+          'Resultado da pré-carga',
+          prefetch
+            ? `${prefetch.durationMs} ms · configs=${prefetch.counters.configs} lists=${prefetch.counters.lists} bundles=${prefetch.counters.bundles} falhas=${prefetch.counters.failures}`
+            : NONE,
+        ],
+      ],
+    },
+    { title: 'Cache de módulos (mfeproxy)', rows: mfeCacheRows(data.mfeCache) },
+    { title: 'Cache HTTP offline (por servidor)', rows: groupRows(data.httpCache) },
+    { title: 'Listas funcionais (por domínio)', rows: groupRows(data.functionalLists) },
+  ];
+}
+
+/** The text "Copiar relatório" copies: the same sections, one "label: value" a line. */
+export function diagnosticsReportText(data: Diagnostics): string {
+  const lines = [`Diagnóstico do terminal — ${formatTime(data.generatedAt)}`];
+  for (const section of diagnosticsSections(data)) {
+    lines.push('', `[${section.title}]`, ...section.rows.map(([label, value]) => `${label}: ${value}`));
+  }
+  return `${lines.join('\n')}\n`;
+}

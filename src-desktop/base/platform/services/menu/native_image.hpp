@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/result.hpp"
+
+namespace platform {
+
+// An image the page handed to the host (for a tray icon), held decoded as
+// straight (not premultiplied) RGBA, 8 bits per channel, rows top to bottom.
+// Only PNG and JPEG are decoded: the bytes come from the page, and the other
+// formats' decoders are not worth exposing for an icon.
+class NativeImage {
+ public:
+  static constexpr std::size_t kMaxEncodedBytes = 16 * 1024 * 1024;
+  static constexpr int kMaxSide = 2048;
+
+  static Result<NativeImage> decode(std::span<const std::uint8_t> bytes);
+  static Result<NativeImage> from_rgba(std::vector<std::uint8_t> rgba, int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+  // The pixels as a StatusNotifierItem icon pixmap wants them: ARGB32 in network byte order.
+  std::vector<std::uint8_t> argb32_network_order() const;
+
+ private:
+  NativeImage(std::vector<std::uint8_t> rgba, int width, int height)
+      : rgba_(std::move(rgba)), width_(width), height_(height) {}
+
+  std::vector<std::uint8_t> rgba_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace platform
