@@ -1,7 +1,8 @@
 // The terminal against hung servers and heavy SQL, measured from the real
 // app's page:
 // - the time of one more module request while 64 others hang at the server;
-// - the host's memory with 200 hung mfeproxy requests, then 200 hung fetch-bridge calls;
+// - the host's memory with 200 hung mfeproxy requests, then 200 hung fetch-bridge calls,
+//   and a few seconds after each lot has ended, against where it started;
 // - a 50 MB SQLite blob selected through the SQL bridge: time and the host's peak memory;
 // - the time until an endless recursive query is stopped.
 // Prints figures and keeps them in build/bench-results/hostile-servers.json; asserts nothing about speed.
@@ -12,6 +13,7 @@ import { afterAll, beforeAll, test } from 'vitest';
 import { APP_TITLE, RunningApp } from '@brenko/e2e/support/app';
 import { FakeBackend } from '@brenko/e2e/support/fakeBackend';
 import { fixed, hostPid, memoryKiB, report, resetPeak } from './pageBench';
+import { printRatio } from './ratio';
 
 let backend: FakeBackend;
 let app: RunningApp;
@@ -33,6 +35,8 @@ afterAll(async () => {
   await backend?.stop();
 });
 
+// Nothing in flight for a few seconds.
+const quiet = () => new Promise((resolve) => setTimeout(resolve, 5000));
 const proxyUrl = (target: string) => `mfeproxy://proxy/${encodeURIComponent(target)}`;
 
 // Counts settled hung requests in window.__hungDone.
@@ -42,7 +46,10 @@ if (!window.__hungCounting) {
   window.__hungCounting = true;
   window.__hungDone = 0;
   window.addEventListener('message', (event) => {
-    if (event.data && event.data.type === 'brenko:reply' && String(event.data.id).startsWith('hung-')) window.__hungDone++;
+    if (event.data && event.data.type === 'brenko:reply' && String(event.data.id).startsWith('hung-')) {
+      window.__hungDone++;
+      window.__bridgeDone = (window.__bridgeDone ?? 0) + 1;
+    }
   });
 }
 urls.forEach((url, i) => {
@@ -95,10 +102,15 @@ test('hung servers and heavy SQL', async () => {
   // Once they have timed out, the same for the fetch bridge.
   await app.session.waitFor(async () => (await app.session.execute<number>('return window.__hungDone')) >= 200, 'the hung module requests to end', 300000);
   const afterProxyEnded = memoryKiB(host);
+  await quiet();
+  const proxyIdle = memoryKiB(host);
   await app.session.execute(START_HUNG, 'bridge', Array.from({ length: 200 }, (_, i) => `${backend.origin}/hang?c=${i}`));
   await waitForHangs(400);
   const with200Bridge = memoryKiB(host);
   const hungBridge = hangs() - hungProxy;
+  await app.session.waitFor(async () => (await app.session.execute<number>('return window.__bridgeDone ?? 0')) >= 200, 'the hung bridge calls to end', 300000);
+  await quiet();
+  const bridgeIdle = memoryKiB(host);
 
   const db = 'sqlite:bench-blob.db';
   await app.invoke('sql.load', { db });
@@ -118,11 +130,22 @@ test('hung servers and heavy SQL', async () => {
   report('hostile-servers', {
     moduleRequestWith64HungMs: fixed(next.ms, 1),
     moduleRequestWith64HungStatus: next.status,
-    hostRssKiB: { atStart: atStart.rss, with200HungMfeproxy: with200Proxy.rss, afterTheyEnded: afterProxyEnded.rss, with200HungBridge: with200Bridge.rss },
+    hostRssKiB: {
+      atStart: atStart.rss,
+      with200HungMfeproxy: with200Proxy.rss,
+      afterTheyEnded: afterProxyEnded.rss,
+      afterTheyEndedAndQuiet: proxyIdle.rss,
+      with200HungBridge: with200Bridge.rss,
+      afterBridgeCallsEndedAndQuiet: bridgeIdle.rss,
+    },
     reachedTheServer: { mfeproxy: hungProxy, bridge: hungBridge },
     perHungMfeproxyRequestKiB: fixed((with200Proxy.rss - atStart.rss) / 200, 1),
-    perHungBridgeRequestKiB: fixed((with200Bridge.rss - afterProxyEnded.rss) / 200, 1),
+    perHungBridgeRequestKiB: fixed((with200Bridge.rss - proxyIdle.rss) / 200, 1),
+    keptPerEndedMfeproxyRequestKiB: fixed((proxyIdle.rss - atStart.rss) / 200, 1),
+    keptPerEndedBridgeCallKiB: fixed((bridgeIdle.rss - proxyIdle.rss) / 200, 1),
     blob50MB: { ok: blob.ok, bytes: blob.size, ms: fixed(blob.ms, 1), hostRssBeforeKiB: beforeBlob.rss, hostPeakKiB: afterBlob.peak, error: blob.error },
     endlessQuery: { stoppedAfterMs: fixed(endless.ms, 1), error: endless.error },
   });
+  printRatio('hostile/rss-after-200-hung-mfeproxy-ended-vs-start', proxyIdle.rss / atStart.rss, 1.1);
+  printRatio('hostile/rss-after-200-hung-bridge-ended-vs-before', bridgeIdle.rss / proxyIdle.rss, 1.1);
 });

@@ -1,7 +1,8 @@
 // mfeproxy under load: 200 concurrent requests for 50 different allowed module
 // files, fetched by the real app's page through mfeproxy, against the same 200
 // requests made directly with curl (parallel, one connection each) to the same
-// fake back end. Also the host process's memory per request.
+// fake back end. Also the host process's memory: after each round against the
+// bodies in flight (200 bodies), and once idle against where it started.
 //
 // BENCH_ROUNDS (default 7) rounds of each, alternated; BENCH_MFE_BODY_KIB
 // (default 100) the size of each file.
@@ -15,6 +16,7 @@ import { afterAll, beforeAll, test } from 'vitest';
 import { APP_TITLE, RunningApp } from '@brenko/e2e/support/app';
 import { FakeBackend } from '@brenko/e2e/support/fakeBackend';
 import { fixed, hostPid, loadAverage, median, memoryKiB, report, resetPeak, rounds } from './pageBench';
+import { printRatio } from './ratio';
 
 const FILES = 50;
 const REQUESTS = 200;
@@ -84,7 +86,11 @@ function curlRound(configFile: string): Promise<{ ms: number; ok: number }> {
 }
 
 test('200 concurrent module requests: mfeproxy vs direct curl', async () => {
-  const proxied = targets.map((t) => `mfeproxy://proxy/${encodeURIComponent(backend.origin + t)}`);
+  // Each round asks for targets of its own (the back end ignores the query):
+  // no copy on disk can stand in for a slow answer, every answer comes from
+  // the network and is stored.
+  const proxied = (round: number | string) =>
+    targets.map((t) => `mfeproxy://proxy/${encodeURIComponent(`${backend.origin}${t}?round=${round}`)}`);
   const curlConfig = path.join(scratch, 'curl.conf');
   writeFileSync(curlConfig, targets.map((t) => `url = "${backend.origin}${t}"\noutput = "/dev/null"\n`).join(''));
 
@@ -94,10 +100,11 @@ test('200 concurrent module requests: mfeproxy vs direct curl', async () => {
   const proxyMs: number[] = [];
   const curlMs: number[] = [];
   const peakGrowthKiB: number[] = [];
+  const afterRoundKiB: number[] = [];
   const loads: string[] = [];
 
-  // Warm-up: the first round also fills the disk cache and grows the heap once.
-  const warm = await app.session.executeAsync<PageRound>(PAGE_ROUND, proxied);
+  // Warm-up: connections, the heap.
+  const warm = await app.session.executeAsync<PageRound>(PAGE_ROUND, proxied('warm-up'));
   if (warm.failures.length) throw new Error(`mfeproxy failures: ${warm.failures.slice(0, 3).join(' | ')}`);
   await curlRound(curlConfig);
   const memoryAfterWarmUp = memoryKiB(host);
@@ -106,21 +113,28 @@ test('200 concurrent module requests: mfeproxy vs direct curl', async () => {
     loads.push(loadAverage());
     resetPeak(host);
     const before = memoryKiB(host);
-    const page = await app.session.executeAsync<PageRound>(PAGE_ROUND, proxied);
+    const page = await app.session.executeAsync<PageRound>(PAGE_ROUND, proxied(round));
     const after = memoryKiB(host);
     if (page.failures.length || page.bytes !== REQUESTS * BODY_SIZE) {
       throw new Error(`mfeproxy round ${round}: ${page.failures.length} failures (${page.failures.slice(0, 3).join(' | ')}), ${page.bytes} bytes`);
     }
     proxyMs.push(page.ms);
     peakGrowthKiB.push(after.peak - before.rss);
+    afterRoundKiB.push(after.rss);
     const direct = await curlRound(curlConfig);
     if (direct.ok !== REQUESTS) throw new Error(`curl round ${round}: ${direct.ok}/${REQUESTS} answers were 200`);
     curlMs.push(direct.ms);
   }
 
+  // Idle: nothing in flight for a while.
+  await new Promise((resolve) => setTimeout(resolve, 10000));
+  const idle = memoryKiB(host);
+
   const proxy = median(proxyMs);
   const curl = median(curlMs);
   const growth = median(peakGrowthKiB);
+  const bodiesInFlightKiB = (REQUESTS * BODY_SIZE) / 1024;
+  const afterRoundOverBodies = (median(afterRoundKiB) - memoryAtStart.rss) / bodiesInFlightKiB;
   report('mfeproxy-load', {
     requests: REQUESTS,
     files: FILES,
@@ -132,11 +146,16 @@ test('200 concurrent module requests: mfeproxy vs direct curl', async () => {
     medianMfeproxyMs: fixed(proxy, 1),
     medianCurlMs: fixed(curl, 1),
     ratioMfeproxyToCurl: fixed(proxy / curl),
-    hostMemoryKiB: { atStart: memoryAtStart, afterWarmUp: memoryAfterWarmUp, atEnd: memoryKiB(host) },
+    hostMemoryKiB: { atStart: memoryAtStart, afterWarmUp: memoryAfterWarmUp, afterEachRound: afterRoundKiB, idle },
+    rssAfterRoundGrowthOverBodiesInFlight: fixed(afterRoundOverBodies),
+    idleRssOverStart: fixed(idle.rss / memoryAtStart.rss),
     peakRssGrowthPerRoundKiB: peakGrowthKiB,
     medianPeakRssGrowthPerRequestKiB: fixed(growth / REQUESTS, 1),
     peakRssGrowthPerRequestOverBodySize: fixed((growth * 1024) / REQUESTS / BODY_SIZE),
     warmUpRoundMs: fixed(warm.ms, 1),
     warmUpHostRssGrowthPerRequestKiB: fixed((memoryAfterWarmUp.peak - memoryAtStart.rss) / REQUESTS, 1),
   });
+  printRatio('mfeproxy-load/time-vs-curl', proxy / curl, 1.5);
+  printRatio('mfeproxy-load/rss-after-round-growth-vs-bodies-in-flight', afterRoundOverBodies, 2);
+  printRatio('mfeproxy-load/idle-rss-vs-start', idle.rss / memoryAtStart.rss, 1.1);
 });

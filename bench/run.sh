@@ -16,6 +16,8 @@
 #   sql-batch      1,000 inserts as one sql.batch call and a small select from the
 #                  page vs native SQLite; BENCH_COMPARE_APP is measured as "before"
 #   hostile        hung module and fetch requests, a 50 MB SQL blob, an endless query
+#   silent-network a module with a disk copy while the back end is silent or
+#                  packets are dropped (silent-network.bench-run.ts)
 #
 # BENCH_RUNS (start-up runs), BENCH_ROUNDS, BENCH_CALLS, BENCH_MFE_BODY_KIB tune
 # the sizes; BENCH_BUILD_DIR (default build/bench) is where the C++ benchmarks
@@ -32,7 +34,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges sql-batch hostile)
+[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges sql-batch hostile silent-network)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -85,6 +87,7 @@ run_part() {
     native) run_native ;;
     mfeproxy-load) page_bench mfeproxy-load ;;
     hostile) page_bench hostile-servers ;;
+    silent-network) page_bench silent-network ;;
     bridges)
       build_native && page_bench bridges
       ;;
@@ -92,7 +95,7 @@ run_part() {
       build_native && page_bench sql-batch
       ;;
     *)
-      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bridges, sql-batch, hostile)" >&2
+      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bridges, sql-batch, hostile, silent-network)" >&2
       return 2
       ;;
   esac

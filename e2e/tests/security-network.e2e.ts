@@ -1,6 +1,6 @@
 import { createServer as createHttpServer, type Server as HttpServer, type ServerResponse } from 'node:http';
 import { createServer as createTcpServer, type Server as TcpServer, type Socket } from 'node:net';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -72,6 +72,13 @@ type ProxyAnswer = { status: number; body: string };
 const proxyUrl = (target: string) => `mfeproxy://proxy/${encodeURIComponent(target)}`;
 const assetsDir = () => path.join(app.home.root, 'cache', 'br.com.tavrion.pdv', 'mfe-assets');
 const cachedBodies = () => (existsSync(assetsDir()) ? readdirSync(assetsDir()).filter((name) => name.endsWith('.body')) : []);
+// Copies are written after the answer: the targets recorded so far, not a count, tell what was stored.
+const cachedTargets = () =>
+  existsSync(assetsDir())
+    ? readdirSync(assetsDir())
+        .filter((name) => name.endsWith('.meta.json'))
+        .map((name) => (JSON.parse(readFileSync(path.join(assetsDir(), name), 'utf8')) as { url?: string }).url)
+    : [];
 const hangs = () => backend.requests.filter((request) => request.path === '/hang').length;
 
 function fetchThroughProxy(url: string): Promise<ProxyAnswer> {
@@ -142,10 +149,9 @@ describe('mfeproxy redirects', () => {
 
 describe('mfeproxy against slow and huge answers', () => {
   test('a body over 64 MiB answers 502 and is not cached', async () => {
-    const before = cachedBodies().length;
     const answer = await fetchThroughProxy(proxyUrl(`${backend.origin}/huge`));
     expect(answer).toEqual({ status: 502, body: 'mfeproxy: resposta maior que o limite de 67108864 bytes' });
-    expect(cachedBodies().length).toBe(before);
+    expect(cachedTargets()).not.toContain(`${backend.origin}/huge`);
   });
 
   test('a server that never finishes its TLS handshake is given up after the connect time-out', async () => {

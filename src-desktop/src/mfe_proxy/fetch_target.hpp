@@ -2,19 +2,26 @@
 
 // The work behind one admitted mfeproxy request. A scheme handler validates the
 // request URI on the main thread with validate_request (request_validation.hpp)
-// and answers a rejection at once. Otherwise it prepares the cache directory on
-// the blocking pool (mfe_assets_dir), fetches with fetch_network_async on the
-// main context, and builds the answer with answer_target back on the blocking
-// pool, since that reads or writes the disk cache.
+// and answers a rejection at once. Otherwise it fetches with
+// fetch_network_async on the main context and builds the answer with
+// answer_with: a network answer at once, storing it through the handler's own
+// writer; a failure on the blocking pool, since that reads the disk copy.
 
 #include <filesystem>
 
+#include "mfe_proxy/cache_fallback.hpp"
 #include "mfe_proxy/network_fetch.hpp"
 #include "mfe_proxy/proxy_response.hpp"
 #include "platform/core/result.hpp"
 #include "url/url.hpp"
 
 namespace mfe_proxy {
+
+// The one answer for `target` once the network has answered or failed: a 2xx is
+// handed to `write_cache` and passed on, a refusal of the fetcher is a 502 with
+// its reason, a failure falls back to what `read_cache` finds.
+ProxyResponse answer_with(platform::Result<NetworkAnswer> network, const ReadCache& read_cache,
+                          const WriteCache& write_cache);
 
 // Blocking: the one answer for `target` once the network has answered or
 // failed: a 2xx is stored in `cache_dir` and passed on, a refusal of the

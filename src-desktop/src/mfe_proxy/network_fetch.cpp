@@ -3,13 +3,16 @@
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "mfe_proxy/proxy_response.hpp"
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/net/connect_deadline.hpp"
 #include "platform/net/extra_authorities.hpp"
+#include "platform/net/shared_trust.hpp"
 
 namespace mfe_proxy {
 
@@ -18,7 +21,10 @@ namespace {
 using platform::GErrorPtr;
 using platform::GObjectPtr;
 
-constexpr gsize kReadChunk = 64 * 1024;
+// The most read in one go; TLS hands over at most 16 KiB per record anyway.
+constexpr std::size_t kReadChunk = 32 * 1024;
+// libsoup reads chunked bodies with a look-ahead: no read is ever smaller.
+constexpr std::size_t kMinRead = 1024;
 
 platform::Error fetch_failed(const std::string& why) { return platform::make_error("mfeproxy: fetch falhou: " + why); }
 
@@ -49,12 +55,14 @@ bool is_redirect(guint status) {
 struct Exchange {
   FetchOptions options;
   NetworkDone done;
+  HeadersIn headers_in;
   GObjectPtr<SoupSession> session;
   GObjectPtr<GCancellable> cancellable;
   GObjectPtr<SoupMessage> message;
   std::unique_ptr<platform::ConnectDeadline> deadline;
   GObjectPtr<GInputStream> stream;
   NetworkAnswer answer;
+  std::size_t filled = 0;  // bytes of answer.body received; the rest is the buffer of the read in progress
   int redirects = 0;
 };
 
@@ -81,24 +89,34 @@ void send(Exchange* exchange, const std::string& target);
 void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   auto* exchange = static_cast<Exchange*>(data);
   GError* raw_error = nullptr;
-  const platform::GBytesPtr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
+  const gssize size = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &raw_error);
+  std::string& body = exchange->answer.body;
   if (GErrorPtr error(raw_error); error) {
     return finish(exchange, platform::make_error(std::string("mfeproxy: leitura do body falhou: ") + error->message));
   }
-  gsize size = 0;
-  const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  body.resize(exchange->filled + static_cast<std::size_t>(size));
+  exchange->filled = body.size();
   if (size == 0) return finish(exchange, std::move(exchange->answer));
-  if (exchange->answer.body.size() + size > exchange->options.max_body_bytes) {
+  if (body.size() > exchange->options.max_body_bytes) {
     return finish(exchange, refusal("mfeproxy: resposta maior que o limite de " +
                                     std::to_string(exchange->options.max_body_bytes) + " bytes"));
   }
-  exchange->answer.body.append(chunk, size);
   read_next(exchange);
 }
 
+// Reads straight into the body's spare room: the answer is held once, in
+// one block (sized by Content-Length when the server gave one).
 void read_next(Exchange* exchange) {
-  g_input_stream_read_bytes_async(exchange->stream.get(), kReadChunk, G_PRIORITY_DEFAULT, exchange->cancellable.get(),
-                                  on_read, exchange);
+  std::string& body = exchange->answer.body;
+  if (body.capacity() - body.size() < kMinRead) {
+    // Up to one read past the limit, enough to tell that an answer is over it.
+    const std::size_t ceiling = exchange->options.max_body_bytes + kReadChunk;
+    body.reserve(std::min(ceiling, std::max(body.size() * 2, body.size() + kReadChunk)));
+  }
+  const std::size_t room = std::min(kReadChunk, body.capacity() - body.size());
+  body.resize(exchange->filled + room);
+  g_input_stream_read_async(exchange->stream.get(), body.data() + exchange->filled, room, G_PRIORITY_DEFAULT,
+                            exchange->cancellable.get(), on_read, exchange);
 }
 
 // The next hop of a redirect, or the refusal to give instead.
@@ -154,7 +172,10 @@ void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
   exchange->answer.status = static_cast<int>(status);
   const auto content_type = first_content_type(message);
   exchange->answer.content_type = content_type_or_default(content_type ? &*content_type : nullptr);
+  // An empty reservation when the length is unknown: the first read sizes it.
+  if (declared > 0) exchange->answer.body.reserve(static_cast<std::size_t>(declared) + kMinRead);
   exchange->stream = std::move(stream);
+  if (exchange->headers_in) std::exchange(exchange->headers_in, {})();
   read_next(exchange);
 }
 
@@ -177,11 +198,15 @@ std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options) {
   const auto idle_seconds = std::chrono::ceil<std::chrono::seconds>(options.idle_timeout).count();
   SoupSession* session = soup_session_new_with_options("max-conns", G_MAXINT, "max-conns-per-host", G_MAXINT, "timeout",
                                                        static_cast<guint>(idle_seconds), nullptr);
+  if (GTlsDatabase* trust = platform::new_shared_trust_database()) {
+    soup_session_set_tls_database(session, trust);
+    g_object_unref(trust);
+  }
   return std::shared_ptr<SoupSession>(session, [](SoupSession* s) { g_object_unref(s); });
 }
 
-void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done) {
-  auto* exchange = new Exchange{options, std::move(done)};
+void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done, HeadersIn headers_in) {
+  auto* exchange = new Exchange{options, std::move(done), std::move(headers_in)};
   auto session = options.session ? options.session : make_shared_session(options);
   exchange->session = GObjectPtr<SoupSession>::retain(session.get());
   send(exchange, target.href());

@@ -48,6 +48,8 @@ struct NetworkAnswer {
 };
 
 using NetworkDone = std::function<void(platform::Result<NetworkAnswer>)>;
+// The final answer's status and headers are in; its body follows.
+using HeadersIn = std::function<void()>;
 
 // A client for fetch_network_async that many requests share without waiting
 // for each other: no limit on connections that a hung server could fill.
@@ -59,8 +61,10 @@ std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options);
 // redirect, and a body over `options.max_body_bytes`, give a refused 502.
 // Fails with "mfeproxy: fetch falhou: <error>" when nothing was received and
 // "mfeproxy: leitura do body falhou: <error>" when the body could not be read.
-// `done` runs exactly once, on that context.
-void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done);
+// `done` runs exactly once, on that context; `headers_in`, when given, at most
+// once before it, when the answer after the last redirect starts.
+void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done,
+                         HeadersIn headers_in = {});
 
 // The same, blocking: runs the exchange on a private main context.
 platform::Result<NetworkAnswer> fetch_network(const url::Url& target, const FetchOptions& options);

@@ -251,4 +251,30 @@ TEST(FetchNetwork, SilentServersTimeOut) {
   EXPECT_EQ(handshake.error(), "mfeproxy: fetch falhou: tempo de conexao esgotado");
 }
 
+TEST(FetchNetwork, HeadersInComesOnceBeforeTheBodyAndNeverForAFailure) {
+  LocalServer server;
+  const auto run = [&](const char* path, mfe_proxy::FetchOptions options) {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    int headers_in = 0;
+    int headers_in_before_done = 0;
+    bool done = false;
+    mfe_proxy::fetch_network_async(
+        server.at(path), options,
+        [&](platform::Result<mfe_proxy::NetworkAnswer>) {
+          headers_in_before_done = headers_in;
+          done = true;
+        },
+        [&] { ++headers_in; });
+    while (!done) g_main_context_iteration(context, TRUE);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return std::pair{headers_in, headers_in_before_done};
+  };
+  EXPECT_EQ(run("/big-chunked", quick_options()), std::pair(1, 1));
+  auto idle = quick_options();
+  idle.idle_timeout = std::chrono::seconds(1);
+  EXPECT_EQ(run("/hang", idle), std::pair(0, 0));
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/net/connect_deadline.hpp"
 #include "platform/net/extra_authorities.hpp"
+#include "platform/net/network_burst.hpp"
+#include "platform/net/shared_trust.hpp"
 #include "platform/services/fetch/fetch_scope.hpp"
 #include "platform/services/fetch/request_syntax.hpp"
 
@@ -53,6 +55,7 @@ struct Exchange {
   Responder responder;
   std::unique_ptr<ConnectDeadline> deadline;
   bool left_scope = false;
+  NetworkBurst burst;
 };
 
 Json response_headers(SoupMessage* message) {
@@ -165,6 +168,10 @@ Result<CommandTable> FetchPlugin::init(App& app) {
   state_->session = GObjectPtr<SoupSession>::adopt(
       soup_session_new_with_options("max-conns", kMaxConnections, "max-conns-per-host", kMaxConnectionsPerHost,
                                     "timeout", kIdleTimeoutSeconds, nullptr));
+  if (GTlsDatabase* trust = new_shared_trust_database()) {
+    soup_session_set_tls_database(state_->session.get(), trust);
+    g_object_unref(trust);
+  }
   state_->suffixes = app.config().fetch_scope_suffixes;
   if (extra_ca_file_) {
     auto authorities = ExtraAuthorities::load(*extra_ca_file_);

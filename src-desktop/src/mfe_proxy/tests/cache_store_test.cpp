@@ -1,0 +1,84 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "mfe_proxy/cache_store.hpp"
+#include "mfe_proxy/disk_cache.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the main context (where the store's writer reports back) until `done`.
+bool turn_until(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(1000);
+  }
+  return true;
+}
+
+ino_t inode_of(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+class CacheStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("mfe-store-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The body stored under `key` for `target`, once the writer has it on disk.
+  bool stored(const std::string& key, const std::string& target, const std::string& body) {
+    return turn_until([&] {
+      const auto entry = mfe_proxy::read_disk_cache_for(dir_, key, target);
+      return entry && entry->body == body;
+    });
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CacheStoreTest, WritesChangedAnswersAndLeavesTheSameAnswerAsItIs) {
+  const std::string target = "https://cdn.tavrion.com.br/remote.js";
+  const mfe_proxy::CacheMeta meta{200, "text/javascript"};
+  {
+    mfe_proxy::CacheStore store(dir_, mfe_proxy::CacheStore::keys_on_disk(dir_));
+    EXPECT_FALSE(store.may_have_copy("k1"));
+    store.store("k1", target, meta, "v1");
+    ASSERT_TRUE(stored("k1", target, "v1"));
+    EXPECT_TRUE(turn_until([&] { return store.may_have_copy("k1"); }));
+  }
+  const ino_t first = inode_of(dir_ / "k1.body");
+  ASSERT_NE(first, 0U);
+
+  // The next run finds the key, and the same answer leaves the files alone.
+  mfe_proxy::CacheStore store(dir_, mfe_proxy::CacheStore::keys_on_disk(dir_));
+  EXPECT_TRUE(store.may_have_copy("k1"));
+  store.store("k1", target, meta, "v1");
+  store.store("k2", target + "?other", meta, "other");  // the writer runs them in order
+  ASSERT_TRUE(stored("k2", target + "?other", "other"));
+  EXPECT_EQ(inode_of(dir_ / "k1.body"), first);
+
+  // A different body, or the same body with another content type, is written.
+  store.store("k1", target, meta, "v2");
+  ASSERT_TRUE(stored("k1", target, "v2"));
+  store.store("k1", target, {200, "text/plain"}, "v2");
+  ASSERT_TRUE(turn_until([&] {
+    const auto entry = mfe_proxy::read_disk_cache_for(dir_, "k1", target);
+    return entry && entry->meta.content_type == "text/plain";
+  }));
+}
+
+}  // namespace
