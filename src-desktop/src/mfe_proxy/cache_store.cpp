@@ -40,27 +40,28 @@ void CacheStore::store(const std::string& key, const std::string& target, const 
     const Known& known = found->second;
     if (known.meta == recorded && known.size == body.size() && known.digest == digest) return;
   }
-  writer_->push([dir = dir_, key, recorded, body, digest, known = known_, keys = keys_]() -> platform::MainContinuation {
-    // The directory may have been emptied since the handler found it.
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-    // A copy from an earlier run that is the same answer stays as it is.
-    const auto holds_answer = [&] {
-      const auto stored = read_disk_cache_for(dir, key, *recorded.url);
-      return stored && stored->meta == recorded && stored->body == body;
-    };
-    bool stored = holds_answer();
-    if (!stored) {
-      write_disk_cache(dir, key, recorded, body);
-      // A failed write was logged; the next answer tries again.
-      stored = holds_answer();
-    }
-    return [known, keys, key, recorded, size = body.size(), digest, stored] {
-      if (!stored) return;
-      (*known)[key] = Known{recorded, size, digest};
-      keys->insert(key);
-    };
-  });
+  writer_->push(
+      [dir = dir_, key, recorded, body, digest, known = known_, keys = keys_]() -> platform::MainContinuation {
+        // The directory may have been emptied since the handler found it.
+        std::error_code ignored;
+        std::filesystem::create_directories(dir, ignored);
+        // A copy from an earlier run that is the same answer stays as it is.
+        const auto holds_answer = [&] {
+          const auto stored = read_disk_cache_for(dir, key, *recorded.url);
+          return stored && stored->meta == recorded && stored->body == body;
+        };
+        bool stored = holds_answer();
+        if (!stored) {
+          write_disk_cache(dir, key, recorded, body);
+          // A failed write was logged; the next answer tries again.
+          stored = holds_answer();
+        }
+        return [known, keys, key, recorded, size = body.size(), digest, stored] {
+          if (!stored) return;
+          (*known)[key] = Known{recorded, size, digest};
+          keys->insert(key);
+        };
+      });
 }
 
 }  // namespace mfe_proxy

@@ -19,7 +19,8 @@ guint pending_trim = 0;
 gboolean trim_when_quiet(gpointer /*data*/) {
   pending_trim = 0;
   // Walks every arena under its lock: kept off the main thread.
-  if (in_flight == 0) spawn_blocking([]() -> MainContinuation {
+  if (in_flight == 0)
+    spawn_blocking([]() -> MainContinuation {
       malloc_trim(0);
       return {};
     });
