@@ -1,3 +1,4 @@
+import { afterAll, beforeAll } from 'vitest';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { AppHome, RunningApp } from './app';
 import { testCa } from './testCa';
@@ -52,6 +53,28 @@ export class AppPool {
   removeHomes(): void {
     for (const home of this.homes) home.remove();
   }
+}
+
+/**
+ * The usual suite: one demo back end on the pairing port and a pool of apps, all
+ * stopped and removed when the suite ends.
+ */
+export function pairedSuite(): { backend: () => DemoBackend; pool: AppPool } {
+  let started: DemoBackend | undefined;
+  const backend = (): DemoBackend => {
+    if (!started) throw new Error('the demo back end has not started');
+    return started;
+  };
+  const pool = new AppPool(backend);
+  beforeAll(async () => {
+    started = await startOnPairingPort();
+  }, 90000);
+  afterAll(async () => {
+    await pool.stopAll();
+    await started?.stop();
+    pool.removeHomes();
+  });
+  return { backend, pool };
 }
 
 /** Count of "BOOT OK (paired)" lines so far. */

@@ -1,31 +1,20 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 
-import type { DemoBackend } from '../../demo/backend/server.mjs';
 import { nativeWindowTitles, type RunningApp } from '../support/app';
-import { AppPool, login, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { login, pairedSuite, SLOW, waitForBoot } from '../support/pairedShell';
 
 // The tenant's frame in the real window: the access gate, screen matching,
 // window titles, region overrides, the sticky top bar, contained failures,
 // and screenshots of the demo frame.
 const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 
-let backend: DemoBackend;
-const pool = new AppPool(() => backend);
-
-beforeAll(async () => {
-  backend = await startOnPairingPort();
-}, 90000);
-afterAll(async () => {
-  await pool.stopAll();
-  await backend?.stop();
-  pool.removeHomes();
-});
+const { backend, pool } = pairedSuite();
 
 async function pairedApp(): Promise<RunningApp> {
-  const app = await pool.launch(pool.home(), [backend.issueDeepLink({ withPairCode: false })]);
+  const app = await pool.launch(pool.home(), [backend().issueDeepLink({ withPairCode: false })]);
   await waitForBoot(app);
   await app.session.waitFor(() => app.session.execute<boolean>('return !!document.querySelector(\'[data-layout-section="main"]\');'), 'the frame', SLOW);
   return app;
@@ -178,10 +167,10 @@ describe('screens', () => {
   }, 180_000);
 
   test('a broken pattern and a slot that throws leave the rest of the frame drawn, and the log names them', async () => {
-    const layout = backend.service.config.defaultLayout() as { screens: { desktop: Array<Record<string, unknown>> }; shells: { desktop: { landscape: { topBar: { slots: unknown[] } } } } };
+    const layout = backend().service.config.defaultLayout() as { screens: { desktop: Array<Record<string, unknown>> }; shells: { desktop: { landscape: { topBar: { slots: unknown[] } } } } };
     layout.screens.desktop.push({ id: 'quebrada', path: '/quebrada/:', title: 'Quebrada' });
     layout.shells.desktop.landscape.topBar.slots.push({ component: 'e2e-boom', variant: 'default', props: {} });
-    backend.service.config.setLayout(layout);
+    backend().service.config.setLayout(layout);
     try {
       const app = await pairedApp();
       await login(app);
@@ -199,7 +188,7 @@ describe('screens', () => {
       expect(app.stdout).toContain('[shell-desktop] tela "quebrada" ignorada: Invalid empty param in pattern: /quebrada/:');
       await app.session.waitFor(async () => app.stdout.includes('[shell-desktop] slot "e2e-boom::default" falhou e foi isolado: slot de teste com defeito'), 'the slot log line', SLOW);
     } finally {
-      backend.service.config.setLayout(null);
+      backend().service.config.setLayout(null);
     }
   }, 120_000);
 });

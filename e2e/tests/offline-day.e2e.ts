@@ -1,11 +1,10 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 
-import type { DemoBackend } from '../../demo/backend/server.mjs';
 import type { RunningApp } from '../support/app';
-import { AppPool, fatalText, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { fatalText, pairedSuite, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
 
 // A day at the till against the real executable and the demo back end: pair,
 // log in through the login module, sell and look up customers; then the back
@@ -17,17 +16,7 @@ const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/scr
 const BEAT = 60_000;
 const PREFETCH_LINE = /\[shell-desktop\]\[offline\] prefetch concluído em (\d+)ms — configs=(\d+) lists=(\d+) bundles=(\d+) falhas=(\d+)/g;
 
-let backend: DemoBackend;
-const pool = new AppPool(() => backend);
-
-beforeAll(async () => {
-  backend = await startOnPairingPort();
-}, 90000);
-afterAll(async () => {
-  await pool.stopAll();
-  await backend?.stop();
-  pool.removeHomes();
-});
+const { backend, pool } = pairedSuite();
 
 const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
 /** Waits for `selector`; on a timeout the error carries what the window showed and the app's last log lines. */
@@ -121,11 +110,11 @@ function secretsSeen(deepLink: string): string[] {
       /* an encoded payload is checked as a whole */
     }
   }
-  for (const request of backend.requests) {
+  for (const request of backend().requests) {
     const auth = request.headers.authorization;
     if (typeof auth === 'string' && auth.startsWith('Bearer ')) addToken(auth.slice('Bearer '.length));
   }
-  for (const device of backend.devices.values()) secrets.add(device.deviceSecret);
+  for (const device of backend().devices.values()) secrets.add(device.deviceSecret);
   expect(secrets.size).toBeGreaterThan(3);
   return [...secrets];
 }
@@ -187,7 +176,7 @@ describe('a day at the till', () => {
     async () => {
       // 1. Pair, log in through the login module, the synchronising screen ends with a prefetch that fetched something.
       const home = pool.home();
-      const deepLink = backend.issueDeepLink({ withPairCode: false });
+      const deepLink = backend().issueDeepLink({ withPairCode: false });
       const online = await pool.launch(home, [deepLink]);
       await waitForBoot(online);
       await waitForSelector(online, '[data-testid="login-root"]', 'the login module');
@@ -213,12 +202,12 @@ describe('a day at the till', () => {
       await online.session.execute(`document.querySelector('[data-testid="caixa-product-1001"]').click();`);
       await online.session.execute(`document.querySelector('[data-testid="caixa-finish"]').click();`);
       await waitForSelector(online, '[data-testid="caixa-sale-done"]', 'the sale recorded online');
-      const salesBefore = backend.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length;
+      const salesBefore = backend().requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length;
       expect(await present(online, '[data-testid="ajuda-root"]')).toBe(false);
       await pool.stop(online);
 
       // 3. The back end goes down; the app restarts from what it stored.
-      await backend.stop();
+      await backend().stop();
       const offline = await pool.launch(home);
       const bootLine = await waitForBoot(offline);
       expect(bootLine).toContain('tema=demo-theme layout=demo-layout');
@@ -248,7 +237,7 @@ describe('a day at the till', () => {
       expect(report).toMatch(/Estado: offline/);
       expect(report).toMatch(/\ncustomer: [1-9]\d* · /);
       expect(report).toMatch(/\nlocalhost:\d+: [1-9]\d* · /);
-      expect(report).toContain(`Tenant: ${backend.tenant.tenantId}`);
+      expect(report).toContain(`Tenant: ${backend().tenant.tenantId}`);
       expect(report).toContain('Operador: op-ana');
       const leaked = secretsSeen(deepLink).filter((secret) => report.includes(secret) || diagnosticsScreenText.includes(secret));
       expect(leaked).toEqual([]);
@@ -268,9 +257,9 @@ describe('a day at the till', () => {
       expect(ratio).toBe(100);
 
       // 5. The back end comes back: the next heartbeat is answered, and the terminal is still paired with its operator.
-      const beatsBefore = backend.service.device.heartbeats().length;
-      await startOnPairingPort(backend);
-      await offline.session.waitFor(async () => (backend.service.device.heartbeats().length > beatsBefore ? true : undefined), 'a heartbeat after the outage', BEAT * 2);
+      const beatsBefore = backend().service.device.heartbeats().length;
+      await startOnPairingPort(backend());
+      await offline.session.waitFor(async () => (backend().service.device.heartbeats().length > beatsBefore ? true : undefined), 'a heartbeat after the outage', BEAT * 2);
       await offline.session.waitFor(
         () => offline.session.execute<boolean>(`return document.querySelector('[data-testid="connection-indicator"]')?.getAttribute('data-online') === 'true';`),
         'the indicator back online',
@@ -285,7 +274,7 @@ describe('a day at the till', () => {
       await offline.session.waitFor(async () => (!(await present(offline, '[data-testid="diagnostics-screen"]')) ? true : undefined), 'Esc closing the screen', SLOW);
       expect(await fatalText(offline)).toBeNull();
       expect(await present(offline, '[data-testid="paired-app"][data-operator="authenticated"] [data-testid="user-badge"]')).toBe(true);
-      expect(backend.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length).toBe(salesBefore);
+      expect(backend().requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length).toBe(salesBefore);
       await go(offline, CUSTOMERS.path);
       await CUSTOMERS.works(offline);
     },

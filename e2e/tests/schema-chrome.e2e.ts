@@ -1,11 +1,10 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 
-import type { DemoBackend } from '../../demo/backend/server.mjs';
 import type { RunningApp } from '../support/app';
-import { AppPool, operatorToken, publish, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { operatorToken, pairedSuite, publish, SLOW, waitForBoot } from '../support/pairedShell';
 
 // The tenant's chrome drawn from schema nodes in the real window: the menu's
 // active links and groups, the permission-gated item, the account badge,
@@ -13,17 +12,7 @@ import { AppPool, operatorToken, publish, SLOW, startOnPairingPort, waitForBoot 
 // screenshot of the frame.
 const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 
-let backend: DemoBackend;
-const pool = new AppPool(() => backend);
-
-beforeAll(async () => {
-  backend = await startOnPairingPort();
-}, 90000);
-afterAll(async () => {
-  await pool.stopAll();
-  await backend?.stop();
-  pool.removeHomes();
-});
+const { backend, pool } = pairedSuite();
 
 const CASHIER = { sub: 'op-maria', name: 'Maria Souza', email: 'maria@padaria.example', permissions: ['pdv.venda'] };
 const MANAGER = { sub: 'op-joao', name: 'João Pereira', email: 'joao@padaria.example', permissions: ['pdv.venda', 'pdv.gerencia'] };
@@ -34,7 +23,7 @@ function loginAs(app: RunningApp, operator: Record<string, unknown>): Promise<vo
 }
 
 async function pairedApp(): Promise<RunningApp> {
-  const app = await pool.launch(pool.home(), [backend.issueDeepLink({ withPairCode: false })]);
+  const app = await pool.launch(pool.home(), [backend().issueDeepLink({ withPairCode: false })]);
   await waitForBoot(app);
   await app.session.waitFor(() => app.session.execute<boolean>('return !!document.querySelector(\'[data-layout-section="main"]\');'), 'the frame', SLOW);
   return app;
@@ -130,7 +119,7 @@ describe('the demo chrome', () => {
 
 describe('layout documents that break the rules', () => {
   test('script, handlers and raw markup render nothing executable; exact and prefix links', async () => {
-    const layout = backend.service.config.defaultLayout() as { shells: { desktop: { landscape: { header: { slots: unknown[] } } } } };
+    const layout = backend().service.config.defaultLayout() as { shells: { desktop: { landscape: { header: { slots: unknown[] } } } } };
     layout.shells.desktop.landscape.header.slots.push({
       component: 'e2e-hostil',
       variant: 'default',
@@ -147,7 +136,7 @@ describe('layout documents that break the rules', () => {
         ],
       },
     });
-    backend.service.config.setLayout(layout);
+    backend().service.config.setLayout(layout);
     try {
       const app = await pairedApp();
       await loggedIn(app);
@@ -175,16 +164,16 @@ describe('layout documents that break the rules', () => {
         ],
       });
     } finally {
-      backend.service.config.setLayout(null);
+      backend().service.config.setLayout(null);
     }
   }, 120_000);
 
   test('a broken menu description leaves the rest of the frame working, with the reason in the log', async () => {
-    const layout = backend.service.config.defaultLayout() as {
+    const layout = backend().service.config.defaultLayout() as {
       shells: { desktop: { landscape: { sidebar: { slots: Array<{ props: { icons: Record<string, unknown> } }> } } } };
     };
     layout.shells.desktop.landscape.sidebar.slots[0]!.props.icons = {};
-    backend.service.config.setLayout(layout);
+    backend().service.config.setLayout(layout);
     try {
       const app = await pairedApp();
       await loginAs(app, CASHIER);
@@ -207,7 +196,7 @@ describe('layout documents that break the rules', () => {
       const badge = await app.session.execute<boolean>('return !!document.querySelector(\'[aria-label="Conta de Maria Souza"]\');');
       expect(badge).toBe(true);
     } finally {
-      backend.service.config.setLayout(null);
+      backend().service.config.setLayout(null);
     }
   }, 120_000);
 });
