@@ -2,7 +2,7 @@ import { useFunctionalData } from '@mfe/functional-runtime';
 import { usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
 import { useEffect, useRef, useState } from 'react';
 import { mergeStyle } from '../mergeStyle';
-import { buildSubmitPayload } from './buildSubmitPayload';
+import { buildSubmitPayload, keepSelectedRecordKey } from './buildSubmitPayload';
 import { FieldRow } from './FieldRow';
 import { formStyles } from './formStyles';
 import { isFieldVisible } from './visibility';
@@ -119,7 +119,7 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
     if (submitting.current || hasErrors) return;
     submitting.current = true;
     try {
-      await controller.execute(operationId, buildSubmitPayload(config, draft));
+      await controller.execute(operationId, keepSelectedRecordKey(config, operationId, controller.selected, buildSubmitPayload(config, draft)));
       lastNotified.current = null;
       callbacksRef.current?.onSuccess?.();
     } catch {

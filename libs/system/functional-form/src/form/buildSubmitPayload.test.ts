@@ -1,7 +1,7 @@
 import type { FunctionalConfig, FunctionalFieldDefinition } from '@mfe/functional-runtime';
 import { describe, expect, it } from 'vitest';
 import '../index';
-import { buildSubmitPayload } from './buildSubmitPayload';
+import { buildSubmitPayload, keepSelectedRecordKey } from './buildSubmitPayload';
 import { isFieldVisible } from './visibility';
 
 const config = (fields: FunctionalFieldDefinition[]): FunctionalConfig => ({
@@ -63,5 +63,24 @@ describe('buildSubmitPayload', () => {
       ],
       contacts: [{ typeCode: 'email', value: 'a@b.co' }],
     });
+  });
+});
+
+describe('keepSelectedRecordKey', () => {
+  const withOperations: FunctionalConfig = {
+    ...config([]),
+    operations: {
+      create: { method: 'POST', path: '/customers' },
+      update: { method: 'PUT', path: '/customers/:id', pathParams: ['id'] },
+    },
+  };
+  it.each([
+    ['an edited key still updates the record on screen', 'update', { id: 'c-1' }, { id: 'c-2', name: 'A' }, { id: 'c-1', name: 'A' }],
+    ['a create is not addressed by the key', 'create', { id: 'c-1' }, { id: 'c-2' }, { id: 'c-2' }],
+    ['nothing selected', 'update', null, { id: 'c-2' }, { id: 'c-2' }],
+    ['a selected record without its key', 'update', { name: 'A' }, { id: 'c-2' }, { id: 'c-2' }],
+    ['an unknown operation', 'nope', { id: 'c-1' }, { id: 'c-2' }, { id: 'c-2' }],
+  ])('%s', (_, operationId, selected, payload, expected) => {
+    expect(keepSelectedRecordKey(withOperations, operationId, selected, payload)).toEqual(expected);
   });
 });

@@ -26,3 +26,20 @@ export function buildSubmitPayload(config: FunctionalConfig, draft: Record<strin
   for (const key of Object.keys(body)) if (body[key] === undefined) delete body[key];
   return body;
 }
+
+/**
+ * An operation addressed by the record key goes to the record on screen. The key
+ * may be an editable field of the form, and a changed copy of it must not send the
+ * update to another record.
+ */
+export function keepSelectedRecordKey(
+  config: FunctionalConfig,
+  operationId: string,
+  selected: Record<string, unknown> | null | undefined,
+  payload: Record<string, unknown>,
+): Record<string, unknown> {
+  const key = config.primaryKey;
+  if (!selected || !config.operations[operationId]?.pathParams?.includes(key)) return payload;
+  const current = selected[key];
+  return current === undefined || current === null ? payload : { ...payload, [key]: current };
+}
