@@ -2,7 +2,7 @@ import { afterEach, describe, expect, test } from 'vitest';
 
 import { onFocusChanged } from './app';
 
-type Invoke = { type: 'brenko:invoke'; id: number; cmd: string; args: unknown };
+type Invoke = { type: 'brenko:invoke'; id: number; cmd: string; args?: unknown; argsJson?: string };
 
 function fromHost(data: unknown) {
   window.dispatchEvent(new MessageEvent('message', { data, source: window, origin: window.location.origin }));
@@ -14,7 +14,8 @@ function relay(answers: Record<string, { ok: true; value: unknown } | { ok: fals
   const onMessage = (event: MessageEvent) => {
     const data = event.data as Invoke | undefined;
     if (!data || data.type !== 'brenko:invoke') return;
-    calls.push({ cmd: data.cmd, args: data.args });
+    // Arguments without bytes travel as one JSON text.
+    calls.push({ cmd: data.cmd, args: data.argsJson === undefined ? data.args : JSON.parse(data.argsJson) });
     fromHost({ type: 'brenko:reply', id: data.id, ...(answers[data.cmd] ?? { ok: false, error: `command ${data.cmd} not found` }) });
   };
   window.addEventListener('message', onMessage);
