@@ -48,6 +48,12 @@ function fetchThroughProxy(url: string): Promise<ProxyAnswer> {
   );
 }
 
+// The answer reaches the page first; its disk copy is written right after.
+function storedCopy(name: string, expected: string): Promise<true> {
+  const file = path.join(assetsDir(), name);
+  return app.session.waitFor(async () => existsSync(file) && readFileSync(file, 'utf8') === expected, `the stored copy ${expected}`);
+}
+
 describe('mfeproxy', () => {
   test('a 200 answer is served from the network and cached on disk', async () => {
     const target = `${backend.origin}/remote/entry.js`;
@@ -57,14 +63,14 @@ describe('mfeproxy', () => {
       body: '// v1',
     });
     const key = fnv1a64(target);
-    expect(readFileSync(path.join(assetsDir(), `${key}.body`), 'utf8')).toBe('// v1');
+    await storedCopy(`${key}.body`, '// v1');
     expect(readFileSync(path.join(assetsDir(), `${key}.meta.json`), 'utf8')).toBe(
       `{"status":200,"content_type":"application/javascript; charset=utf-8","url":"${target}"}`,
     );
     // A newer answer replaces the copy.
     moduleVersion = 'v2';
     expect((await fetchThroughProxy(proxyUrl(target))).body).toBe('// v2');
-    expect(readFileSync(path.join(assetsDir(), `${key}.body`), 'utf8')).toBe('// v2');
+    await storedCopy(`${key}.body`, '// v2');
   });
 
   test('a 404 is passed through and writes nothing', async () => {
