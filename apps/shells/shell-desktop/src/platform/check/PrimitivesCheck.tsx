@@ -1,18 +1,8 @@
 import { usePlatform, type PickedFile } from '@mfe/interface';
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 
 import { isPrimitivesCheckRequested } from './primitivesCheckGate';
-
-function useCheckRequested(): boolean {
-  const read = () => typeof window !== 'undefined' && isPrimitivesCheckRequested(window.navigator, window.location.hash);
-  const [requested, setRequested] = useState(read);
-  useEffect(() => {
-    const update = () => setRequested(read());
-    window.addEventListener('hashchange', update);
-    return () => window.removeEventListener('hashchange', update);
-  }, []);
-  return requested;
-}
+import { useCheckRequested } from './useCheckRequested';
 
 /**
  * A frame with a header, a side bar and a main region, drawn with the real
@@ -59,5 +49,5 @@ function PrimitivesCheckScreen() {
 }
 
 export function PrimitivesCheck() {
-  return useCheckRequested() ? <PrimitivesCheckScreen /> : null;
+  return useCheckRequested(isPrimitivesCheckRequested) ? <PrimitivesCheckScreen /> : null;
 }
