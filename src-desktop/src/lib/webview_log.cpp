@@ -4,15 +4,18 @@
 
 #include <cerrno>
 
+#include "platform/log/log_text.hpp"
+
 namespace shell_desktop {
 
 std::string format_webview_log_line(std::string_view level, std::string_view message) {
+  const std::string safe_message = platform::log_safe(message);
   std::string line;
-  line.reserve(level.size() + message.size() + 12);
+  line.reserve(level.size() + safe_message.size() + 12);
   line += "[webview:";
-  line += level;
+  line += platform::escape_log_text(level);
   line += "] ";
-  line += message;
+  line += safe_message;
   line += '\n';
   return line;
 }

@@ -7,7 +7,8 @@
 
 namespace shell_desktop {
 
-// "[webview:<level>] <message>\n", nothing escaped.
+// "[webview:<level>] <message>\n": the page's text with its secrets redacted and its
+// control characters escaped, so one call writes exactly one line.
 std::string format_webview_log_line(std::string_view level, std::string_view message);
 
 // Writes one line to standard output with a single write, so lines of

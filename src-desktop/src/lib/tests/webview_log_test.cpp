@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(WebviewLog, FormatsOneLineWithNothingEscaped) {
+TEST(WebviewLog, FormatsExactlyOneLineWithoutSecrets) {
   const struct {
     const char* level;
     const char* message;
@@ -15,8 +15,10 @@ TEST(WebviewLog, FormatsOneLineWithNothingEscaped) {
   } cases[] = {
       {"warn", "a b", "[webview:warn] a b\n"},
       {"", "x", "[webview:] x\n"},
-      {"log", "one\ntwo", "[webview:log] one\ntwo\n"},
-      {"error", "tab\there \"quoted\" \\", "[webview:error] tab\there \"quoted\" \\\n"},
+      {"log", "one\ntwo", "[webview:log] one\\ntwo\n"},
+      {"log\n[host]", "x", "[webview:log\\n[host]] x\n"},
+      {"error", "tab\there \"quoted\" \\", "[webview:error] tab\\there \"quoted\" \\\n"},
+      {"info", "login senha=1234", "[webview:info] login senha=[redacted]\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(shell_desktop::format_webview_log_line(c.level, c.message), c.line);
 }

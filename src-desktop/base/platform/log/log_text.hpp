@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Text from the page or the network written into a host log line: every
+// control character (line feeds included) is written as an escape, so the
+// text can never start a line of its own.
+std::string escape_log_text(std::string_view text);
+
+// The text with the secrets it carries replaced by "[redacted]": passwords,
+// tokens, keys and pairing payloads written key=value, as JSON members or as
+// an Authorization header, the password of a URL's userinfo, and every value
+// of a URL query.
+std::string redact_secrets(std::string_view text);
+
+// Both, for a line that leaves the host: secrets out first, then escaped.
+inline std::string log_safe(std::string_view text) { return escape_log_text(redact_secrets(text)); }
+
+}  // namespace platform
