@@ -63,6 +63,10 @@ Validation validate_request(std::string_view request_uri, const AllowList& allow
 
   auto target = url::parse(decoded);
   if (!target) return error_response(400, "mfeproxy: URL alvo invalida: " + target.error());
+  // A credential in a module URL would be sent on every later request to that host; never echoed.
+  if (!target.value().username().empty() || !target.value().password().empty()) {
+    return error_response(400, "mfeproxy: URL alvo com usuario e senha nao e permitida");
+  }
   if (!is_allowed(target.value(), allow_list)) {
     return error_response(403, "mfeproxy: host/scheme nao permitido para \"" + target.value().href() +
                                    "\" (allowlist: *." + allow_list.production_suffix + ", *." +

@@ -53,6 +53,13 @@ class RunningApp final : public App {
         args_(std::move(args)),
         policy_(config_.window.label, config_.origin()) {}
 
+  ~RunningApp() override {
+    // The bridge still holds the view here; nothing may reach this object through it afterwards.
+    if (view_ != nullptr) g_signal_handlers_disconnect_by_data(view_, this);
+  }
+  RunningApp(const RunningApp&) = delete;
+  RunningApp& operator=(const RunningApp&) = delete;
+
   const AppConfig& config() const override { return config_; }
   const PathService& paths() const override { return paths_; }
   CommandRegistry& commands() override { return commands_; }
@@ -105,6 +112,7 @@ class RunningApp final : public App {
     view_ = create_main_window(gapp, context_.get(), config_);
     if (view_ == nullptr) return RunError{RunError::Kind::Setup, "the main window could not be created"};
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
     bridge_ = std::make_unique<ScriptBridge>(view_, config_.window.label, injected_script(config_, "bridge-relay"),
                                              policy_, commands_);
     webkit_web_view_load_uri(view_, (config_.origin() + "/" + config_.window.page).c_str());
@@ -185,6 +193,14 @@ class RunningApp final : public App {
     std::fprintf(stderr, "[app] the web process %s; reloading the page\n", why);
     std::fflush(stderr);
     webkit_web_view_reload(view);
+  }
+
+  static void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    auto* self = static_cast<RunningApp*>(data);
+    for (auto& plugin : self->plugins_) {
+      guard_c_callback("page change", [&] { plugin->on_page_replaced(*self); });
+    }
   }
 
   static void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session, gpointer data) {

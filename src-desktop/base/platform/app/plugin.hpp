@@ -33,6 +33,9 @@ class Plugin {
   virtual Result<CommandTable> init(App& app) = 0;
   // Arguments handed over by a second start of the program.
   virtual void on_second_instance(App& /*app*/, const std::vector<std::string>& /*args*/) {}
+  // A new page has replaced the old one in the main window (a reload, a
+  // crash recovery): what the old page created belongs to nobody now.
+  virtual void on_page_replaced(App& /*app*/) {}
 };
 
 }  // namespace platform

@@ -26,7 +26,6 @@ TEST(ValidateRequest, AdmitsAllowedTargetsAsTheirNormalisedUrl) {
       {"mfeproxy://proxy/https%3A%2F%2Fcdn.tavrion.com.br%2Fa.js?v=1", "https://cdn.tavrion.com.br/a.js"},
       {"mfeproxy://proxy/https%3A%2F%2Fcdn.tavrion.com.br%2Fa.js%3Fv%3D1", "https://cdn.tavrion.com.br/a.js?v=1"},
       {"mfeproxy://proxy/https%3A%2F%2Fcdn.tavrion.com.br%2Fa+b%25zz", "https://cdn.tavrion.com.br/a+b%zz"},
-      {"mfeproxy://proxy/https%3A%2F%2Fu%3Ap%40cdn.tavrion.com.br%2F%23f", "https://u:p@cdn.tavrion.com.br/#f"},
   };
   for (const auto& c : cases) {
     const auto result = mfe_proxy::validate_request(c.uri, kAllowList);
@@ -52,6 +51,10 @@ TEST(ValidateRequest, RejectsWithTheStatusAndTextOfTheFirstFailingCheck) {
       {"mfeproxy://proxy/cdn.tavrion.com.br%2Fx.js", 400, "mfeproxy: URL alvo invalida: relative URL without a base"},
       {"mfeproxy://proxy/https%3A%2F%2Fcdn.tavrion.com.br%3A99999%2F", 400,
        "mfeproxy: URL alvo invalida: invalid port number"},
+      {"mfeproxy://proxy/https%3A%2F%2Fu%3Ap%40cdn.tavrion.com.br%2F%23f", 400,
+       "mfeproxy: URL alvo com usuario e senha nao e permitida"},
+      {"mfeproxy://proxy/https%3A%2F%2Fu%40cdn.tavrion.com.br%2F", 400,
+       "mfeproxy: URL alvo com usuario e senha nao e permitida"},
       {"mfeproxy://proxy/http%3A%2F%2Fcdn.tavrion.com.br%2Fx.js", 403, forbidden("http://cdn.tavrion.com.br/x.js")},
       {"mfeproxy://proxy/https%3A%2F%2Fevil-tavrion.com.br%2F", 403, forbidden("https://evil-tavrion.com.br/")},
       {"mfeproxy://proxy/https%3A%2F%2Ftavrion.com.br.evil.io%2F", 403, forbidden("https://tavrion.com.br.evil.io/")},

@@ -1,6 +1,6 @@
 #include "platform/services/events/event_plugin.hpp"
 
-#include <webkit2/webkit2.h>
+#include <glib.h>
 
 #include <map>
 
@@ -23,20 +23,6 @@ struct EventPlugin::State {
   App* app = nullptr;
   std::map<std::int64_t, Listener> listeners;
   std::int64_t next_id = 1;
-  gulong load_handler = 0;
-  WebKitWebView* watched = nullptr;
-
-  // Listeners belong to the document that registered them.
-  void watch_loads(const std::string& label) {
-    WebKitWebView* view = app->web_view(label);
-    if (view == nullptr || view == watched) return;
-    watched = view;
-    load_handler =
-        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-                           if (event == WEBKIT_LOAD_COMMITTED) static_cast<State*>(data)->listeners.clear();
-                         }),
-                         this);
-  }
 
   bool has_listener(const std::string& event, const std::string* window) const {
     for (const auto& [id, listener] : listeners) {
@@ -56,11 +42,10 @@ bool valid_event_name(std::string_view name) {
 
 EventPlugin::EventPlugin() : state_(std::make_shared<State>()) {}
 
-EventPlugin::~EventPlugin() {
-  if (state_->watched != nullptr && state_->load_handler != 0 && WEBKIT_IS_WEB_VIEW(state_->watched)) {
-    g_signal_handler_disconnect(state_->watched, state_->load_handler);
-  }
-}
+EventPlugin::~EventPlugin() = default;
+
+// Listeners belong to the document that registered them.
+void EventPlugin::on_page_replaced(App& /*app*/) { state_->listeners.clear(); }
 
 namespace {
 
@@ -97,7 +82,6 @@ Result<CommandTable> EventPlugin::init(App& app) {
                              if (!event) return responder.reject(event.error());
                              auto window = window_arg(*state->app, args, "target");
                              if (!window) return responder.reject(window.error());
-                             state->watch_loads(window.value());
                              const auto id = state->next_id++;
                              state->listeners[id] = {event.value(), window.value()};
                              responder.resolve(id);

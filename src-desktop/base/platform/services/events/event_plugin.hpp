@@ -17,6 +17,7 @@ class EventPlugin final : public Plugin {
 
   std::string name() const override { return "event"; }
   Result<CommandTable> init(App& app) override;
+  void on_page_replaced(App& app) override;
 
   struct State;
 

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string_view>
+
 #include <map>
 #include <optional>
 #include <span>
@@ -18,9 +20,17 @@ namespace {
 
 using Json = nlohmann::json;
 
+// What one page may hold. A till shows one tray icon (a second for the odd
+// status); icons are small, and the budget still leaves room for a few
+// full-size (2048x2048, 16 MiB) images. Tray pixmaps are copies and count too.
+constexpr std::size_t kMaxTrays = 4;
+constexpr std::size_t kLiveImageBudget = 64 * 1024 * 1024;
+constexpr std::size_t kMaxIconNameLength = 128;
+
 struct Tray {
   std::unique_ptr<StatusNotifierItem> item;
   std::int64_t menu = 0;
+  std::size_t pixmap_bytes = 0;
 };
 
 }  // namespace
@@ -31,6 +41,28 @@ struct MenuPlugin::State {
   std::map<std::int64_t, std::unique_ptr<NativeMenu>> menus;
   std::map<std::int64_t, Tray> trays;
   std::map<std::int64_t, NativeImage> images;
+  // Trays asked for and still waiting for the session bus.
+  std::size_t trays_starting = 0;
+  // Counts the pages: a tray a replaced page asked for is never shown.
+  std::uint64_t page = 0;
+
+  std::size_t live_image_bytes() const {
+    std::size_t total = 0;
+    for (const auto& [id, image] : images) total += image.bytes();
+    for (const auto& [id, tray] : trays) total += tray.pixmap_bytes;
+    return total;
+  }
+  std::size_t image_bytes_left() const {
+    const std::size_t live = live_image_bytes();
+    return live >= kLiveImageBudget ? 0 : kLiveImageBudget - live;
+  }
+
+  void drop_all() {
+    ++page;
+    trays.clear();
+    menus.clear();
+    images.clear();
+  }
 
   Result<std::int64_t> rid(const Json& args, const char* name = "rid") const {
     if (!args.contains(name) || !args[name].is_number_integer()) {
@@ -72,10 +104,17 @@ struct MenuPlugin::State {
 
 MenuPlugin::MenuPlugin() : state_(std::make_shared<State>()) {}
 
-MenuPlugin::~MenuPlugin() {
-  state_->images.clear();
-  state_->trays.clear();
-  state_->menus.clear();
+MenuPlugin::~MenuPlugin() { state_->drop_all(); }
+
+// Menus, tray icons and images belong to the page that made them.
+void MenuPlugin::on_page_replaced(App& /*app*/) { state_->drop_all(); }
+
+bool valid_icon_name(std::string_view name) {
+  if (name.empty() || name.size() > kMaxIconNameLength || name.front() == '.' || name.front() == '-') return false;
+  for (const char c : name) {
+    if (!g_ascii_isalnum(c) && c != '-' && c != '_' && c != '.') return false;
+  }
+  return true;
 }
 
 namespace {
@@ -106,42 +145,50 @@ Result<Json> set_item(MenuPlugin::State& state, const Json& args, const char* fi
 }
 
 // A tray icon is named from the icon theme ("icon"), drawn from an image ("image"), or both: the
-// desktop shows the named one when its theme has it.
+// desktop shows the named one when its theme has it. The pixmap is a copy of the image's pixels.
 struct TrayIconChoice {
   std::optional<std::string> name;
-  const NativeImage* image = nullptr;
+  std::vector<std::uint8_t> pixmap;
+  int width = 0;
+  int height = 0;
 };
 
-Result<TrayIconChoice> tray_icon(const MenuPlugin::State& state, const Json& args) {
+// `replaced` is what the tray being changed holds now, given back to the budget.
+Result<TrayIconChoice> tray_icon(const MenuPlugin::State& state, const Json& args, std::size_t replaced = 0) {
   TrayIconChoice choice;
   if (args.contains("icon") && !args["icon"].is_null()) {
     auto name = string_arg(args, "icon");
     if (!name) return make_error(name.error());
+    // The desktop looks the name up in its icon theme; a path would be read as a file.
+    if (!valid_icon_name(name.value())) {
+      return make_error("invalid icon name: a theme icon name is letters, digits, \"-\", \"_\" and \".\"");
+    }
     choice.name = name.value();
   }
   if (args.contains("image") && !args["image"].is_null()) {
     auto image = state.image(args, "image");
     if (!image) return make_error(image.error());
-    choice.image = image.value();
+    const std::size_t left = state.image_bytes_left() + replaced;
+    if (image.value()->bytes() > left) return make_error(image_budget_error(image.value()->bytes(), left));
+    choice.pixmap = image.value()->argb32_network_order();
+    choice.width = image.value()->width();
+    choice.height = image.value()->height();
   }
-  if (!choice.name && choice.image == nullptr) return make_error("invalid args: a tray icon needs `icon` or `image`");
+  if (!choice.name && choice.pixmap.empty()) return make_error("invalid args: a tray icon needs `icon` or `image`");
   return choice;
 }
 
-void apply_icon(StatusNotifierItem& item, const TrayIconChoice& choice) {
-  item.set_icon(choice.name.value_or(""));
-  if (choice.image != nullptr) {
-    item.set_pixmap(choice.image->width(), choice.image->height(), choice.image->argb32_network_order());
-  } else {
-    item.set_pixmap(0, 0, {});
-  }
+void apply_icon(Tray& tray, TrayIconChoice choice) {
+  tray.item->set_icon(choice.name.value_or(""));
+  tray.pixmap_bytes = choice.pixmap.size();
+  tray.item->set_pixmap(choice.width, choice.height, std::move(choice.pixmap));
 }
 
-Result<NativeImage> image_from_args(const Json& args) {
+Result<NativeImage> image_from_args(const Json& args, std::size_t bytes_left) {
   if (args.contains("bytes")) {
     if (!args["bytes"].is_binary()) return make_error("invalid args `bytes`: expected bytes");
     const auto& bytes = args["bytes"].get_binary();
-    return NativeImage::decode(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
+    return NativeImage::decode(std::span<const std::uint8_t>(bytes.data(), bytes.size()), bytes_left);
   }
   if (!args.contains("rgba") || !args["rgba"].is_binary()) {
     return make_error("invalid args: an image needs `bytes` (PNG or JPEG) or `rgba` with `width` and `height`");
@@ -156,40 +203,36 @@ Result<NativeImage> image_from_args(const Json& args) {
     return make_error("invalid image size: " + std::to_string(width) + "x" + std::to_string(height));
   }
   const auto& rgba = args["rgba"].get_binary();
+  if (rgba.size() > bytes_left) return make_error(image_budget_error(rgba.size(), bytes_left));
   return NativeImage::from_rgba(std::vector<std::uint8_t>(rgba.begin(), rgba.end()), static_cast<int>(width),
                                 static_cast<int>(height));
 }
 
-void new_tray(const std::shared_ptr<MenuPlugin::State>& state, const Json& args, Responder responder) {
-  auto icon = tray_icon(*state, args);
-  if (!icon) return responder.reject(icon.error());
+// A tray icon asked for and waiting for the session bus; the main thread never waits on D-Bus.
+struct TrayRequest {
+  std::weak_ptr<MenuPlugin::State> state;
+  std::uint64_t page = 0;
+  StatusNotifierItem::Look look;
   std::int64_t menu = 0;
-  if (args.contains("menu") && !args["menu"].is_null()) {
-    auto found = state->menu(args, "menu");
-    if (!found) return responder.reject(found.error());
-    menu = args["menu"].get<std::int64_t>();
+  Responder responder;
+
+  // Counted as a tray until it is one or has failed.
+  ~TrayRequest() {
+    if (auto alive = state.lock()) --alive->trays_starting;
   }
-  GError* raw = nullptr;
-  auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-  GErrorPtr bus_error(raw);
-  if (!connection) return responder.reject(std::string("tray icons need a session bus: ") + bus_error->message);
-  if (!StatusNotifierItem::watcher_present(connection.get())) {
-    return responder.reject(
-        "tray icons are not available: no StatusNotifier watcher (org.kde.StatusNotifierWatcher) on the session bus");
-  }
+};
+
+void show_tray(std::unique_ptr<TrayRequest> request, GDBusConnection* connection) {
+  auto state = request->state.lock();
+  // The plugin, or the page that asked, is gone: the answer reaches nobody.
+  if (!state || state->page != request->page) return request->responder.reject("the page that asked is gone");
+  if (request->menu != 0 && state->menus.count(request->menu) == 0) request->menu = 0;
   const std::int64_t rid = state->next_rid++;
   const std::string path = "/StatusNotifierItem/tray" + std::to_string(rid);
-  StatusNotifierItem::Look look{state->app->config().identifier, optional_string(args, "title"),
-                                icon.value().name.value_or(""), optional_string(args, "tooltip")};
-  if (const NativeImage* image = icon.value().image; image != nullptr) {
-    look.pixmap = image->argb32_network_order();
-    look.pixmap_width = image->width();
-    look.pixmap_height = image->height();
-  }
-  if (look.title.empty()) look.title = state->app->config().product_name;
   std::weak_ptr<MenuPlugin::State> weak = state;
+  const std::size_t pixmap_bytes = request->look.pixmap.size();
   auto item = std::make_unique<StatusNotifierItem>(
-      connection.get(), path, look, [weak, rid](const std::string& kind, int x, int y) {
+      connection, path, std::move(request->look), [weak, rid](const std::string& kind, int x, int y) {
         auto state = weak.lock();
         if (!state) return;
         auto tray = state->trays.find(rid);
@@ -197,10 +240,11 @@ void new_tray(const std::shared_ptr<MenuPlugin::State>& state, const Json& args,
         if (kind == "context" && tray->second.menu != 0) state->popup(tray->second.menu);
         state->app->emit("tray://activated", Json{{"tray", rid}, {"kind", kind}, {"x", x}, {"y", y}});
       });
-  if (auto exported = item->export_object(); !exported) return responder.reject(exported.error());
+  if (auto exported = item->export_object(); !exported) return request->responder.reject(exported.error());
   StatusNotifierItem* registering = item.get();
-  state->trays[rid] = Tray{std::move(item), menu};
-  auto pending = std::make_shared<Responder>(std::move(responder));
+  state->trays[rid] = Tray{std::move(item), request->menu, pixmap_bytes};
+  auto pending = std::make_shared<Responder>(std::move(request->responder));
+  request.reset();
   registering->register_with_watcher([weak, rid, pending](Result<void> registered) {
     auto state = weak.lock();
     if (!registered) {
@@ -209,6 +253,59 @@ void new_tray(const std::shared_ptr<MenuPlugin::State>& state, const Json& args,
     }
     pending->resolve(rid);
   });
+}
+
+void on_watcher_answer(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<TrayRequest> request(static_cast<TrayRequest*>(data));
+  auto* connection = G_DBUS_CONNECTION(source);
+  GError* raw = nullptr;
+  GVariant* reply = g_dbus_connection_call_finish(connection, result, &raw);
+  GErrorPtr error(raw);
+  gboolean present = FALSE;
+  if (reply != nullptr) {
+    g_variant_get(reply, "(b)", &present);
+    g_variant_unref(reply);
+  }
+  if (!present) {
+    return request->responder.reject(
+        "tray icons are not available: no StatusNotifier watcher (org.kde.StatusNotifierWatcher) on the session bus");
+  }
+  show_tray(std::move(request), connection);
+}
+
+void on_session_bus(GObject* /*source*/, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<TrayRequest> request(static_cast<TrayRequest*>(data));
+  GError* raw = nullptr;
+  auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, &raw));
+  GErrorPtr error(raw);
+  if (!connection) {
+    return request->responder.reject(std::string("tray icons need a session bus: ") +
+                                     (error ? error->message : "unknown error"));
+  }
+  StatusNotifierItem::ask_watcher_present(connection.get(), on_watcher_answer, request.release());
+}
+
+void new_tray(const std::shared_ptr<MenuPlugin::State>& state, const Json& args, Responder responder) {
+  if (state->trays.size() + state->trays_starting >= kMaxTrays) {
+    return responder.reject("too many tray icons: at most " + std::to_string(kMaxTrays) + " at a time");
+  }
+  auto icon = tray_icon(*state, args);
+  if (!icon) return responder.reject(icon.error());
+  std::int64_t menu = 0;
+  if (args.contains("menu") && !args["menu"].is_null()) {
+    auto found = state->menu(args, "menu");
+    if (!found) return responder.reject(found.error());
+    menu = args["menu"].get<std::int64_t>();
+  }
+  StatusNotifierItem::Look look{state->app->config().identifier, optional_string(args, "title"),
+                                icon.value().name.value_or(""), optional_string(args, "tooltip")};
+  look.pixmap = std::move(icon.value().pixmap);
+  look.pixmap_width = icon.value().width;
+  look.pixmap_height = icon.value().height;
+  if (look.title.empty()) look.title = state->app->config().product_name;
+  ++state->trays_starting;
+  auto* request = new TrayRequest{state, state->page, std::move(look), menu, std::move(responder)};
+  g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_session_bus, request);
 }
 
 }  // namespace
@@ -266,9 +363,9 @@ Result<CommandTable> MenuPlugin::init(App& app) {
   add("tray.set_icon", on_state(state, [](State& s, const Json& args) -> Result<Json> {
         auto tray = s.tray(args);
         if (!tray) return make_error(tray.error());
-        auto icon = tray_icon(s, args);
+        auto icon = tray_icon(s, args, tray.value()->pixmap_bytes);
         if (!icon) return make_error(icon.error());
-        apply_icon(*tray.value()->item, icon.value());
+        apply_icon(*tray.value(), std::move(icon).value());
         return Json(nullptr);
       }));
   add("tray.set_tooltip", on_state(state, [](State& s, const Json& args) -> Result<Json> {
@@ -298,7 +395,7 @@ Result<CommandTable> MenuPlugin::init(App& app) {
         return Json(nullptr);
       }));
   add("image.new", on_state(state, [](State& s, const Json& args) -> Result<Json> {
-        auto image = image_from_args(args);
+        auto image = image_from_args(args, s.image_bytes_left());
         if (!image) return make_error(image.error());
         const std::int64_t rid = s.next_rid++;
         s.images.emplace(rid, std::move(image).value());

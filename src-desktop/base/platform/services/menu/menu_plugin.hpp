@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/app/plugin.hpp"
 
@@ -16,11 +17,16 @@ class MenuPlugin final : public Plugin {
 
   std::string name() const override { return "menu"; }
   Result<CommandTable> init(App& app) override;
+  void on_page_replaced(App& app) override;
 
   struct State;
 
  private:
   std::shared_ptr<State> state_;
 };
+
+// Icon names are published to the desktop, which reads them as theme names or
+// paths: only theme names pass (letters, digits, "-", "_", "." and no leading dot).
+bool valid_icon_name(std::string_view name);
 
 }  // namespace platform

@@ -71,9 +71,31 @@ std::optional<Dimensions> jpeg_dimensions(std::span<const std::uint8_t> bytes) {
   return std::nullopt;
 }
 
+// Stops a decoder that finds another size than the header announced, before it allocates
+// the pixels: a zero size makes the loader fail.
+struct SizeGuard {
+  Dimensions announced;
+  bool differed = false;
+
+  static void on_size_prepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+    auto* guard = static_cast<SizeGuard*>(data);
+    if (static_cast<std::uint32_t>(width) == guard->announced.width &&
+        static_cast<std::uint32_t>(height) == guard->announced.height) {
+      return;
+    }
+    guard->differed = true;
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+  }
+};
+
 }  // namespace
 
-Result<NativeImage> NativeImage::decode(std::span<const std::uint8_t> bytes) {
+std::string image_budget_error(std::size_t wanted, std::size_t left) {
+  return "image memory budget exceeded: " + std::to_string(wanted) + " bytes of pixels wanted, " +
+         std::to_string(left) + " left; close unused images and tray icons (resources.close)";
+}
+
+Result<NativeImage> NativeImage::decode(std::span<const std::uint8_t> bytes, std::size_t max_rgba_bytes) {
   if (bytes.size() > kMaxEncodedBytes) {
     return make_error("image data too large: " + std::to_string(bytes.size()) + " bytes (at most " +
                       std::to_string(kMaxEncodedBytes) + ")");
@@ -92,17 +114,24 @@ Result<NativeImage> NativeImage::decode(std::span<const std::uint8_t> bytes) {
                                 static_cast<int>(std::min<std::uint32_t>(dimensions->height, INT32_MAX))));
   }
 
+  const std::size_t rgba_bytes = std::size_t{dimensions->width} * dimensions->height * 4;
+  if (rgba_bytes > max_rgba_bytes) return make_error(image_budget_error(rgba_bytes, max_rgba_bytes));
+
   GError* raw = nullptr;
   auto loader = GObjectPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_type(type, &raw));
   if (!loader) {
     GErrorPtr error(raw);
     return make_error(std::string("invalid image: ") + error->message);
   }
+  SizeGuard guard{*dimensions};
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(SizeGuard::on_size_prepared), &guard);
   const bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &raw) != FALSE;
   GErrorPtr write_error(raw);
   raw = nullptr;
   const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &raw : nullptr) != FALSE;
   GErrorPtr close_error(raw);
+  const auto header_size = std::to_string(dimensions->width) + "x" + std::to_string(dimensions->height);
+  if (guard.differed) return make_error("invalid image: the data is not the " + header_size + " its header announces");
   if (!written || !closed) {
     const GError* error = write_error ? write_error.get() : close_error.get();
     return make_error(std::string("invalid image: ") + (error != nullptr ? error->message : "cannot be decoded"));
@@ -110,8 +139,9 @@ Result<NativeImage> NativeImage::decode(std::span<const std::uint8_t> bytes) {
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
   if (pixbuf == nullptr) return make_error("invalid image: cannot be decoded");
   // A header that lied about the size gets no further either.
-  if (gdk_pixbuf_get_width(pixbuf) > kMaxSide || gdk_pixbuf_get_height(pixbuf) > kMaxSide) {
-    return make_error(too_large(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf)));
+  if (static_cast<std::uint32_t>(gdk_pixbuf_get_width(pixbuf)) != dimensions->width ||
+      static_cast<std::uint32_t>(gdk_pixbuf_get_height(pixbuf)) != dimensions->height) {
+    return make_error("invalid image: the data is not the " + header_size + " its header announces");
   }
 
   auto with_alpha = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0));

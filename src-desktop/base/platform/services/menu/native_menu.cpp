@@ -95,7 +95,7 @@ GSimpleAction* NativeMenu::action_for(const Json& item) {
   const std::string id = item["id"].get<std::string>();
   auto it = actions_.find(id);
   if (it == actions_.end()) {
-    const std::string name = "menu-" + std::to_string(rid_) + "-" + std::to_string(actions_.size());
+    const std::string name = "menu-" + std::to_string(rid_) + "-" + std::to_string(next_action_++);
     GSimpleAction* action =
         item.contains("checked")
             ? g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(item["checked"].get<bool>()))
@@ -134,6 +134,8 @@ void NativeMenu::fill(GMenu* into, const Json& items) {
   }
   g_menu_append_section(into, nullptr, G_MENU_MODEL(section.get()));
 }
+
+GMenuModel* NativeMenu::model() const { return G_MENU_MODEL(model_.get()); }
 
 void NativeMenu::rebuild() {
   g_menu_remove_all(model_.get());

@@ -9,6 +9,7 @@
 #include "platform/core/result.hpp"
 
 using GMenu = struct _GMenu;
+using GMenuModel = struct _GMenuModel;
 using GtkApplication = struct _GtkApplication;
 using GtkWidget = struct _GtkWidget;
 using GSimpleAction = struct _GSimpleAction;
@@ -31,6 +32,7 @@ class NativeMenu {
   Result<void> append(const nlohmann::json& items);
   Result<void> set(const std::string& id, const char* field, const nlohmann::json& value);
   const nlohmann::json& items() const { return items_; }
+  GMenuModel* model() const;
   // Pops the menu up at the pointer over `anchor`.
   void popup(GtkWidget* anchor);
 
@@ -46,6 +48,8 @@ class NativeMenu {
   nlohmann::json items_ = nlohmann::json::array();
   GObjectPtr<GMenu> model_;
   std::map<std::string, std::string> actions_;  // item id -> action name
+  // Action names are never reused: a reused name would hand one item's action to another.
+  std::uint64_t next_action_ = 0;
   GtkWidget* popup_ = nullptr;
 };
 

@@ -154,15 +154,10 @@ void StatusNotifierItem::set_title(std::string title) {
   impl_->signal("NewTitle");
 }
 
-bool StatusNotifierItem::watcher_present(GDBusConnection* connection) {
-  GVariant* reply = g_dbus_connection_call_sync(
-      connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-  if (reply == nullptr) return false;
-  gboolean present = FALSE;
-  g_variant_get(reply, "(b)", &present);
-  g_variant_unref(reply);
-  return present != FALSE;
+void StatusNotifierItem::ask_watcher_present(GDBusConnection* connection, GAsyncReadyCallback done, void* data) {
+  g_dbus_connection_call(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "NameHasOwner", g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"),
+                         G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, done, data);
 }
 
 }  // namespace platform

@@ -9,6 +9,9 @@
 #include "platform/core/result.hpp"
 
 using GDBusConnection = struct _GDBusConnection;
+using GObject = struct _GObject;
+using GAsyncResult = struct _GAsyncResult;
+using GAsyncReadyCallback = void (*)(GObject*, GAsyncResult*, void*);
 
 namespace platform {
 
@@ -47,8 +50,9 @@ class StatusNotifierItem {
   void set_tooltip(std::string tooltip);
   void set_title(std::string title);
 
-  // Whether a watcher owns its name on the bus.
-  static bool watcher_present(GDBusConnection* connection);
+  // Asks the bus whether a watcher owns its name; `done` gets the "(b)" reply
+  // (g_dbus_connection_call_finish) on the calling thread's main context.
+  static void ask_watcher_present(GDBusConnection* connection, GAsyncReadyCallback done, void* data);
 
   struct Impl;
 

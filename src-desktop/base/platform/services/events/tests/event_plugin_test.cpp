@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include "platform/app/application.hpp"
 #include "platform/services/events/event_plugin.hpp"
@@ -15,8 +17,11 @@ class FakeApp final : public platform::App {
   const std::vector<std::string>& start_args() const override { return args_; }
   platform::Result<void> register_plugin(std::unique_ptr<platform::Plugin>) override { return {}; }
   void emit(const std::string& event, const Json& payload) override { to_page.push_back({event, payload}); }
-  GtkWindow* window(std::string_view) const override { return nullptr; }
-  WebKitWebView* web_view(std::string_view) const override { return nullptr; }
+  // The plugin only asks whether a window of the label exists.
+  GtkWindow* window(std::string_view label) const override {
+    return label == config_.window.label ? reinterpret_cast<GtkWindow*>(const_cast<char*>(&window_tag_)) : nullptr;
+  }
+  WebKitWebView* web_view(std::string_view label) const override { return label == config_.window.label ? view : nullptr; }
   GtkApplication* gtk_application() const override { return nullptr; }
 
   void offer(platform::Result<platform::CommandTable> table) {
@@ -34,12 +39,14 @@ class FakeApp final : public platform::App {
   }
 
   std::vector<std::pair<std::string, Json>> to_page;
+  WebKitWebView* view = nullptr;
 
  private:
   platform::AppConfig config_;
   platform::PathService paths_{"br.example.test", {}};
   platform::CommandRegistry commands_;
   std::vector<std::string> args_;
+  char window_tag_ = 0;
 };
 
 TEST(EventPlugin, APageEmitReachesHostListenersOfThatEventOnly) {
@@ -67,10 +74,40 @@ TEST(EventPlugin, RefusedEmitsReachNoHostListener) {
   app.host_events().listen("caixa:venda", [&](const Json&) { ++calls; });
   EXPECT_EQ(app.call("event.emit", {{"event", "caixa venda"}}), Json("error: invalid event name: caixa venda"));
   EXPECT_EQ(app.call("event.emit", Json::object()), Json("error: invalid args: missing required key event"));
-  // The application has no window of that label (and here none at all).
+  // The application has one window, of another label.
   EXPECT_EQ(app.call("event.emit_to", {{"event", "caixa:venda"}, {"target", "segunda"}}),
             Json("error: no window labelled segunda"));
   EXPECT_EQ(calls, 0);
+}
+
+TEST(EventPlugin, PageListenersEndWithTheirPage) {
+  FakeApp app;
+  platform::EventPlugin plugin;
+  app.offer(plugin.init(app));
+  const Json id = app.call("event.listen", {{"event", "caixa:venda"}});
+  ASSERT_TRUE(id.is_number_integer()) << id;
+  EXPECT_EQ(app.call("event.emit", {{"event", "caixa:venda"}, {"payload", 1}}), Json(nullptr));
+  EXPECT_EQ(app.to_page.size(), 1U);
+
+  plugin.on_page_replaced(app);
+  EXPECT_EQ(app.call("event.emit", {{"event", "caixa:venda"}, {"payload", 2}}), Json(nullptr));
+  EXPECT_EQ(app.to_page.size(), 1U);
+}
+
+// At exit the window (and its view) goes before the plugins: a plugin that kept the view to
+// undo a connection would read freed memory (AddressSanitizer reports it).
+TEST(EventPlugin, AViewGoneBeforeThePluginIsNeverTouched) {
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  FakeApp app;
+  {
+    platform::EventPlugin plugin;
+    app.offer(plugin.init(app));
+    app.view = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
+    ASSERT_TRUE(app.call("event.listen", {{"event", "caixa:venda"}}).is_number_integer());
+    g_object_unref(app.view);
+    app.view = nullptr;
+  }
+  SUCCEED();
 }
 
 }  // namespace

@@ -41,4 +41,13 @@ TEST(FetchScope, RefusalNamesTheNormalisedUrl) {
   EXPECT_EQ(refused.error(), "url not allowed on the configured scope: http://evil.example/b");
 }
 
+TEST(FetchScope, CredentialsInTheUrlAreRefusedWithoutBeingEchoed) {
+  for (const char* target : {"https://user:PASS@api.tavrion.com.br/x", "https://user@api.tavrion.com.br/",
+                             "https://:PASS@api.tavrion.com.br/"}) {
+    auto refused = platform::fetch::check_fetch_scope(target, kSuffixes);
+    ASSERT_FALSE(refused.ok()) << target;
+    EXPECT_EQ(refused.error(), "url not allowed: user and password in a URL are refused");
+  }
+}
+
 }  // namespace

@@ -30,4 +30,32 @@ TEST(RequestSyntax, HeaderNamesAreTokensAndValuesHoldNoControls) {
   for (const auto& [name, value] : bad) EXPECT_FALSE(check_header(name, value)) << name << "=" << value;
 }
 
+TEST(RequestSyntax, TheClientsOwnHeadersAndMethodsAreForbidden) {
+  const std::pair<std::string, std::string> forbidden[] = {
+      {"Host", "other.tavrion.com.br"},
+      {"content-length", "10"},
+      {"Transfer-Encoding", "chunked"},
+      {"Cookie", "session=1"},
+      {"Connection", "close"},
+      {"Origin", "https://evil.example"},
+      {"Referer", "https://evil.example"},
+      {"Proxy-Authorization", "Basic x"},
+      {"Sec-Fetch-Site", "none"},
+      {"Keep-Alive", "1"},
+      {"TE", "trailers"},
+      {"Upgrade", "websocket"},
+      {"X-HTTP-Method-Override", "GET, TRACE"},
+  };
+  for (const auto& [name, value] : forbidden) {
+    auto checked = check_header(name, value);
+    ASSERT_FALSE(checked) << name;
+    EXPECT_EQ(checked.error(), "forbidden HTTP header: " + name);
+  }
+  EXPECT_TRUE(check_header("X-HTTP-Method-Override", "PATCH"));
+  EXPECT_TRUE(check_header("Content-Type", "application/json"));
+  for (const char* method : {"CONNECT", "trace", "Track"}) {
+    EXPECT_EQ(check_method(method).error(), std::string("forbidden HTTP method: ") + method);
+  }
+}
+
 }  // namespace
