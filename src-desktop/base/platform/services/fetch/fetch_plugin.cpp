@@ -11,6 +11,7 @@
 #include "platform/net/extra_authorities.hpp"
 #include "platform/net/network_burst.hpp"
 #include "platform/net/shared_trust.hpp"
+#include "platform/services/fetch/answer_reader.hpp"
 #include "platform/services/fetch/fetch_scope.hpp"
 #include "platform/services/fetch/request_syntax.hpp"
 
@@ -20,6 +21,12 @@ namespace {
 
 constexpr std::chrono::seconds kConnectTimeout{10};
 constexpr guint kIdleTimeoutSeconds = 30;
+// The bridge carries API answers and small files to the page, which receives
+// them as text (base64 for the bytes): 32 MiB is far past any answer of the
+// back end and still a bounded cost. An answer may take a minute plus its
+// length at 32 KiB/s (a 1 MiB answer: 92 s), so only a server that trickles
+// bytes to hold the request runs out of time.
+constexpr AnswerLimits kAnswerLimits{32 * 1024 * 1024, std::chrono::seconds(60), 32 * 1024};
 // Hung requests to one back end must not queue the others behind them.
 constexpr int kMaxConnections = 512;
 constexpr int kMaxConnectionsPerHost = 256;
@@ -68,22 +75,14 @@ Json response_headers(SoupMessage* message) {
   return headers;
 }
 
-void on_finished(GObject* source, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(data));
+void on_finished(std::unique_ptr<Exchange> exchange, AnswerOutcome outcome) {
   exchange->state->in_flight.erase(exchange->id);
-  GError* raw = nullptr;
-  GBytesPtr body(soup_session_send_and_read_finish(SOUP_SESSION(source), result, &raw));
-  GErrorPtr error(raw);
+  using Kind = AnswerOutcome::Kind;
   if (exchange->left_scope) return exchange->responder.reject("redirect outside the allowed scope");
-  if (error && exchange->deadline->expired()) return exchange->responder.reject("connection timed out");
-  if (error) {
-    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
-      return exchange->responder.reject("Request canceled");
-    return exchange->responder.reject(error->message);
-  }
+  if (outcome.kind == Kind::cancelled && exchange->deadline->expired())
+    return exchange->responder.reject("connection timed out");
+  if (outcome.kind != Kind::complete) return exchange->responder.reject(outcome.error);
   SoupMessage* message = exchange->message.get();
-  gsize size = 0;
-  const auto* bytes = static_cast<const std::uint8_t*>(body ? g_bytes_get_data(body.get(), &size) : nullptr);
   GCharPtr final_url(g_uri_to_string(soup_message_get_uri(message)));
   const char* reason = soup_message_get_reason_phrase(message);
   exchange->responder.resolve(Json{
@@ -91,7 +90,7 @@ void on_finished(GObject* source, GAsyncResult* result, gpointer data) {
       {"statusText", reason ? reason : ""},
       {"url", final_url ? final_url.get() : ""},
       {"headers", response_headers(message)},
-      {"body", Json::binary_t(std::vector<std::uint8_t>(bytes, bytes + size))},
+      {"body", Json::binary_t(std::move(outcome.body))},
   });
 }
 
@@ -149,8 +148,8 @@ void start_fetch(const std::shared_ptr<FetchPlugin::State>& state, const Json& a
                                 std::move(responder),
                                 std::make_unique<ConnectDeadline>(message.get(), cancellable.get(), kConnectTimeout)};
   g_signal_connect(message.get(), "restarted", G_CALLBACK(on_restarted), exchange);
-  soup_session_send_and_read_async(state->session.get(), message.get(), G_PRIORITY_DEFAULT, cancellable.get(),
-                                   on_finished, exchange);
+  read_answer(state->session.get(), message.get(), cancellable.get(), kAnswerLimits,
+              [exchange](AnswerOutcome outcome) { on_finished(std::unique_ptr<Exchange>(exchange), std::move(outcome)); });
 }
 
 }  // namespace
