@@ -1,5 +1,8 @@
 #include "lib/setup.hpp"
 
+#include <cstdio>
+
+#include "platform/log/log_text.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
 
 namespace shell_desktop {
@@ -11,7 +14,12 @@ SetupFailure setup_failed(const std::string& error) { return {"Failed to setup a
 }  // namespace
 
 std::optional<SetupFailure> setup_app(platform::App& app, const VaultPluginFactory& make_vault_plugin) {
-  if (auto registered = platform::register_deep_link_schemes(app); !registered) return setup_failed(registered.error());
+  // Links are a convenience: a desktop that refuses the handler (an unwritable
+  // mimeapps.list, say) must not keep the till from starting.
+  if (auto registered = platform::register_deep_link_schemes(app); !registered) {
+    std::fprintf(stderr, "[setup] link handler not registered, continuing without it: %s\n",
+                 platform::escape_log_text(registered.error()).c_str());
+  }
   return setup_app_with(app, app.paths().app_local_data_dir(), make_vault_plugin);
 }
 

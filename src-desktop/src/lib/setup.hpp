@@ -21,8 +21,9 @@ struct SetupFailure {
   std::string report;
 };
 
-// The setup step: registers the deep-link schemes with the desktop, resolves
-// the local data directory and registers the vault over its salt file.
+// The setup step: registers the deep-link schemes with the desktop (a failure
+// is logged and the start goes on), resolves the local data directory and
+// registers the vault over its salt file.
 // Nothing is returned on success. It never ends the process itself: it runs
 // inside a GTK callback, so the caller stops once the event loop has returned.
 std::optional<SetupFailure> setup_app(platform::App& app, const VaultPluginFactory& make_vault_plugin);

@@ -59,6 +59,9 @@ NavigationVerdict judge_navigation(std::string_view uri, std::string_view own_or
                                    bool open_external_links) {
   const bool own = uri.size() > own_origin.size() && uri.starts_with(own_origin) && uri[own_origin.size()] == '/';
   if (own && !new_window) return NavigationVerdict::allow;
+  // Only a frame ever shows "about:srcdoc" (a receipt printed from an iframe, say), and the
+  // page's frame-src policy already judged that frame: the lock is for the main frame.
+  if (uri == "about:srcdoc" && !new_window) return NavigationVerdict::allow;
   const bool https = uri.size() > 8 && g_ascii_strncasecmp(uri.data(), "https://", 8) == 0;
   if (open_external_links && https) return NavigationVerdict::open_externally;
   return NavigationVerdict::refuse;

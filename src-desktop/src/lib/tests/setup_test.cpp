@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "lib/setup.hpp"
 
 namespace {
@@ -7,6 +12,11 @@ namespace {
 // Just enough of a running application for the setup step.
 class FakeApp final : public platform::App {
  public:
+  FakeApp() = default;
+  explicit FakeApp(std::vector<std::string> link_schemes) {
+    config_.identifier = "br.example.test";
+    config_.deep_link_schemes = std::move(link_schemes);
+  }
   const platform::AppConfig& config() const override { return config_; }
   const platform::PathService& paths() const override { return paths_; }
   platform::CommandRegistry& commands() override { return commands_; }
@@ -23,7 +33,7 @@ class FakeApp final : public platform::App {
   std::vector<std::string> registered;
 
  private:
-  platform::AppConfig config_;  // no deep-link schemes: nothing is written to the desktop
+  platform::AppConfig config_;  // by default no deep-link schemes: nothing is written to the desktop
   platform::PathService paths_{"br.example.test", {}};
   platform::CommandRegistry commands_;
   std::vector<std::string> args_;
@@ -60,6 +70,34 @@ TEST(SetupStep, FailuresAreReportedToTheCallerInsteadOfEndingTheProcess) {
   EXPECT_FALSE(shell_desktop::setup_app_with(app, std::filesystem::path("/data/app"), factory).has_value());
   EXPECT_EQ(salt, std::filesystem::path("/data/app/tavrion-pairing.salt"));
   EXPECT_EQ(app.registered, std::vector<std::string>{"vault"});
+}
+
+TEST(SetupStep, ALinkHandlerTheDesktopRefusesDoesNotStopTheStart) {
+  // The desktop's data directory is a file: no entry can be written there.
+  const std::string blocked = std::string(g_get_tmp_dir()) + "/setup-test-data-home-" + std::to_string(::getpid());
+  std::ofstream(blocked) << "not a directory";
+  const std::string saved = g_getenv("XDG_DATA_HOME") != nullptr ? g_getenv("XDG_DATA_HOME") : "";
+  g_setenv("XDG_DATA_HOME", blocked.c_str(), TRUE);
+
+  FakeApp app({"brenko"});
+  const shell_desktop::VaultPluginFactory factory =
+      [](const std::filesystem::path&) -> platform::Result<std::unique_ptr<platform::Plugin>> {
+    return std::unique_ptr<platform::Plugin>(std::make_unique<NamedPlugin>());
+  };
+  testing::internal::CaptureStderr();
+  const auto failure = shell_desktop::setup_app(app, factory);
+  const std::string logged = testing::internal::GetCapturedStderr();
+
+  if (saved.empty()) {
+    g_unsetenv("XDG_DATA_HOME");
+  } else {
+    g_setenv("XDG_DATA_HOME", saved.c_str(), TRUE);
+  }
+  std::filesystem::remove(blocked);
+  EXPECT_FALSE(failure.has_value()) << failure->report;
+  EXPECT_EQ(app.registered, std::vector<std::string>{"vault"});
+  EXPECT_NE(logged.find("[setup] link handler not registered, continuing without it: deep link: "), std::string::npos)
+      << logged;
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ TEST(NavigationPolicy, OnlyTheOwnOriginIsShownAndNoWindowOpens) {
       {"file:///tmp/dropped.html", false, false, NavigationVerdict::refuse},
       {"data:text/html,<p>x</p>", false, false, NavigationVerdict::refuse},
       {"about:blank", false, false, NavigationVerdict::refuse},
+      {"about:srcdoc", false, false, NavigationVerdict::allow},  // an iframe's srcdoc (a printed receipt)
+      {"about:srcdoc", true, false, NavigationVerdict::refuse},
+      {"about:srcdoc#x", false, false, NavigationVerdict::refuse},
       {"https://evil.example/", false, false, NavigationVerdict::refuse},
       {"https://evil.example/", true, false, NavigationVerdict::refuse},
       {"HTTPS://docs.example/", true, true, NavigationVerdict::open_externally},
