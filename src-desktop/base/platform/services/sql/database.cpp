@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/services/sql/statement_ptr.hpp"
@@ -65,7 +66,22 @@ int refuse_other_files_and_transaction_control(void* state, int action, const ch
   return refuse_other_files(nullptr, action, a, b, db, trigger);
 }
 
-constexpr auto kNoRows = [](sqlite3_stmt* /*statement*/) {};
+// A row callback answers whether the statement may go on.
+constexpr auto kNoRows = [](sqlite3_stmt* /*statement*/) { return true; };
+
+// What a row takes once written for the page: its values plus a little per column.
+std::size_t row_bytes(sqlite3_stmt* statement) {
+  std::size_t bytes = 2;
+  const int columns = sqlite3_column_count(statement);
+  for (int i = 0; i < columns; ++i) {
+    const int type = sqlite3_column_type(statement, i);
+    const std::size_t value = type == SQLITE_TEXT || type == SQLITE_BLOB
+                                  ? static_cast<std::size_t>(sqlite3_column_bytes(statement, i))
+                                  : 8;
+    bytes += value + std::char_traits<char>::length(sqlite3_column_name(statement, i)) + 6;
+  }
+  return bytes;
+}
 
 }  // namespace
 
@@ -75,8 +91,9 @@ void to_json(nlohmann::json& out, const ExecuteResult& result) {
 
 void Database::Close::operator()(sqlite3* connection) const noexcept { sqlite3_close_v2(connection); }
 
-Database::Database(std::unique_ptr<sqlite3, Close> connection, std::chrono::milliseconds deadline)
-    : connection_(std::move(connection)), deadline_(deadline) {
+Database::Database(std::unique_ptr<sqlite3, Close> connection, std::chrono::milliseconds deadline,
+                   SelectLimits select_limits)
+    : connection_(std::move(connection)), deadline_(deadline), select_limits_(select_limits) {
   sqlite3_progress_handler(connection_.get(), kProgressSteps, past_deadline, this);
 }
 
@@ -103,14 +120,14 @@ Result<void> Database::step_to_end(sqlite3_stmt* statement, const auto& on_row) 
       return make_error("statement stopped: it ran longer than " + std::to_string(deadline_.count()) + " ms");
     }
     if (status != SQLITE_ROW) return sqlite_error(connection_.get());
-    on_row(statement);
+    if (!on_row(statement)) return {};
   }
 }
 
 Database::~Database() = default;
 
 Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& file,
-                                                 std::chrono::milliseconds deadline) {
+                                                 std::chrono::milliseconds deadline, SelectLimits select_limits) {
   sqlite3* raw = nullptr;
   const int status =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -128,7 +145,7 @@ Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& fi
   if (auto wal = exec(db, "PRAGMA journal_mode=WAL;"); !wal) {
     return make_error("cannot switch " + file.string() + " to WAL mode: " + wal.error());
   }
-  return std::shared_ptr<Database>(new Database(std::move(connection), deadline));
+  return std::shared_ptr<Database>(new Database(std::move(connection), deadline, select_limits));
 }
 
 Result<ExecuteResult> Database::execute(std::string_view sql, const nlohmann::json& params) {
@@ -136,7 +153,7 @@ Result<ExecuteResult> Database::execute(std::string_view sql, const nlohmann::js
   // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, so a
   // statement that changed nothing (DDL, SELECT) must not report it again.
   const std::int64_t total_before = sqlite3_total_changes64(db);
-  if (auto ran = run(sql, params, [](sqlite3_stmt*) {}); !ran) return Error{ran.error()};
+  if (auto ran = run(sql, params, kNoRows); !ran) return Error{ran.error()};
   const bool changed = sqlite3_total_changes64(db) != total_before;
   return ExecuteResult{.rows_affected = changed ? sqlite3_changes64(db) : 0,
                        .last_insert_id = sqlite3_last_insert_rowid(db)};
@@ -144,8 +161,21 @@ Result<ExecuteResult> Database::execute(std::string_view sql, const nlohmann::js
 
 Result<nlohmann::json> Database::select(std::string_view sql, const nlohmann::json& params) {
   nlohmann::json rows = nlohmann::json::array();
-  auto collect = [&](sqlite3_stmt* statement) { rows.push_back(read_row(statement)); };
+  std::size_t bytes = 0;
+  std::optional<std::string> too_much;
+  auto collect = [&](sqlite3_stmt* statement) {
+    bytes += row_bytes(statement);
+    if (rows.size() >= select_limits_.max_rows) {
+      too_much = "more than " + std::to_string(select_limits_.max_rows) + " rows";
+    } else if (bytes > select_limits_.max_bytes) {
+      too_much = "more than " + std::to_string(select_limits_.max_bytes) + " bytes";
+    } else {
+      rows.push_back(read_row(statement));
+    }
+    return !too_much;
+  };
   if (auto ran = run(sql, params, collect); !ran) return Error{ran.error()};
+  if (too_much) return make_error("select result too large: " + *too_much + "; narrow the query or page it with LIMIT");
   return rows;
 }
 

@@ -27,6 +27,14 @@ void to_json(nlohmann::json& out, const ExecuteResult& result);
 // The longest one statement may run before it is stopped.
 inline constexpr std::chrono::milliseconds kStatementDeadline{std::chrono::seconds(10)};
 
+// How much one select may return. The rows travel to the page as one text, so
+// they share the fetch bridge's 32 MiB bound; 100,000 rows is past any list a
+// screen shows, yet stops a runaway query long before it fills memory.
+struct SelectLimits {
+  std::size_t max_rows = 100'000;
+  std::size_t max_bytes = 32 * 1024 * 1024;
+};
+
 // One open SQLite database file in WAL mode. Not thread-safe: its owner runs
 // one statement at a time (the connection is opened without SQLite's own
 // mutex). A statement still running at its
@@ -34,7 +42,8 @@ inline constexpr std::chrono::milliseconds kStatementDeadline{std::chrono::secon
 class Database {
  public:
   static Result<std::shared_ptr<Database>> open(const std::filesystem::path& file,
-                                                std::chrono::milliseconds deadline = kStatementDeadline);
+                                                std::chrono::milliseconds deadline = kStatementDeadline,
+                                                SelectLimits select_limits = {});
 
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -43,7 +52,8 @@ class Database {
   // Runs one statement with $1, $2, … bound from `params` (see bind_parameters).
   // rowsAffected counts the rows this statement inserted, updated or deleted.
   Result<ExecuteResult> execute(std::string_view sql, const nlohmann::json& params);
-  // Runs one statement and returns its rows as an array of objects.
+  // Runs one statement and returns its rows as an array of objects; past the
+  // select limits it stops and fails, returning no rows.
   Result<nlohmann::json> select(std::string_view sql, const nlohmann::json& params);
   // Runs every statement in one transaction (BEGIN IMMEDIATE … COMMIT), each
   // with its own deadline; at the first failure nothing is kept and the error
@@ -55,7 +65,7 @@ class Database {
   struct Close {
     void operator()(sqlite3* connection) const noexcept;
   };
-  Database(std::unique_ptr<sqlite3, Close> connection, std::chrono::milliseconds deadline);
+  Database(std::unique_ptr<sqlite3, Close> connection, std::chrono::milliseconds deadline, SelectLimits select_limits);
   template <typename OnRow>
   Result<void> run(std::string_view sql, const nlohmann::json& params, OnRow&& on_row);
   static int past_deadline(void* self);
@@ -64,6 +74,7 @@ class Database {
 
   std::unique_ptr<sqlite3, Close> connection_;
   const std::chrono::milliseconds deadline_;
+  const SelectLimits select_limits_;
   std::chrono::steady_clock::time_point stop_at_;
 };
 
