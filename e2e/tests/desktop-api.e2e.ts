@@ -353,6 +353,15 @@ describe('images', () => {
     expect(await app.invoke('image.size', { rid })).toEqual({ ok: false, error: `no image ${rid}` });
   });
 
+  test('images and menus of a page are gone once it reloads', async () => {
+    const image = value<number>(await invokeWithBytes('image.new', {}, { bytes: png(pixels, 2, 2) }));
+    const menu = value<number>(await app.invoke('menu.new', { items: [{ id: 'cancelar', text: 'Cancelar venda' }] }));
+    await app.session.navigate('app://localhost/index.html');
+    await app.waitForTitle((title) => title === APP_TITLE, 'the reloaded page');
+    expect(await app.invoke('image.size', { rid: image })).toEqual({ ok: false, error: `no image ${image}` });
+    expect(await app.invoke('menu.items', { rid: menu })).toEqual({ ok: false, error: `no menu ${menu}` });
+  });
+
   test('a tray icon drawn from an image offers the desktop its pixels', async () => {
     const watcher = Collected.spawn('/usr/bin/python3', [WATCHER], app.env);
     try {

@@ -60,6 +60,22 @@ describe('the main window never leaves the app', () => {
     expect(backend.requests.filter((request) => request.path === '/phish.html')).toEqual([]);
   });
 
+  test('a srcdoc frame (a printed receipt) is shown: the lock judges the main frame only', async () => {
+    const before = refusals().length;
+    const text = await app.session.executeAsync<string>(
+      `const done = arguments[arguments.length - 1];
+       const frame = document.createElement('iframe');
+       frame.id = 'receipt';
+       frame.srcdoc = '<p id="r">Cupom 42</p>';
+       frame.onload = () => done(frame.contentDocument?.getElementById('r')?.textContent ?? 'empty');
+       setTimeout(() => done('no load'), 10000);
+       document.body.appendChild(frame);`,
+    );
+    await app.session.execute(`document.getElementById('receipt').remove();`);
+    expect(text).toBe('Cupom 42');
+    expect(refusals().slice(before)).toEqual([]);
+  });
+
   test('a form posting elsewhere goes nowhere', async () => {
     await app.session.execute(`window.__stillHere = 'yes';
       const form = document.createElement('form');

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/log/log_text.hpp"
+
 namespace platform {
 
 HostEvents::ListenerId HostEvents::listen(std::string event, Handler handler, std::optional<std::string> window) {
@@ -35,7 +37,8 @@ std::size_t HostEvents::deliver(const std::string& event, const std::optional<st
     try {
       (*handler)(payload);
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "[events] a host listener of %s failed: %s\n", event.c_str(), error.what());
+      std::fprintf(stderr, "[events] a host listener of %s failed: %s\n", event.c_str(),
+                   escape_log_text(error.what()).c_str());
     }
   }
   return count;

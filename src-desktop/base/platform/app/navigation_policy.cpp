@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/log/log_text.hpp"
+
 namespace platform {
 
 namespace {
@@ -13,7 +15,10 @@ struct Guard {
   bool open_external_links;
 };
 
-void log_refusal(const char* what, const char* uri) { std::fprintf(stderr, "[window] %s refused: %s\n", what, uri); }
+// The address comes from the page: its query values and credentials stay out of the log.
+void log_refusal(const char* what, const char* uri) {
+  std::fprintf(stderr, "[window] %s refused: %s\n", what, log_safe(uri).c_str());
+}
 
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
@@ -33,7 +38,8 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
       GError* error = nullptr;
       if (!gtk_show_uri_on_window(GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, uri, GDK_CURRENT_TIME,
                                   &error)) {
-        std::fprintf(stderr, "[window] could not open %s in the browser: %s\n", uri, error->message);
+        std::fprintf(stderr, "[window] could not open %s in the browser: %s\n", log_safe(uri).c_str(),
+                     escape_log_text(error->message).c_str());
         g_error_free(error);
       }
       break;

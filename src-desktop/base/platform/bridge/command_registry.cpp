@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/log/log_text.hpp"
+
 namespace platform {
 
 Result<void> CommandRegistry::add(const std::string& name, CommandHandler handler) {
@@ -22,7 +24,7 @@ void CommandRegistry::dispatch(const std::string& name, const nlohmann::json& ar
   try {
     it->second(args, std::move(responder));
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "[bridge] command %s failed: %s\n", name.c_str(), error.what());
+    std::fprintf(stderr, "[bridge] command %s failed: %s\n", name.c_str(), escape_log_text(error.what()).c_str());
   } catch (...) {
     std::fprintf(stderr, "[bridge] command %s failed\n", name.c_str());
   }

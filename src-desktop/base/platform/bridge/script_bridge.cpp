@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/gobject_ptr.hpp"
+#include "platform/log/log_text.hpp"
 #include "platform/runtime/task_runtime.hpp"
 
 namespace platform {
@@ -134,7 +135,7 @@ struct ScriptBridge::Impl {
     try {
       self->handle(message, pending);
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "[bridge] command call failed: %s\n", error.what());
+      std::fprintf(stderr, "[bridge] command call failed: %s\n", escape_log_text(error.what()).c_str());
       pending->reject(std::string("internal error: ") + error.what());
     } catch (...) {
       std::fprintf(stderr, "[bridge] command call failed\n");

@@ -42,7 +42,8 @@ struct Reading {
 
   std::int64_t deadline_us() const {
     const std::uint64_t expected = std::max<std::uint64_t>(announced, body.size());
-    return started_us + std::chrono::duration_cast<std::chrono::microseconds>(answer_deadline(limits, expected)).count();
+    return started_us +
+           std::chrono::duration_cast<std::chrono::microseconds>(answer_deadline(limits, expected)).count();
   }
 
   void stop(AnswerOutcome::Kind kind, std::string reason) {
@@ -69,9 +70,8 @@ struct Reading {
       self->arm();
     } else {
       const auto allowed = answer_deadline(self->limits, std::max<std::uint64_t>(self->announced, self->body.size()));
-      self->stop(AnswerOutcome::Kind::deadline,
-                 "answer deadline exceeded: " + std::to_string(allowed.count() / 1000) + " s for " +
-                     size_text(self->body.size()) + " read so far");
+      self->stop(AnswerOutcome::Kind::deadline, "answer deadline exceeded: " + std::to_string(allowed.count() / 1000) +
+                                                    " s for " + size_text(self->body.size()) + " read so far");
     }
     return G_SOURCE_REMOVE;
   }
@@ -106,8 +106,8 @@ struct Reading {
       self->announced = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
       if (self->announced > self->limits.max_body_bytes) {
         self->stop(AnswerOutcome::Kind::too_large, "answer too large: " + size_text(self->announced) +
-                                                       " announced (at most " +
-                                                       size_text(self->limits.max_body_bytes) + ")");
+                                                       " announced (at most " + size_text(self->limits.max_body_bytes) +
+                                                       ")");
         return self->finish({});
       }
       self->body.reserve(self->announced);

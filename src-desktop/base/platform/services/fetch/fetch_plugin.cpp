@@ -148,8 +148,9 @@ void start_fetch(const std::shared_ptr<FetchPlugin::State>& state, const Json& a
                                 std::move(responder),
                                 std::make_unique<ConnectDeadline>(message.get(), cancellable.get(), kConnectTimeout)};
   g_signal_connect(message.get(), "restarted", G_CALLBACK(on_restarted), exchange);
-  read_answer(state->session.get(), message.get(), cancellable.get(), kAnswerLimits,
-              [exchange](AnswerOutcome outcome) { on_finished(std::unique_ptr<Exchange>(exchange), std::move(outcome)); });
+  read_answer(state->session.get(), message.get(), cancellable.get(), kAnswerLimits, [exchange](AnswerOutcome outcome) {
+    on_finished(std::unique_ptr<Exchange>(exchange), std::move(outcome));
+  });
 }
 
 }  // namespace

@@ -42,10 +42,27 @@ std::string shown(std::string_view text) {
 // The Fetch standard's forbidden request header names: the client sets these itself (Host
 // chooses the virtual host, the length and transfer headers frame the body, Cookie would
 // follow a redirect to another host).
-constexpr std::string_view kForbiddenNames[] = {
-    "accept-charset", "accept-encoding", "access-control-request-headers", "access-control-request-method",
-    "connection", "content-length", "cookie", "cookie2", "date", "dnt", "expect", "host", "keep-alive", "origin",
-    "referer", "set-cookie", "te", "trailer", "transfer-encoding", "upgrade", "via"};
+constexpr std::string_view kForbiddenNames[] = {"accept-charset",
+                                                "accept-encoding",
+                                                "access-control-request-headers",
+                                                "access-control-request-method",
+                                                "connection",
+                                                "content-length",
+                                                "cookie",
+                                                "cookie2",
+                                                "date",
+                                                "dnt",
+                                                "expect",
+                                                "host",
+                                                "keep-alive",
+                                                "origin",
+                                                "referer",
+                                                "set-cookie",
+                                                "te",
+                                                "trailer",
+                                                "transfer-encoding",
+                                                "upgrade",
+                                                "via"};
 
 // Headers that would change the method the server acts on.
 constexpr std::string_view kMethodOverrides[] = {"x-http-method", "x-http-method-override", "x-method-override"};

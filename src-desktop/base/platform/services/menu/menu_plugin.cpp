@@ -2,11 +2,10 @@
 
 #include <gtk/gtk.h>
 
-#include <string_view>
-
 #include <map>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <variant>
 
 #include "platform/app/application.hpp"

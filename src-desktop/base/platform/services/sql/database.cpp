@@ -75,9 +75,8 @@ std::size_t row_bytes(sqlite3_stmt* statement) {
   const int columns = sqlite3_column_count(statement);
   for (int i = 0; i < columns; ++i) {
     const int type = sqlite3_column_type(statement, i);
-    const std::size_t value = type == SQLITE_TEXT || type == SQLITE_BLOB
-                                  ? static_cast<std::size_t>(sqlite3_column_bytes(statement, i))
-                                  : 8;
+    const std::size_t value =
+        type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<std::size_t>(sqlite3_column_bytes(statement, i)) : 8;
     bytes += value + std::char_traits<char>::length(sqlite3_column_name(statement, i)) + 6;
   }
   return bytes;
@@ -126,8 +125,8 @@ Result<void> Database::step_to_end(sqlite3_stmt* statement, const auto& on_row) 
 
 Database::~Database() = default;
 
-Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& file,
-                                                 std::chrono::milliseconds deadline, SelectLimits select_limits) {
+Result<std::shared_ptr<Database>> Database::open(const std::filesystem::path& file, std::chrono::milliseconds deadline,
+                                                 SelectLimits select_limits) {
   sqlite3* raw = nullptr;
   const int status =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

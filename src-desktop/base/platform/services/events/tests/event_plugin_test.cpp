@@ -21,7 +21,9 @@ class FakeApp final : public platform::App {
   GtkWindow* window(std::string_view label) const override {
     return label == config_.window.label ? reinterpret_cast<GtkWindow*>(const_cast<char*>(&window_tag_)) : nullptr;
   }
-  WebKitWebView* web_view(std::string_view label) const override { return label == config_.window.label ? view : nullptr; }
+  WebKitWebView* web_view(std::string_view label) const override {
+    return label == config_.window.label ? view : nullptr;
+  }
   GtkApplication* gtk_application() const override { return nullptr; }
 
   void offer(platform::Result<platform::CommandTable> table) {

@@ -85,10 +85,9 @@ TEST(MenuPlugin, LiveImagesStayWithinOneMemoryBudget) {
   EXPECT_EQ(live.size(), 4U);  // 64 MiB of 16 MiB images
   EXPECT_TRUE(is_error(refused, "image memory budget exceeded")) << refused;
   // Raw pixels count the same.
-  EXPECT_TRUE(is_error(app.call("image.new", {{"rgba", Json::binary(std::vector<std::uint8_t>(16, 0))},
-                                              {"width", 2},
-                                              {"height", 2}}),
-                       "image memory budget exceeded"));
+  EXPECT_TRUE(is_error(
+      app.call("image.new", {{"rgba", Json::binary(std::vector<std::uint8_t>(16, 0))}, {"width", 2}, {"height", 2}}),
+      "image memory budget exceeded"));
 
   // A closed image gives its memory back.
   EXPECT_EQ(app.call("resources.close", {{"rid", live.back()}}), Json(nullptr));

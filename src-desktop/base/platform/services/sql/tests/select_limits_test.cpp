@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 fs::path fresh_file(const std::string& name) {
   const char* base = std::getenv("SHELL_TEST_TMP");
-  const fs::path dir = (base != nullptr ? fs::path(base) : fs::temp_directory_path()) /
-                       ("select-limits-" + std::to_string(::getpid()));
+  const fs::path dir =
+      (base != nullptr ? fs::path(base) : fs::temp_directory_path()) / ("select-limits-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::remove(dir / name);
   return dir / name;
