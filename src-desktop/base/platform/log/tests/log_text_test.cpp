@@ -38,7 +38,7 @@ TEST(LogText, ControlCharactersCannotStartALine) {
       {"one\ntwo", "one\\ntwo"},
       {"BOOT OK\r\n[host] tema=FORGED", "BOOT OK\\r\\n[host] tema=FORGED"},
       {"tab\there", "tab\\there"},
-      {std::string("nul\0bell\a\x1b[31mdel\x7f", 20), "nul\\x00bell\\x07\\x1b[31mdel\\x7f"},
+      {std::string("nul\0bell\a\x1b[31mdel\x7f", 18), "nul\\x00bell\\x07\\x1b[31mdel\\x7f"},
       {"ção \"quoted\" \\", "ção \"quoted\" \\"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::escape_log_text(c.text), c.escaped) << c.escaped;
