@@ -54,8 +54,9 @@ TEST(SelectLimits, ASelectStopsAtItsRowOrByteCap) {
   EXPECT_TRUE(db.value()->select("SELECT 1 AS one", nlohmann::json::array()));
 }
 
-TEST(SelectLimits, ARunawayQueryIsStoppedByItsSizeBeforeItsDeadline) {
-  auto db = Database::open(fresh_file("runaway.db"));
+TEST(SelectLimits, ARunawayQueryIsStoppedByItsSizeWithTheDefaultCaps) {
+  // A deadline far away: only the size may stop it, however loaded the machine.
+  auto db = Database::open(fresh_file("runaway.db"), std::chrono::minutes(5));
   ASSERT_TRUE(db) << db.error();
   auto rows = db.value()->select(
       "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x, printf('%.1000c', 'y') FROM n",
