@@ -176,7 +176,9 @@ TEST(NativeMenu, ItemsNeverSwapActions) {
       ASSERT_TRUE(g_menu_model_get_item_attribute(section, i, G_MENU_ATTRIBUTE_ACTION, "s", &action));
       texts.emplace_back(label);
       ASSERT_TRUE(g_str_has_prefix(action, "app."));
-      g_action_group_activate_action(G_ACTION_GROUP(gapp.get()), action + 4, nullptr);
+      GAction* named = g_action_map_lookup_action(G_ACTION_MAP(gapp.get()), action + 4);
+      ASSERT_NE(named, nullptr) << action;
+      g_action_activate(named, nullptr);
       g_free(label);
       g_free(action);
     }
