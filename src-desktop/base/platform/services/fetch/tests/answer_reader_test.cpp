@@ -54,6 +54,7 @@ class LocalServer {
     auto ready = port.get_future();
     thread_ = std::thread([this, &port] {
       GMainContext* context = g_main_context_new();
+      context_ = context;
       g_main_context_push_thread_default(context);
       SoupServer* server = soup_server_new(nullptr, nullptr);
       soup_server_add_handler(server, nullptr, serve, nullptr, nullptr);
@@ -70,14 +71,25 @@ class LocalServer {
     });
     port_ = ready.get();
   }
+  // Quits from inside the loop: a quit that came before the loop ran would be lost.
   ~LocalServer() {
-    g_main_loop_quit(loop_);
+    GSource* quit = g_idle_source_new();
+    g_source_set_callback(
+        quit,
+        +[](gpointer loop) -> gboolean {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_, nullptr);
+    g_source_attach(quit, context_);
+    g_source_unref(quit);
     thread_.join();
   }
   std::string at(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
   std::thread thread_;
+  GMainContext* context_ = nullptr;
   GMainLoop* loop_ = nullptr;
   int port_ = 0;
 };
