@@ -45,7 +45,7 @@ export function printerErrorOf(error: unknown): PrinterError {
   const text = error instanceof Error ? error.message : String(error);
   if (error instanceof DesktopError && error.kind === 'invalid-args') return new PrinterError('invalid-args', text);
   const match = /^([a-z-]+): (.*)$/s.exec(text);
-  if (match && CODES.has(match[1] as PrinterErrorCode)) return new PrinterError(match[1] as PrinterErrorCode, match[2]);
+  if (match && CODES.has(match[1] as PrinterErrorCode)) return new PrinterError(match[1] as PrinterErrorCode, match[2] ?? text);
   return new PrinterError('failed', text);
 }
 
