@@ -14,6 +14,7 @@ export function ReceiptNotice({ desk, palette }: { desk: ReceiptDesk; palette: C
     <View
       testID="caixa-receipt"
       data-receipt-phase={state.phase}
+      data-receipt-job={state.phase === 'printed' && state.jobId !== null ? String(state.jobId) : undefined}
       role={failed ? 'alert' : 'status'}
       style={{
         display: 'flex',

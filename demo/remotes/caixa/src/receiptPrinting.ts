@@ -6,7 +6,7 @@ import { lineTotalCents, type CartLine } from './cart';
 export type ReceiptState =
   | { phase: 'none' }
   | { phase: 'printing'; receipt: Receipt }
-  | { phase: 'printed'; receipt: Receipt }
+  | { phase: 'printed'; receipt: Receipt; jobId: number | null }
   | { phase: 'failed'; receipt: Receipt; code: string; message: string };
 
 export interface SaleForReceipt {
@@ -60,7 +60,7 @@ export function createReceiptDesk(print: typeof printReceipt = printReceipt) {
     set({ phase: 'printing', receipt });
     const outcome = await print(receipt, { openCashDrawer });
     if (state.phase === 'printing' && state.receipt === receipt) {
-      set(outcome.printed ? { phase: 'printed', receipt } : { phase: 'failed', receipt, code: outcome.error.code, message: outcome.error.message });
+      set(outcome.printed ? { phase: 'printed', receipt, jobId: outcome.jobId } : { phase: 'failed', receipt, code: outcome.error.code, message: outcome.error.message });
     }
     return outcome;
   };
