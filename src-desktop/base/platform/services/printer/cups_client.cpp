@@ -27,7 +27,8 @@ struct JobsDeleter {
 };
 using JobsPtr = std::unique_ptr<cups_job_t, JobsDeleter>;
 
-constexpr const char* kUnavailable = "no-printer: Nenhuma impressora: o serviço de impressão (CUPS) não está em execução";
+constexpr const char* kUnavailable =
+    "no-printer: Nenhuma impressora: o serviço de impressão (CUPS) não está em execução";
 
 bool scheduler_unreachable() {
   const ipp_status_t status = cupsLastError();
@@ -151,7 +152,8 @@ Result<int> submit_raw(const std::string& name, const std::string& title, std::s
   if (!ready) return make_error(ready.error());
   const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), 0, nullptr);
   if (job == 0) return make_error(std::string("failed: CUPS recusou o trabalho: ") + cupsLastErrorString());
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) !=
+      HTTP_STATUS_CONTINUE) {
     cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
     return make_error(std::string("failed: CUPS recusou o trabalho: ") + cupsLastErrorString());
   }

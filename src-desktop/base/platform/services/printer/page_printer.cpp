@@ -94,8 +94,8 @@ void start_print(PageJob* job) {
   gtk_print_settings_set_printer(settings.get(), job->queue.c_str());
   gtk_print_settings_set_n_copies(settings.get(), job->request.copies);
   gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, job->request.job_name.c_str());
-  GtkPaperSize* paper = gtk_paper_size_new_custom("receipt-roll", job->request.job_name.c_str(),
-                                                  job->request.width_mm, job->request.length_mm, GTK_UNIT_MM);
+  GtkPaperSize* paper = gtk_paper_size_new_custom("receipt-roll", job->request.job_name.c_str(), job->request.width_mm,
+                                                  job->request.length_mm, GTK_UNIT_MM);
   gtk_print_settings_set_paper_size(settings.get(), paper);
   auto setup = GObjectPtr<GtkPageSetup>::adopt(gtk_page_setup_new());
   gtk_page_setup_set_orientation(setup.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
@@ -133,7 +133,8 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 }
 
 // The document may not leave itself either (a refresh or a link followed while loading).
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
   }
@@ -186,8 +187,7 @@ void print_page(WebKitWebView* current, const PageRequest& request, const std::s
   webkit_settings_set_auto_load_images(settings, TRUE);
   webkit_settings_set_enable_page_cache(settings, FALSE);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_view_get_context(current),
-                                            "user-content-manager", job->content.get(), "settings", settings,
-                                            nullptr));
+                                            "user-content-manager", job->content.get(), "settings", settings, nullptr));
   g_object_unref(settings);
   job->view = GObjectPtr<WebKitWebView>::retain(view);
   // Laid out but never shown: an offscreen window gives the view a size to paginate with.

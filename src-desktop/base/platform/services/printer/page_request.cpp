@@ -62,7 +62,8 @@ Result<PageRequest> parse_page_request(const nlohmann::json& args) {
     if (!args["jobName"].is_string()) return invalid("jobName must be a string");
     const auto& name = args["jobName"].get_ref<const std::string&>();
     if (name.empty() || name.size() > 100) return invalid("jobName must hold 1-100 bytes");
-    if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) return invalid("jobName is not UTF-8");
+    if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr))
+      return invalid("jobName is not UTF-8");
     for (const unsigned char c : name) {
       if (c < 0x20 || c == 0x7f) return invalid("jobName holds a control character");
     }

@@ -1,8 +1,8 @@
 #include "platform/services/printer/printer_plugin.hpp"
 
-#include <vector>
-
 #include <webkit2/webkit2.h>
+
+#include <vector>
 
 #include "platform/app/application.hpp"
 #include "platform/app/queued_command.hpp"
@@ -175,9 +175,8 @@ Result<CommandTable> PrinterPlugin::init(App& app) {
   App* running = &app;
 
   CommandTable table{"printer", {}};
-  table.commands.push_back({"printer.list", queued_command(queries, [](const Json&) -> Result<Json> {
-                              return cups::list_printers();
-                            })});
+  table.commands.push_back(
+      {"printer.list", queued_command(queries, [](const Json&) -> Result<Json> { return cups::list_printers(); })});
   table.commands.push_back({"printer.state", queued_command(queries, [](const Json& args) -> Result<Json> {
                               auto name = printer_name_arg(args, "name");
                               if (!name) return make_error(name.error());

@@ -43,9 +43,12 @@ bool blocks_printing(StatusCode code) {
 }
 
 nlohmann::json status_to_json(const PrinterStatus& status) {
-  return {{"code", code_name(status.code)},     {"message", operator_message(status.code)},
-          {"online", status.online},            {"paperOut", status.paper_out},
-          {"paperNearEnd", status.paper_near_end}, {"coverOpen", status.cover_open},
+  return {{"code", code_name(status.code)},
+          {"message", operator_message(status.code)},
+          {"online", status.online},
+          {"paperOut", status.paper_out},
+          {"paperNearEnd", status.paper_near_end},
+          {"coverOpen", status.cover_open},
           {"drawerSignal", status.drawer_signal}};
 }
 

@@ -55,17 +55,20 @@ Result<NetworkPrinter> check_network_printer(std::string_view host, std::int64_t
   }
   const std::string text(host);
   if (g_hostname_is_ip_address(text.c_str())) {
-    if (!is_local_network_address(text)) return invalid("printer host not allowed: " + text + " is not on the local network");
+    if (!is_local_network_address(text))
+      return invalid("printer host not allowed: " + text + " is not on the local network");
     return NetworkPrinter{text, static_cast<std::uint16_t>(port)};
   }
-  static const std::regex kHostName(R"([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)");
+  static const std::regex kHostName(
+      R"([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)");
   if (!std::regex_match(text, kHostName)) return invalid("printer host is not a host name: \"" + text + "\"");
   return NetworkPrinter{text, static_cast<std::uint16_t>(port)};
 }
 
 Result<std::filesystem::path> check_device_path(std::string_view path) {
   const std::string given(path);
-  if (!is_device_name(given)) return invalid("not a printer device: \"" + given + "\" (expected /dev/usb/lpN or /dev/lpN)");
+  if (!is_device_name(given))
+    return invalid("not a printer device: \"" + given + "\" (expected /dev/usb/lpN or /dev/lpN)");
   std::error_code error;
   const auto resolved = std::filesystem::canonical(given, error);
   if (error) return invalid("printer device not found: " + given);

@@ -58,8 +58,8 @@ Result<Connection> connect_to(const NetworkPrinter& printer, const RawTimeouts& 
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeouts.connect).count();
   g_socket_client_set_timeout(client.get(), static_cast<guint>(seconds > 0 ? seconds : 1));
   GError* raw = nullptr;
-  auto connection = GObjectPtr<GSocketConnection>::adopt(g_socket_client_connect(
-      client.get(), G_SOCKET_CONNECTABLE(address.value().get()), nullptr, &raw));
+  auto connection = GObjectPtr<GSocketConnection>::adopt(
+      g_socket_client_connect(client.get(), G_SOCKET_CONNECTABLE(address.value().get()), nullptr, &raw));
   GErrorPtr error(raw);
   if (error || !connection) return offline();
   return Connection{connection};
@@ -72,8 +72,8 @@ bool write_all(GSocket* socket, std::span<const std::uint8_t> bytes, Clock::time
     if (left <= 0) return false;
     g_socket_set_timeout(socket, static_cast<guint>((left + 999) / 1000));
     GError* raw = nullptr;
-    const gssize n = g_socket_send(socket, reinterpret_cast<const gchar*>(bytes.data() + sent), bytes.size() - sent,
-                                   nullptr, &raw);
+    const gssize n =
+        g_socket_send(socket, reinterpret_cast<const gchar*>(bytes.data() + sent), bytes.size() - sent, nullptr, &raw);
     GErrorPtr error(raw);
     if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);

@@ -12,8 +12,10 @@ Result<ReceiptPrinterSetting> setting_from_json(const nlohmann::json& value) {
   auto target = raw_target_from_json(value["target"]);
   if (!target) return make_error(target.error());
   ReceiptPrinterSetting setting{target.value()};
-  const std::string mode = value.contains("mode") && value["mode"].is_string() ? value["mode"].get<std::string>() : "raw";
-  if (mode != "raw" && mode != "page") return make_error("invalid args: receipt printer mode must be \"raw\" or \"page\"");
+  const std::string mode =
+      value.contains("mode") && value["mode"].is_string() ? value["mode"].get<std::string>() : "raw";
+  if (mode != "raw" && mode != "page")
+    return make_error("invalid args: receipt printer mode must be \"raw\" or \"page\"");
   setting.raw = mode == "raw";
   if (!setting.raw && !std::holds_alternative<CupsQueue>(setting.target)) {
     return make_error("invalid args: only a CUPS queue prints receipts as pages");

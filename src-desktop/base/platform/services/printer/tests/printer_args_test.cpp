@@ -48,8 +48,8 @@ TEST(PrinterArgs, RefusesBadTargets) {
 }
 
 TEST(PrinterArgs, AdmitsLocalNetworkPrintersAndQueues) {
-  for (const char* host : {"127.0.0.1", "10.1.2.3", "172.16.0.5", "192.168.1.20", "169.254.3.4", "::1",
-                           "fd12:3456::1", "fe80::1", "impressora-caixa", "epson.local"}) {
+  for (const char* host : {"127.0.0.1", "10.1.2.3", "172.16.0.5", "192.168.1.20", "169.254.3.4", "::1", "fd12:3456::1",
+                           "fe80::1", "impressora-caixa", "epson.local"}) {
     auto parsed = raw_target_from_json({{"kind", "network"}, {"host", host}});
     ASSERT_TRUE(parsed.ok()) << host << ": " << parsed.error();
     EXPECT_EQ(std::get<NetworkPrinter>(parsed.value()).port, 9100);

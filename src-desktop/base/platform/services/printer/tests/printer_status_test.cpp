@@ -33,7 +33,8 @@ TEST(PrinterStatus, MapsRealtimeAnswersToOperatorCodes) {
 }
 
 TEST(PrinterStatus, IgnoresWhatIsNotAStatusAnswer) {
-  for (const auto& answer : std::vector<std::vector<std::uint8_t>>{{}, {0x12, 0x12}, {0x00, 0x12, 0x12}, {0x12, 0x12, 0xff}}) {
+  for (const auto& answer :
+       std::vector<std::vector<std::uint8_t>>{{}, {0x12, 0x12}, {0x00, 0x12, 0x12}, {0x12, 0x12, 0xff}}) {
     EXPECT_FALSE(parse_realtime_status(answer).has_value());
   }
   EXPECT_EQ(refusal(StatusCode::PaperOut), "paper-out: Impressora sem papel");
