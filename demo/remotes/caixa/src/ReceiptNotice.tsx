@@ -9,7 +9,8 @@ export function ReceiptNotice({ desk, palette }: { desk: ReceiptDesk; palette: C
   const { View, Text, Button } = usePlatform();
   const state = useSyncExternalStore(desk.subscribe, desk.getState);
   if (state.phase === 'none') return null;
-  const failed = state.phase === 'failed';
+  // A terminal without a receipt printer is told so quietly; a printer that cannot print is an alert.
+  const failed = state.phase === 'failed' && state.code !== 'no-printer';
   return (
     <View
       testID="caixa-receipt"
@@ -29,7 +30,7 @@ export function ReceiptNotice({ desk, palette }: { desk: ReceiptDesk; palette: C
     >
       <View style={{ flex: 1, minWidth: 0 }}>
         <Text testID="caixa-receipt-message" style={{ display: 'block', fontWeight: 600, color: failed ? '#9b1c1c' : palette.text }}>
-          {state.phase === 'printing' ? 'Imprimindo recibo…' : state.phase === 'printed' ? 'Recibo impresso.' : state.message}
+          {state.phase === 'printing' ? 'Imprimindo recibo…' : state.phase === 'printed' ? 'Recibo impresso.' : state.phase === 'failed' ? state.message : ''}
         </Text>
         {failed && (
           <Text style={{ display: 'block', fontSize: 12, color: palette.muted }}>
