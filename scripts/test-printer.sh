@@ -38,6 +38,9 @@ fi
 if ! lpstat -p "$queue" >/dev/null 2>&1; then
   lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" -D "Impressora de recibos (PDF)"
 fi
+# Poppler's cairo renderer keeps the fonts' Unicode maps on the way to PostScript, so pdftotext reads the PDFs;
+# the other renderers turn the text into glyphs without text.
+lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
 cupsenable "$queue"
 cupsaccept "$queue"
 
