@@ -50,14 +50,17 @@ struct PageJob {
   GObjectPtr<WebKitUserContentManager> content;
   GtkWidget* offscreen = nullptr;  // holds the print view; destroyed with the job
   GObjectPtr<WebKitPrintOperation> operation;
+  GObjectPtr<GCancellable> cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
   std::string blocked;
   guint timeout = 0;
-  gulong load_handler = 0;
   bool finished = false;
 
   ~PageJob() {
+    // Nothing may call back into a job that is gone (a time-out ends it while WebKit still works).
+    g_cancellable_cancel(cancellable.get());
     if (timeout != 0) g_source_remove(timeout);
-    if (view && load_handler != 0) g_signal_handler_disconnect(view.get(), load_handler);
+    if (operation) g_signal_handlers_disconnect_by_data(operation.get(), this);
+    if (view) g_signal_handlers_disconnect_by_data(view.get(), this);
     if (content) g_signal_handlers_disconnect_by_data(content.get(), this);
     if (offscreen != nullptr) gtk_widget_destroy(offscreen);
   }
@@ -115,8 +118,17 @@ void start_print(PageJob* job) {
   webkit_print_operation_print(job->operation.get());
 }
 
-// Answers arrive in order: once this script's answer is back, every report of a blocked load is too.
-void on_reports_flushed(GObject*, GAsyncResult*, gpointer data) {
+// The page reports a blocked load from a task of its own, which may run after the load has finished: give its
+// event loop a few turns before deciding. Messages and answers arrive in order, so every report is in by then.
+constexpr const char* kSettle =
+    "for (let turn = 0; turn < 3; turn++) await new Promise((resolve) => setTimeout(resolve, 30)); return 0;";
+
+void on_reports_flushed(GObject* source, GAsyncResult* result, gpointer data) {
+  GError* raw = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &raw);
+  GErrorPtr error(raw);
+  if (value != nullptr) g_object_unref(value);
+  if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
   auto* job = static_cast<PageJob*>(data);
   if (job->finished) return;
   if (!job->blocked.empty()) {
@@ -129,7 +141,8 @@ void on_reports_flushed(GObject*, GAsyncResult*, gpointer data) {
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   auto* job = static_cast<PageJob*>(data);
-  webkit_web_view_evaluate_javascript(view, "0", -1, nullptr, nullptr, nullptr, on_reports_flushed, job);
+  webkit_web_view_call_async_javascript_function(view, kSettle, -1, nullptr, nullptr, nullptr, job->cancellable.get(),
+                                                 on_reports_flushed, job);
 }
 
 // The document may not leave itself either (a refresh or a link followed while loading).
@@ -195,7 +208,7 @@ void print_page(WebKitWebView* current, const PageRequest& request, const std::s
   gtk_window_set_default_size(GTK_WINDOW(job->offscreen), 400, 600);
   gtk_container_add(GTK_CONTAINER(job->offscreen), GTK_WIDGET(view));
   gtk_widget_show_all(job->offscreen);
-  job->load_handler = g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), job);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), job);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), job);
   const std::string document = guarded_html("<title>" + escape_html(request.job_name) + "</title>" + *request.html);
   webkit_web_view_load_html(view, document.c_str(), "about:blank");
