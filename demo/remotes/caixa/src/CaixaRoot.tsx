@@ -100,6 +100,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
             {cartItemCount(lines) === 1 ? '1 item' : `${cartItemCount(lines)} itens`}
           </Text>
         </View>
+        <ReceiptNotice desk={receipts} palette={palette} />
         <ScrollView style={{ flex: 1, minHeight: 240 }}>
           {lines.length === 0 ? (
             <Text style={{ display: 'block', padding: 16, color: palette.muted }}>Nenhum item no cupom.</Text>
@@ -154,7 +155,6 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
               {checkout.message}
             </Text>
           )}
-          <ReceiptNotice desk={receipts} palette={palette} />
         </View>
       </View>
       {lookingUpPrices && <PriceLookupDrawer palette={palette} onClose={() => setLookingUpPrices(false)} />}

@@ -22,6 +22,7 @@ export function ReceiptNotice({ desk, palette }: { desk: ReceiptDesk; palette: C
         flexDirection: 'row',
         alignItems: 'center',
         gap: 10,
+        margin: '12px 16px 0',
         padding: '10px 12px',
         borderRadius: 8,
         border: `1px solid ${failed ? '#f1b5b5' : palette.border}`,
