@@ -186,6 +186,25 @@ describe('printer commands', () => {
   }, SLOW * 3);
 });
 
+describe('without the print service', () => {
+  test('the printers list and a page print say clearly that there is no printer', async () => {
+    // The app reaches CUPS through this address; nothing listens there.
+    const saved = process.env.CUPS_SERVER;
+    process.env.CUPS_SERVER = '/nonexistent/cups.sock';
+    let app: RunningApp;
+    try {
+      app = await pool.launch(pool.home());
+    } finally {
+      if (saved === undefined) delete process.env.CUPS_SERVER;
+      else process.env.CUPS_SERVER = saved;
+    }
+    const unavailable = 'Nenhuma impressora: o serviço de impressão (CUPS) não está em execução';
+    expect(value(await app.invoke('printer.list', {}, 20000))).toEqual({ service: 'unavailable', message: unavailable, printers: [] });
+    expect(refusal(await app.invokeUnchecked('printer.print_page', { printer: QUEUE, html: '<p>x</p>' }, 20000))).toBe(`no-printer: ${unavailable}`);
+    expect(refusal(await app.invokeUnchecked('printer.state', { name: QUEUE }, 20000))).toBe(`no-printer: ${unavailable}`);
+  }, SLOW * 2);
+});
+
 describe('the till', () => {
   test.skipIf(!asRoot)('a sale prints its receipt silently to the page printer on the chosen roll', async () => {
     const home = pool.home();

@@ -35,6 +35,14 @@ bool scheduler_unreachable() {
   return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
 }
 
+// cupsGetNamedDest answers "not found" when there is no scheduler at all: ask whether one listens.
+bool scheduler_listens() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+  if (http == nullptr) return false;
+  httpClose(http);
+  return true;
+}
+
 std::string option(const cups_dest_t& dest, const char* name) {
   const char* value = cupsGetOption(name, dest.num_options, dest.options);
   return value ? value : "";
@@ -98,7 +106,7 @@ const char* job_state_name(ipp_jstate_t state) {
 Result<DestsPtr> named_dest(const std::string& name) {
   cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
   if (dest == nullptr) {
-    if (scheduler_unreachable()) return make_error(kUnavailable);
+    if (scheduler_unreachable() || !scheduler_listens()) return make_error(kUnavailable);
     return make_error("unknown-printer: Impressora desconhecida: " + name);
   }
   return DestsPtr(dest, DestsDeleter{1});
