@@ -14,8 +14,8 @@ namespace {
 Error invalid(const std::string& detail) { return make_error("invalid args: " + detail); }
 
 bool is_device_name(const std::string& path) {
-  static const std::regex kDevice(R"(/dev/(usb/lp|lp)[0-9]{1,3})");
-  return std::regex_match(path, kDevice);
+  static const std::regex device_pattern(R"(/dev/(usb/lp|lp)[0-9]{1,3})");
+  return std::regex_match(path, device_pattern);
 }
 
 }  // namespace
@@ -59,9 +59,9 @@ Result<NetworkPrinter> check_network_printer(std::string_view host, std::int64_t
       return invalid("printer host not allowed: " + text + " is not on the local network");
     return NetworkPrinter{text, static_cast<std::uint16_t>(port)};
   }
-  static const std::regex kHostName(
+  static const std::regex host_name_pattern(
       R"([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)");
-  if (!std::regex_match(text, kHostName)) return invalid("printer host is not a host name: \"" + text + "\"");
+  if (!std::regex_match(text, host_name_pattern)) return invalid("printer host is not a host name: \"" + text + "\"");
   return NetworkPrinter{text, static_cast<std::uint16_t>(port)};
 }
 
