@@ -147,7 +147,7 @@ void start_page_job(const std::shared_ptr<PrinterPlugin::State>& state, const st
     }
     return [state, jobs, current, request, pending, queue, failure, before] {
       if (!failure.empty()) return pending->reject(failure);
-      print_page(current.get(), request, queue, [jobs, request, pending, queue, before](PagePrinted printed) {
+      print_page(current.get(), request, queue, [jobs, request, pending, queue, before](const PagePrinted& printed) {
         if (!printed.ok) return pending->reject(printed.error);
         jobs->push([request, pending, queue, before]() -> MainContinuation {
           auto job = cups::find_job(queue, request.job_name, before);
