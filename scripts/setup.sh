@@ -13,6 +13,7 @@ DEBIAN_PACKAGES=(
   xvfb xauth dbus-x11 dbus-user-session webkit2gtk-driver
   bubblewrap xdg-dbus-proxy x11-utils openssl python3 python3-gi openbox time hyperfine
   dpkg-dev lintian desktop-file-utils appstream librsvg2-bin help2man man-db xdg-utils libglib2.0-bin
+  libcups2-dev cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

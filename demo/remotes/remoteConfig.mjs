@@ -20,6 +20,7 @@ export const REMOTE_SHARED = {
   'react/jsx-runtime': REACT,
   'react-router-dom': consumed(),
   '@mfe/interface': consumed(),
+  '@mfe/desktop': consumed(),
   '@mfe/functional-runtime': consumed(),
   '@mfe/functional-form': consumed(),
   '@mfe/shell-messages': consumed(),

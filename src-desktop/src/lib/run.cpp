@@ -27,6 +27,7 @@
 #include "platform/services/fetch/fetch_plugin.hpp"
 #include "platform/services/menu/menu_plugin.hpp"
 #include "platform/services/path_ops/path_plugin.hpp"
+#include "platform/services/printer/printer_plugin.hpp"
 #include "platform/services/sql/sql_plugin.hpp"
 #include "platform/services/vault/vault_plugin.hpp"
 #include "platform/services/webview/webview_plugin.hpp"
@@ -73,6 +74,7 @@ int run(int argc, char** argv) {
   builder.plugin(std::make_unique<platform::WebViewPlugin>(settings::kDevBuild));
   builder.plugin(std::make_unique<platform::MenuPlugin>());
   builder.plugin(std::make_unique<platform::PathPlugin>());
+  builder.plugin(std::make_unique<platform::printer::PrinterPlugin>());
   // The setup step runs inside a GTK callback: its failure is reported here,
   // once the event loop has returned, never by ending the process there.
   auto setup_report = std::make_shared<std::string>();

@@ -1,10 +1,14 @@
 import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional } from '@mfe/interface';
+import type { PaymentMethod } from '@mfe/desktop';
 import { lazy, Suspense, useState } from 'react';
 
 import { addToCart, cartItemCount, cartTotalCents, decrementInCart, formatBRL, lineTotalCents, type CartLine } from './cart';
 import type { Product } from './catalog';
 import { useCaixaPalette } from './palette';
+import { PaymentChoice } from './PaymentChoice';
 import { PriceLookupDrawer } from './PriceLookupDrawer';
+import { ReceiptNotice } from './ReceiptNotice';
+import { createReceiptDesk, newSaleReference, receiptOf } from './receiptPrinting';
 
 // The catalogue and its grid are their own chunk, fetched when the till opens.
 const ProductGrid = lazy(() => import(/* webpackChunkName: "product-grid" */ './ProductGrid'));
@@ -28,6 +32,8 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
   const [lines, setLines] = useState<CartLine[]>([]);
   const [checkout, setCheckout] = useState<Checkout>({ phase: 'idle' });
   const [lookingUpPrices, setLookingUpPrices] = useState(false);
+  const [payment, setPayment] = useState<PaymentMethod>('dinheiro');
+  const [receipts] = useState(createReceiptDesk);
 
   const add = (product: Product) => {
     setLines((current) => addToCart(current, product));
@@ -49,6 +55,10 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
       });
       setLines([]);
       setCheckout({ phase: 'done', number: answer?.number ?? '' });
+      // The sale is recorded: whatever the printer does now, nothing is lost or held up.
+      void receipts.printSale(
+        receiptOf({ lines, totalCents: total, payment, reference: newSaleReference(), saleNumber: answer?.number ?? null, terminal: terminalLabel }),
+      );
     } catch (error) {
       setCheckout({ phase: 'failed', message: error instanceof Error ? error.message : String(error) });
     }
@@ -90,6 +100,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
             {cartItemCount(lines) === 1 ? '1 item' : `${cartItemCount(lines)} itens`}
           </Text>
         </View>
+        <ReceiptNotice desk={receipts} palette={palette} />
         <ScrollView style={{ flex: 1, minHeight: 240 }}>
           {lines.length === 0 ? (
             <Text style={{ display: 'block', padding: 16, color: palette.muted }}>Nenhum item no cupom.</Text>
@@ -125,6 +136,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
               {formatBRL(total)}
             </Text>
           </View>
+          <PaymentChoice value={payment} onChange={setPayment} palette={palette} />
           <Button
             testID="caixa-finish"
             disabled={lines.length === 0 || checkout.phase === 'sending'}

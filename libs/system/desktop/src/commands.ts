@@ -98,6 +98,75 @@ export interface MfeCacheStats {
   oldest: number | null;
   newest: number | null;
 }
+/** Where raw bytes go: a CUPS queue, a network printer (port 9100–9109) or a line-printer device. */
+export type PrinterTarget =
+  | { kind: 'cups'; name: string }
+  | { kind: 'network'; host: string; port?: number }
+  | { kind: 'device'; path: string };
+
+/** A printer the system's print service (CUPS) knows; media sizes in millimetres. */
+export interface PrinterInfo {
+  name: string;
+  isDefault: boolean;
+  state: 'idle' | 'processing' | 'stopped' | 'unknown';
+  stateReasons: string;
+  acceptingJobs: boolean;
+  makeAndModel: string;
+  info: string;
+  location: string;
+  media: { name: string; widthMm: number; lengthMm: number }[];
+}
+
+/** `service: 'unavailable'` when the print service is not running; `message` then says so. */
+export interface PrinterList {
+  service: 'running' | 'unavailable';
+  message: string | null;
+  printers: PrinterInfo[];
+}
+
+export type PrinterStatusCode = 'ready' | 'paper-near-end' | 'paper-out' | 'cover-open' | 'offline' | 'no-answer';
+
+/** A receipt printer's state as it reports it; `message` is the operator's text. */
+export interface PrinterStatus {
+  code: PrinterStatusCode;
+  message: string;
+  online: boolean;
+  paperOut: boolean;
+  paperNearEnd: boolean;
+  coverOpen: boolean;
+  drawerSignal: boolean;
+}
+
+/** This terminal's receipt printer: ESC/POS bytes (`raw`) or pages through a CUPS queue's driver (`page`). */
+export interface ReceiptPrinterSetting {
+  target: PrinterTarget;
+  mode: 'raw' | 'page';
+  paperWidthMm: 58 | 80;
+}
+
+export interface PagePrintArgs {
+  /** A CUPS queue; left out: the receipt printer. */
+  printer?: string;
+  /** A document to print; left out: the current page. Nothing outside the document loads. */
+  html?: string;
+  paper?: { widthMm: number; lengthMm?: number };
+  marginMm?: number;
+  copies?: number;
+  jobName?: string;
+}
+
+export interface PagePrintResult {
+  printer: string;
+  jobId: number | null;
+  state: string;
+}
+
+/** `jobId` for a CUPS queue, `status` for a printer that answered before the job. */
+export interface RawPrintResult {
+  jobId: number | null;
+  status: PrinterStatus | null;
+}
+
 type WindowRef = { label?: string };
 type WindowFlag = Command<WindowRef, boolean>;
 type Command<A, R> = { args: A; result: R };
@@ -212,6 +281,16 @@ export interface HostCommands {
   'path.basename': Command<{ path: string; ext?: string }, string>;
   'path.extname': Command<{ path: string }, string>;
   'path.is_absolute': Command<{ path: string }, boolean>;
+
+  'printer.list': Command<NoArgs, PrinterList>;
+  'printer.state': Command<{ name: string }, PrinterInfo>;
+  'printer.receipt_printer': Command<NoArgs, ReceiptPrinterSetting | null>;
+  'printer.set_receipt_printer': Command<{ setting: ReceiptPrinterSetting | null }, ReceiptPrinterSetting | null>;
+  'printer.print_page': Command<PagePrintArgs, PagePrintResult>;
+  // At most 256 KiB; left without a target: the receipt printer.
+  'printer.print_raw': Command<{ data: Uint8Array; target?: PrinterTarget; jobName?: string }, RawPrintResult>;
+  'printer.open_drawer': Command<{ target?: PrinterTarget }, RawPrintResult>;
+  'printer.status': Command<{ target?: PrinterTarget }, PrinterStatus>;
 }
 
 export type HostCommandName = keyof HostCommands;
@@ -311,6 +390,14 @@ const names = {
   'path.basename': true,
   'path.extname': true,
   'path.is_absolute': true,
+  'printer.list': true,
+  'printer.state': true,
+  'printer.receipt_printer': true,
+  'printer.set_receipt_printer': true,
+  'printer.print_page': true,
+  'printer.print_raw': true,
+  'printer.open_drawer': true,
+  'printer.status': true,
 } satisfies Record<HostCommandName, true>;
 
 /** Every command name of {@link HostCommands}. */

@@ -13,6 +13,15 @@ export type {
   ImageSource,
   MenuItem,
   MfeCacheStats,
+  PagePrintArgs,
+  PagePrintResult,
+  PrinterInfo,
+  PrinterList,
+  PrinterStatus,
+  PrinterStatusCode,
+  PrinterTarget,
+  RawPrintResult,
+  ReceiptPrinterSetting,
   Monitor,
   Position,
   ResourceId,
@@ -40,3 +49,9 @@ export {
   type TrayActivation,
   type TrayIconLook,
 } from './menu';
+export * as printer from './printer';
+export { PrinterError, printerErrorOf, type PrinterErrorCode } from './printer';
+export { columnsFor, formatCents, PAYMENT_LABELS, type PaymentMethod, type Receipt, type ReceiptLine } from './receipt';
+export { encodeReceiptEscPos, type EscPosOptions } from './receiptEscPos';
+export { receiptHtml } from './receiptHtml';
+export { printReceipt, type ReceiptOutcome } from './printReceipt';

@@ -4,6 +4,7 @@ import { useCallback, useEffect, useState, type CSSProperties } from 'react';
 import { collectDiagnostics } from './collectDiagnostics';
 import { diagnosticsReportText, diagnosticsSections, type Diagnostics } from './diagnosticsReport';
 import { closeDiagnostics, isDiagnosticsShortcut, toggleDiagnostics, useDiagnosticsOpen } from './diagnosticsVisibility';
+import { PrinterSection } from './printer/PrinterSection';
 
 type Load = { phase: 'loading' } | { phase: 'ready'; data: Diagnostics } | { phase: 'failed'; message: string };
 
@@ -108,6 +109,7 @@ export function DiagnosticsScreen({ identity }: { identity: PairedIdentity }) {
                   </section>
                 ))}
               </div>
+              <PrinterSection />
               <details style={{ marginTop: 14 }}>
                 <summary style={{ cursor: 'pointer', color: '#475569', fontSize: 13 }}>Texto do relatório</summary>
                 <pre data-testid="diagnostics-report" style={{ margin: '8px 0 0', padding: 12, background: '#0f172a', color: '#e2e8f0', borderRadius: 8, fontSize: 12, whiteSpace: 'pre-wrap' }}>
