@@ -22,6 +22,7 @@
 #include "mfe_proxy/stale_temporaries.hpp"
 #include "platform/app/application.hpp"
 #include "platform/services/app_info/app_info_plugin.hpp"
+#include "platform/services/crash_reports/crash_reports_plugin.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
 #include "platform/services/events/event_plugin.hpp"
 #include "platform/services/fetch/fetch_plugin.hpp"
@@ -37,6 +38,8 @@ namespace shell_desktop {
 namespace {
 
 constexpr int kFailureStatus = 101;
+// The page closed the window: a supervisor brings the terminal back (only the operator's own quit is status 0).
+constexpr int kClosedByPageStatus = 102;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -110,6 +113,12 @@ int run(int argc, char** argv) {
     read_distribution(paths, std::move(responder));
   });
   builder.command("mfeproxy_cache_stats", mfe_proxy::cache_stats_command(paths));
+  if (auto data_dir = paths.app_data_dir(); data_dir) {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    builder.plugin(std::make_unique<platform::crash_reports::CrashReportsPlugin>(data_dir.value() / "crash-reports",
+                                                                                 executable.string()));
+  }
 
   auto error = builder.run(std::move(*context), argv[0], options.value().args);
   if (!error) return 0;
@@ -117,6 +126,10 @@ int run(int argc, char** argv) {
     return fail(setup_report->empty() ? "Failed to setup app: " + error->message : *setup_report);
   }
   if (error->kind == platform::RunError::Kind::Fatal) return fail(error->message);
+  if (error->kind == platform::RunError::Kind::ClosedByPage) {
+    std::fprintf(stderr, "[app] %s; exit status %d\n", error->message.c_str(), kClosedByPageStatus);
+    return kClosedByPageStatus;
+  }
   return fail("erro ao iniciar o shell-desktop: " + error->message);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/app/asset_server.hpp"
 #include "platform/app/crash_budget.hpp"
 #include "platform/app/main_window.hpp"
+#include "platform/app/page_watchdog.hpp"
+#include "platform/app/service_notifier.hpp"
 #include "platform/bridge/script_bridge.hpp"
 #include "platform/core/gobject_ptr.hpp"
 
@@ -86,6 +88,9 @@ class RunningApp final : public App {
   }
   GtkApplication* gtk_application() const override { return gapp_; }
 
+  void note_page_close() override { closed_by_page_ = true; }
+  bool closed_by_page() const { return closed_by_page_; }
+
   // First start: plugins, web context, window, then the setup step.
   std::optional<RunError> start(GtkApplication* gapp) {
     gapp_ = gapp;
@@ -112,8 +117,14 @@ class RunningApp final : public App {
     if (state_.setup) {
       if (auto ready = state_.setup(*this); !ready) return RunError{RunError::Kind::Setup, ready.error()};
     }
+    watchdog_ = std::make_unique<PageWatchdog>(view_, ScriptBridge::kWorldName, kPageWatchdog, [this] {
+      recover_page("page", "stopped answering for " + std::to_string(kPageWatchdog.limit.count() / 1000) + " s");
+    });
+    notifier_.ready();
     return std::nullopt;
   }
+
+  void stopping() { notifier_.stopping(); }
 
   // Set when the host gave up while running; the event loop has been told to quit.
   const std::optional<RunError>& fatal() const { return fatal_; }
@@ -169,29 +180,41 @@ class RunningApp final : public App {
     return context;
   }
 
-  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  static void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
+                                        gpointer data) {
     auto* self = static_cast<RunningApp*>(data);
     // Ended on purpose by the host itself: nothing to recover.
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
-    if (self->crashes_.exceeded_after(CrashBudget::Clock::now())) {
-      std::fprintf(stderr, "[app] the web process %s; more than %d crashes within a minute, stopping\n", why,
+    self->recover_page("web process",
+                       reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed");
+  }
+
+  // A crashed or hung page: reloaded in a new web process, within one budget.
+  void recover_page(const std::string& subject, const std::string& why) {
+    const bool hung = subject == "page";
+    if (crashes_.exceeded_after(CrashBudget::Clock::now())) {
+      std::fprintf(stderr, "[app] the %s %s; more than %d crashes within a minute, stopping\n", subject.c_str(), why.c_str(),
                    kCrashesRecovered);
       std::fflush(stderr);
-      self->fatal_ = RunError{RunError::Kind::Fatal, "the web process keeps crashing"};
-      g_application_quit(G_APPLICATION(self->gapp_));
+      fatal_ = RunError{RunError::Kind::Fatal, "the web process keeps crashing"};
+      g_application_quit(G_APPLICATION(gapp_));
       return;
     }
-    std::fprintf(stderr, "[app] the web process %s; reloading the page\n", why);
+    std::fprintf(stderr, "[app] the %s %s; reloading the page\n", subject.c_str(), why.c_str());
     std::fflush(stderr);
-    webkit_web_view_reload(view);
+    if (watchdog_) watchdog_->reset();
+    // A hung web process cannot reload itself: it is ended first (reported as ended by the host, so not twice).
+    if (hung) webkit_web_view_terminate_web_process(view_);
+    webkit_web_view_reload(view_);
   }
 
   static void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session, gpointer data) {
     auto* self = static_cast<RunningApp*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, self->config_.product_name.c_str());
-    webkit_application_info_set_version(info, 0, 0, 1);
+    unsigned major = 0, minor = 0, micro = 0;
+    std::sscanf(self->config_.version.c_str(), "%u.%u.%u", &major, &minor, &micro);
+    webkit_application_info_set_version(info, major, minor, micro);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view",
@@ -213,6 +236,12 @@ class RunningApp final : public App {
   WebKitWebView* view_ = nullptr;  // owned by the window
   GtkApplication* gapp_ = nullptr;
   static constexpr int kCrashesRecovered = 3;
+  // A ping every 5 s; 20 s without an answer is a hang, far beyond any pause a
+  // busy page or a loaded two-core terminal shows, well within the unit's watchdog.
+  static constexpr PageWatchdog::Timing kPageWatchdog{std::chrono::seconds(5), std::chrono::seconds(20)};
+  std::unique_ptr<PageWatchdog> watchdog_;
+  ServiceNotifier notifier_;
+  bool closed_by_page_ = false;
   CrashBudget crashes_{kCrashesRecovered, std::chrono::minutes(1)};
   std::optional<RunError> fatal_;
   std::unique_ptr<ScriptBridge> bridge_;
@@ -296,8 +325,10 @@ std::optional<RunError> AppBuilder::run(AppConfig config, const std::string& pro
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   const int status = g_application_run(G_APPLICATION(gapp.get()), static_cast<int>(argv.size() - 1), argv.data());
+  app.stopping();
   if (run.error) return run.error;
   if (app.fatal()) return app.fatal();
+  if (app.closed_by_page()) return RunError{RunError::Kind::ClosedByPage, "the page closed the window"};
   if (status != 0) return RunError{RunError::Kind::Run, "exit status " + std::to_string(status)};
   return std::nullopt;
 }

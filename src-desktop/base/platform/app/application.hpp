@@ -32,7 +32,8 @@ using SecondInstanceFn = std::function<void(App&, const std::vector<std::string>
 // Why the application stopped abnormally.
 struct RunError {
   // Fatal: the message is the whole report (the host gave up while running).
-  enum class Kind { Setup, Run, Fatal } kind;
+  // ClosedByPage: the page, not the operator, closed the window.
+  enum class Kind { Setup, Run, Fatal, ClosedByPage } kind;
   std::string message;
 };
 
@@ -55,6 +56,8 @@ class App {
   virtual GtkWindow* window(std::string_view label) const = 0;
   virtual WebKitWebView* web_view(std::string_view label) const = 0;
   virtual GtkApplication* gtk_application() const = 0;
+  // The page asked to close the window: the exit that follows is not the operator's quit.
+  virtual void note_page_close() {}
 
  private:
   HostEvents host_events_;

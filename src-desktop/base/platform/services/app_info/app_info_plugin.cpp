@@ -96,6 +96,7 @@ Result<CommandTable> AppInfoPlugin::init(App& app) {
                       {
                           {"app.name", answer([&config] { return Json(config.product_name); })},
                           {"app.version", answer([&config] { return Json(config.version); })},
+                          {"app.build_id", answer([&config] { return Json(config.build_id); })},
                           {"app.identifier", answer([&config] { return Json(config.identifier); })},
                           {"app.bundle_type", answer(bundle_type)},
                           {"app.framework_version", answer([] {
