@@ -163,6 +163,10 @@ export interface HostCommands {
   'app.bundle_type': Command<NoArgs, string | null>;
   'app.framework_version': Command<NoArgs, string>;
   'app.supports_multiple_windows': Command<NoArgs, boolean>;
+  /** True once an upgrade replaced the installed program. */
+  'app.update_pending': Command<NoArgs, boolean>;
+  /** Restarts into the installed version; rejects while no update is pending. */
+  'app.restart_for_update': Command<NoArgs, null>;
   'app.register_listener': Command<{ event: AppEventName }, number>;
   'app.remove_listener': Command<{ id: number }, null>;
 
@@ -271,6 +275,8 @@ const names = {
   'app.bundle_type': true,
   'app.framework_version': true,
   'app.supports_multiple_windows': true,
+  'app.update_pending': true,
+  'app.restart_for_update': true,
   'app.register_listener': true,
   'app.remove_listener': true,
   'crash.list': true,

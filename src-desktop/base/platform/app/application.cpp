@@ -7,6 +7,7 @@
 
 #include "platform/app/asset_server.hpp"
 #include "platform/app/crash_budget.hpp"
+#include "platform/app/executable_watch.hpp"
 #include "platform/app/main_window.hpp"
 #include "platform/app/page_watchdog.hpp"
 #include "platform/app/service_notifier.hpp"
@@ -91,6 +92,17 @@ class RunningApp final : public App {
   void note_page_close() override { closed_by_page_ = true; }
   bool closed_by_page() const { return closed_by_page_; }
 
+  bool update_pending() const override { return executable_ && executable_->replaced(); }
+  Result<void> restart_for_update() override {
+    if (!update_pending()) return make_error("no update is pending");
+    std::fprintf(stderr, "[update] restarting into the installed version\n");
+    std::fflush(stderr);
+    restart_ = RunError{RunError::Kind::Restart, "restart into the installed version", executable_->path().string(), {}};
+    g_application_quit(G_APPLICATION(gapp_));
+    return {};
+  }
+  const std::optional<RunError>& restart() const { return restart_; }
+
   // First start: plugins, web context, window, then the setup step.
   std::optional<RunError> start(GtkApplication* gapp) {
     gapp_ = gapp;
@@ -120,6 +132,7 @@ class RunningApp final : public App {
     watchdog_ = std::make_unique<PageWatchdog>(view_, ScriptBridge::kWorldName, kPageWatchdog, [this] {
       recover_page("page", "stopped answering for " + std::to_string(kPageWatchdog.limit.count() / 1000) + " s");
     });
+    watch_executable();
     notifier_.ready();
     return std::nullopt;
   }
@@ -130,11 +143,36 @@ class RunningApp final : public App {
   const std::optional<RunError>& fatal() const { return fatal_; }
 
   void second_instance(const std::vector<std::string>& args, const std::string& cwd) {
+    // The new version was started while this one runs: it takes over, with what it was handed.
+    if (update_pending() && !restart_) {
+      std::fprintf(stderr, "[update] a start of the installed version takes over\n");
+      std::fflush(stderr);
+      restart_ = RunError{RunError::Kind::Restart, "a start of the installed version takes over",
+                          executable_->path().string(), args};
+      g_application_quit(G_APPLICATION(gapp_));
+      return;
+    }
     for (auto& plugin : plugins_) plugin->on_second_instance(*this, args);
     if (state_.on_second_instance) state_.on_second_instance(*this, args, cwd);
   }
 
  private:
+  // The executable this process was started from; an upgrade renames a new file over that path.
+  void watch_executable() {
+    GCharPtr target(g_file_read_link("/proc/self/exe", nullptr));
+    if (!target) return;
+    std::string path = target.get();
+    if (constexpr std::string_view kDeleted = " (deleted)"; path.ends_with(kDeleted)) {
+      path.resize(path.size() - kDeleted.size());
+    }
+    executable_ = std::make_unique<ExecutableWatch>(path, kExecutableCheck, [this] {
+      std::fprintf(stderr, "[update] a new version was installed at %s; restarting once the terminal is idle\n",
+                   executable_->path().c_str());
+      std::fflush(stderr);
+      emit("app://update-ready", nlohmann::json::object());
+    });
+  }
+
   GObjectPtr<WebKitWebContext> create_context() {
     std::string data_dir, cache_dir;
     if (auto dir = paths_.app_data_dir(); dir) data_dir = (dir.value() / kWebViewStorageDirName).string();
@@ -240,6 +278,10 @@ class RunningApp final : public App {
   // busy page or a loaded two-core terminal shows, well within the unit's watchdog.
   static constexpr PageWatchdog::Timing kPageWatchdog{std::chrono::seconds(5), std::chrono::seconds(20)};
   std::unique_ptr<PageWatchdog> watchdog_;
+  // One stat every 10 s: an upgrade is noticed within seconds, at no cost.
+  static constexpr std::chrono::seconds kExecutableCheck{10};
+  std::unique_ptr<ExecutableWatch> executable_;
+  std::optional<RunError> restart_;
   ServiceNotifier notifier_;
   bool closed_by_page_ = false;
   CrashBudget crashes_{kCrashesRecovered, std::chrono::minutes(1)};
@@ -328,6 +370,7 @@ std::optional<RunError> AppBuilder::run(AppConfig config, const std::string& pro
   app.stopping();
   if (run.error) return run.error;
   if (app.fatal()) return app.fatal();
+  if (app.restart()) return app.restart();
   if (app.closed_by_page()) return RunError{RunError::Kind::ClosedByPage, "the page closed the window"};
   if (status != 0) return RunError{RunError::Kind::Run, "exit status " + std::to_string(status)};
   return std::nullopt;

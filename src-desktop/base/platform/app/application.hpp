@@ -33,8 +33,12 @@ using SecondInstanceFn = std::function<void(App&, const std::vector<std::string>
 struct RunError {
   // Fatal: the message is the whole report (the host gave up while running).
   // ClosedByPage: the page, not the operator, closed the window.
-  enum class Kind { Setup, Run, Fatal, ClosedByPage } kind;
+  // Restart: a new version was installed; start `program` again with the
+  // arguments a later start handed over (if any).
+  enum class Kind { Setup, Run, Fatal, ClosedByPage, Restart } kind;
   std::string message;
+  std::string program;
+  std::vector<std::string> handed_args;
 };
 
 // The running application as plugins, commands and scheme handlers see it.
@@ -58,6 +62,11 @@ class App {
   virtual GtkApplication* gtk_application() const = 0;
   // The page asked to close the window: the exit that follows is not the operator's quit.
   virtual void note_page_close() {}
+  // True once an upgrade replaced the program's executable.
+  virtual bool update_pending() const { return false; }
+  // Ends the event loop so that the installed version starts in this
+  // process's place; refused while no update is pending.
+  virtual Result<void> restart_for_update() { return make_error("no update is pending"); }
 
  private:
   HostEvents host_events_;
