@@ -95,6 +95,7 @@ class RunningApp final : public App {
   bool update_pending() const override { return executable_ && executable_->replaced(); }
   Result<void> restart_for_update() override {
     if (!update_pending()) return make_error("no update is pending");
+    if (restart_) return {};
     std::fprintf(stderr, "[update] restarting into the installed version\n");
     std::fflush(stderr);
     restart_ = RunError{RunError::Kind::Restart, "restart into the installed version", executable_->path().string(), {}};
@@ -144,6 +145,7 @@ class RunningApp final : public App {
 
   void second_instance(const std::vector<std::string>& args, const std::string& cwd) {
     // The new version was started while this one runs: it takes over, with what it was handed.
+    if (executable_) executable_->check();
     if (update_pending() && !restart_) {
       std::fprintf(stderr, "[update] a start of the installed version takes over\n");
       std::fflush(stderr);
