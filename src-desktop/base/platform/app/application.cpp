@@ -13,6 +13,7 @@
 #include "platform/app/service_notifier.hpp"
 #include "platform/bridge/script_bridge.hpp"
 #include "platform/core/gobject_ptr.hpp"
+#include "platform/logging/journal_log.hpp"
 
 namespace platform {
 
@@ -41,9 +42,9 @@ void guard_c_callback(const char* what, Fn&& fn) {
   try {
     fn();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "[app] %s failed: %s\n", what, error.what());
+    logging::log(logging::Priority::Error, "app", std::string(what) + " failed: " + error.what());
   } catch (...) {
-    std::fprintf(stderr, "[app] %s failed\n", what);
+    logging::log(logging::Priority::Error, "app", std::string(what) + " failed");
   }
 }
 
@@ -96,8 +97,7 @@ class RunningApp final : public App {
   Result<void> restart_for_update() override {
     if (!update_pending()) return make_error("no update is pending");
     if (restart_) return {};
-    std::fprintf(stderr, "[update] restarting into the installed version\n");
-    std::fflush(stderr);
+    logging::log(logging::Priority::Notice, "update", "restarting into the installed version");
     restart_ = RunError{RunError::Kind::Restart, "restart into the installed version", executable_->path().string(), {}};
     g_application_quit(G_APPLICATION(gapp_));
     return {};
@@ -147,8 +147,7 @@ class RunningApp final : public App {
     // The new version was started while this one runs: it takes over, with what it was handed.
     if (executable_) executable_->check();
     if (update_pending() && !restart_) {
-      std::fprintf(stderr, "[update] a start of the installed version takes over\n");
-      std::fflush(stderr);
+      logging::log(logging::Priority::Notice, "update", "a start of the installed version takes over");
       restart_ = RunError{RunError::Kind::Restart, "a start of the installed version takes over",
                           executable_->path().string(), args};
       g_application_quit(G_APPLICATION(gapp_));
@@ -168,9 +167,9 @@ class RunningApp final : public App {
       path.resize(path.size() - kDeleted.size());
     }
     executable_ = std::make_unique<ExecutableWatch>(path, kExecutableCheck, [this] {
-      std::fprintf(stderr, "[update] a new version was installed at %s; restarting once the terminal is idle\n",
-                   executable_->path().c_str());
-      std::fflush(stderr);
+      logging::log(logging::Priority::Notice, "update",
+                   "a new version was installed at " + executable_->path().string() +
+                       "; restarting once the terminal is idle");
       emit("app://update-ready", nlohmann::json::object());
     });
   }
@@ -233,15 +232,14 @@ class RunningApp final : public App {
   void recover_page(const std::string& subject, const std::string& why) {
     const bool hung = subject == "page";
     if (crashes_.exceeded_after(CrashBudget::Clock::now())) {
-      std::fprintf(stderr, "[app] the %s %s; more than %d crashes within a minute, stopping\n", subject.c_str(), why.c_str(),
-                   kCrashesRecovered);
-      std::fflush(stderr);
+      logging::log(logging::Priority::Error, "app",
+                   "the " + subject + " " + why + "; more than " + std::to_string(kCrashesRecovered) +
+                       " crashes within a minute, stopping");
       fatal_ = RunError{RunError::Kind::Fatal, "the web process keeps crashing"};
       g_application_quit(G_APPLICATION(gapp_));
       return;
     }
-    std::fprintf(stderr, "[app] the %s %s; reloading the page\n", subject.c_str(), why.c_str());
-    std::fflush(stderr);
+    logging::log(logging::Priority::Warning, "app", "the " + subject + " " + why + "; reloading the page");
     if (watchdog_) watchdog_->reset();
     // A hung web process cannot reload itself: it is ended first (reported as ended by the host, so not twice).
     if (hung) webkit_web_view_terminate_web_process(view_);
