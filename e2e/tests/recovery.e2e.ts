@@ -125,7 +125,6 @@ describe('a crash of the host', () => {
       // No core file in the working directory: only the host's own report is under test.
       const crashed = Collected.spawn('bash', ['-c', 'ulimit -c 0 && exec "$0" "$@"', appBinary(), '--resource-dir', home.resourceDir], home.env(bus.address));
       await crashed.waitForOutput((out) => boots(out) === 1, 'the first start to boot', SLOW);
-      const crashedAt = Date.now();
       crashed.child.kill('SIGSEGV');
       await crashed.exited;
       expect(crashed.child.signalCode).toBe('SIGSEGV');
