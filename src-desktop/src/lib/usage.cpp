@@ -36,6 +36,8 @@ std::string usage_text(const std::string& program, bool dev_build) {
   return text;
 }
 
-std::string version_text(const std::string& program) { return program + " " + settings::kVersion + " (build " + kBuildId + ")\n"; }
+std::string version_text(const std::string& program) {
+  return program + " " + settings::kVersion + " (build " + kBuildId + ")\n";
+}
 
 }  // namespace shell_desktop

@@ -98,7 +98,8 @@ class RunningApp final : public App {
     if (!update_pending()) return make_error("no update is pending");
     if (restart_) return {};
     logging::log(logging::Priority::Notice, "update", "restarting into the installed version");
-    restart_ = RunError{RunError::Kind::Restart, "restart into the installed version", executable_->path().string(), {}};
+    restart_ =
+        RunError{RunError::Kind::Restart, "restart into the installed version", executable_->path().string(), {}};
     g_application_quit(G_APPLICATION(gapp_));
     return {};
   }
@@ -167,9 +168,9 @@ class RunningApp final : public App {
       path.resize(path.size() - kDeleted.size());
     }
     executable_ = std::make_unique<ExecutableWatch>(path, kExecutableCheck, [this] {
-      logging::log(logging::Priority::Notice, "update",
-                   "a new version was installed at " + executable_->path().string() +
-                       "; restarting once the terminal is idle");
+      logging::log(
+          logging::Priority::Notice, "update",
+          "a new version was installed at " + executable_->path().string() + "; restarting once the terminal is idle");
       emit("app://update-ready", nlohmann::json::object());
     });
   }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <glib.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
-
-#include <glib.h>
 
 namespace platform {
 

@@ -34,7 +34,8 @@ struct PageWatchdog::State {
         +[](GObject* source, GAsyncResult* result, gpointer data) {
           auto owned = GObjectPtr<GCancellable>::adopt(static_cast<GCancellable*>(data));
           GError* raw = nullptr;
-          GObjectPtr<JSCValue>::adopt(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &raw));
+          GObjectPtr<JSCValue>::adopt(
+              webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &raw));
           GErrorPtr error(raw);
           if (g_cancellable_is_cancelled(owned.get())) return;
           // Any answer, even a script error, shows that the page's thread runs.

@@ -34,7 +34,7 @@ bool stderr_is_journal() {
     if (stream == nullptr) return false;
     unsigned long long device = 0, inode = 0;
     if (std::sscanf(stream, "%llu:%llu", &device, &inode) != 2) return false;
-    struct stat status{};
+    struct stat status {};
     if (::fstat(STDERR_FILENO, &status) != 0) return false;
     return static_cast<unsigned long long>(status.st_dev) == device &&
            static_cast<unsigned long long>(status.st_ino) == inode;
@@ -42,8 +42,7 @@ bool stderr_is_journal() {
   return journal;
 }
 
-void log(Priority priority, std::string_view component, std::string_view message,
-         std::initializer_list<Field> fields) {
+void log(Priority priority, std::string_view component, std::string_view message, std::initializer_list<Field> fields) {
   const std::string text = escape_controls(message);
   if (!stderr_is_journal()) {
     std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(component.size()), component.data(), text.c_str());

@@ -1,9 +1,9 @@
-#include "platform/app/executable_watch.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "platform/app/executable_watch.hpp"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/app/page_liveness.hpp"
-
 #include <gtest/gtest.h>
+
+#include "platform/app/page_liveness.hpp"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/files/prune.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "platform/files/prune.hpp"
 
 namespace fs = std::filesystem;
 

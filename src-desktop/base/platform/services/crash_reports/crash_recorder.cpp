@@ -110,7 +110,7 @@ Result<void> install_recorder(const std::filesystem::path& dir, const std::strin
   stack.ss_size = g_alternate_stack.size();
   if (::sigaltstack(&stack, nullptr) != 0) return make_error("sigaltstack failed");
 
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = on_fatal_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_NODEFER;

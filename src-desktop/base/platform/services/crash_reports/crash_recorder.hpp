@@ -12,6 +12,7 @@ namespace platform::crash_reports {
 // `dir` with async-signal-safe calls only, then dies of the same signal with
 // the default action, so a core dump or a supervisor still sees the crash.
 // Installed once per process.
-Result<void> install_recorder(const std::filesystem::path& dir, const std::string& version, const std::string& build_id);
+Result<void> install_recorder(const std::filesystem::path& dir, const std::string& version,
+                              const std::string& build_id);
 
 }  // namespace platform::crash_reports

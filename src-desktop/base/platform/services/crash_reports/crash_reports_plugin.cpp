@@ -38,29 +38,29 @@ Result<CommandTable> CrashReportsPlugin::init(App& app) {
     return {};
   });
 
-  return CommandTable{
-      "crash",
-      {{"crash.list", [dir = dir_, executable = executable_, system = system_collects_](const nlohmann::json&,
-                                                                                         Responder responder) {
-          auto pending = std::make_shared<Responder>(std::move(responder));
-          spawn_blocking([dir, executable, system, pending]() -> MainContinuation {
-            nlohmann::json result{{"collector", system ? "systemd-coredump" : "host"},
-                                  {"storedBytes", directory_bytes(dir)},
-                                  {"kept", kReportsKept}};
-            nlohmann::json reports = nlohmann::json::array();
-            for (const auto& report : read_host_reports(dir, kReportsKept)) reports.push_back(to_json(report));
-            if (system) {
-              auto cores = read_coredumps(executable, kReportsKept);
-              if (cores) {
-                for (const auto& report : cores.value()) reports.push_back(to_json(report));
-              } else {
-                result["collectorError"] = cores.error();
-              }
-            }
-            result["reports"] = std::move(reports);
-            return [pending, result = std::move(result)] { pending->resolve(result); };
-          });
-        }}}};
+  return CommandTable{"crash",
+                      {{"crash.list", [dir = dir_, executable = executable_, system = system_collects_](
+                                          const nlohmann::json&, Responder responder) {
+                          auto pending = std::make_shared<Responder>(std::move(responder));
+                          spawn_blocking([dir, executable, system, pending]() -> MainContinuation {
+                            nlohmann::json result{{"collector", system ? "systemd-coredump" : "host"},
+                                                  {"storedBytes", directory_bytes(dir)},
+                                                  {"kept", kReportsKept}};
+                            nlohmann::json reports = nlohmann::json::array();
+                            for (const auto& report : read_host_reports(dir, kReportsKept))
+                              reports.push_back(to_json(report));
+                            if (system) {
+                              auto cores = read_coredumps(executable, kReportsKept);
+                              if (cores) {
+                                for (const auto& report : cores.value()) reports.push_back(to_json(report));
+                              } else {
+                                result["collectorError"] = cores.error();
+                              }
+                            }
+                            result["reports"] = std::move(reports);
+                            return [pending, result = std::move(result)] { pending->resolve(result); };
+                          });
+                        }}}};
 }
 
 }  // namespace platform::crash_reports

@@ -1,11 +1,10 @@
-#include "platform/services/crash_reports/crash_recorder.hpp"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 
+#include "platform/services/crash_reports/crash_recorder.hpp"
 #include "platform/services/crash_reports/crash_store.hpp"
 
 namespace platform::crash_reports {

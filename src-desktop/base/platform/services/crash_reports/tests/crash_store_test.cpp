@@ -1,9 +1,9 @@
-#include "platform/services/crash_reports/crash_store.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "platform/services/crash_reports/crash_store.hpp"
 
 namespace platform::crash_reports {
 namespace {
@@ -22,8 +22,8 @@ TEST(CrashStore, HostReportsParseAndRefuseWhatIsNotOne) {
   // Control characters from the file never reach the page.
   EXPECT_EQ(parse_host_report("time=1\nsignal=6\nversion=1\x1b[2J\n")->version, "1?[2J");
 
-  for (const char* bad : {"", "signal=11\n", "time=1\n", "time=x\nsignal=11\n", "time=1\nsignal=99\n",
-                          "time=1\nsignal=-3\n"}) {
+  for (const char* bad :
+       {"", "signal=11\n", "time=1\n", "time=x\nsignal=11\n", "time=1\nsignal=99\n", "time=1\nsignal=-3\n"}) {
     EXPECT_FALSE(parse_host_report(bad)) << bad;
   }
 }
