@@ -104,7 +104,7 @@ describe('a hung page', () => {
       // The page's own thread spins after the script has returned its answer.
       await app.session.execute('setTimeout(() => { for (;;) {} }, 100); return true;');
       await waitUntil(
-        () => (app.driver.stderr.includes('[app] the page stopped answering for 20 s; reloading the page\n') ? true : undefined),
+        () => (app.driver.stderr.includes('[app] the page stopped answering for 30 s; reloading the page\n') ? true : undefined),
         'the hang report',
         90000,
       );

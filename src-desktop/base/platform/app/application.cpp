@@ -275,9 +275,9 @@ class RunningApp final : public App {
   WebKitWebView* view_ = nullptr;  // owned by the window
   GtkApplication* gapp_ = nullptr;
   static constexpr int kCrashesRecovered = 3;
-  // A ping every 5 s; 20 s without an answer is a hang, far beyond any pause a
-  // busy page or a loaded two-core terminal shows, well within the unit's watchdog.
-  static constexpr PageWatchdog::Timing kPageWatchdog{std::chrono::seconds(5), std::chrono::seconds(20)};
+  // A ping every 5 s; 30 s without an answer is a hang, far beyond any pause a
+  // busy page on a loaded two-core terminal shows, within the unit's 60 s watchdog.
+  static constexpr PageWatchdog::Timing kPageWatchdog{std::chrono::seconds(5), std::chrono::seconds(30)};
   std::unique_ptr<PageWatchdog> watchdog_;
   // One stat every 10 s: an upgrade is noticed within seconds, at no cost.
   static constexpr std::chrono::seconds kExecutableCheck{10};

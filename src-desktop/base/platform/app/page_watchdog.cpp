@@ -14,9 +14,11 @@ struct PageWatchdog::State {
   GObjectPtr<GCancellable> ping;  // the ping in flight
   guint timer = 0;
 
-  bool window_shown() const {
+  // A page is judged once it has loaded, while its window is shown: a page
+  // still parsing its scripts on a loaded machine is slow, not hung.
+  bool judged() const {
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
-    return gtk_widget_is_toplevel(toplevel) && gtk_widget_get_mapped(toplevel);
+    return gtk_widget_is_toplevel(toplevel) && gtk_widget_get_mapped(toplevel) && !webkit_web_view_is_loading(view);
   }
 
   void cancel_ping() {
@@ -50,9 +52,10 @@ struct PageWatchdog::State {
   }
 
   void tick() {
-    switch (liveness.on_tick(PageLiveness::Clock::now(), window_shown())) {
+    const bool judging = judged();
+    switch (liveness.on_tick(PageLiveness::Clock::now(), judging)) {
       case PageLiveness::Action::Wait:
-        if (!window_shown()) cancel_ping();
+        if (!judging) cancel_ping();
         break;
       case PageLiveness::Action::SendPing:
         send_ping();

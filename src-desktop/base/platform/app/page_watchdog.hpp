@@ -13,7 +13,7 @@ namespace platform {
 
 // Pings the page of a web view from the main loop: a trivial script evaluated
 // in the bridge's script world, which runs on the page's own thread. When a
-// ping stays unanswered for `limit` while the window is shown, `on_hung` runs
+// ping stays unanswered for `limit` while the loaded page's window is shown, `on_hung` runs
 // (once per hang; the watchdog then starts over).
 class PageWatchdog {
  public:
