@@ -368,7 +368,8 @@ std::optional<RunError> AppBuilder::run(AppConfig config, const std::string& pro
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   const int status = g_application_run(G_APPLICATION(gapp.get()), static_cast<int>(argv.size() - 1), argv.data());
-  app.stopping();
+  // A restart executes the new version in this process: to its service manager it keeps running.
+  if (!app.restart()) app.stopping();
   if (run.error) return run.error;
   if (app.fatal()) return app.fatal();
   if (app.restart()) return app.restart();
