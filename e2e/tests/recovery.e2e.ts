@@ -125,9 +125,10 @@ describe('a crash of the host', () => {
       // No core file in the working directory: only the host's own report is under test.
       const crashed = Collected.spawn('bash', ['-c', 'ulimit -c 0 && exec "$0" "$@"', appBinary(), '--resource-dir', home.resourceDir], home.env(bus.address));
       await crashed.waitForOutput((out) => boots(out) === 1, 'the first start to boot', SLOW);
-      crashed.child.kill('SIGSEGV');
+      // SIGABRT: what an abort() and the unit's watchdog end the host with.
+      crashed.child.kill('SIGABRT');
       await crashed.exited;
-      expect(crashed.child.signalCode).toBe('SIGSEGV');
+      expect(crashed.child.signalCode).toBe('SIGABRT');
     } finally {
       await bus.stop();
     }
@@ -141,8 +142,8 @@ describe('a crash of the host', () => {
       const { reports } = (listed as { value: { reports: Array<Record<string, unknown>> } }).value;
       expect(reports).toHaveLength(1);
       expect(reports[0]).toMatchObject({
-        signal: 11,
-        signalName: 'SIGSEGV',
+        signal: 6,
+        signalName: 'SIGABRT',
         source: 'host',
         version: (version as { value: string }).value,
         buildId: (buildId as { value: string }).value,
