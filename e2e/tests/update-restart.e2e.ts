@@ -65,7 +65,7 @@ describe('an upgrade installed while the terminal runs', () => {
     }
   }, 240000);
 
-  test('a start of the new version takes over the running one, with its link', async () => {
+  test('a start of the new version hands its link to the new version, never to the old one', async () => {
     const home = new AppHome();
     const bus = await startSessionBus();
     const installed = new InstalledCopy();
@@ -76,9 +76,15 @@ describe('an upgrade installed while the terminal runs', () => {
       installed.upgrade();
       const second = Collected.spawn(installed.program, ['--resource-dir', home.resourceDir, 'brenko://pair?qr=after-upgrade'], env);
       expect(await second.exited).toBe(0);
-      await waitUntil(() => app.stderr.includes('[update] a start of the installed version takes over\n'), 'the take-over', app);
-      await app.waitForOutput((out) => boots(out) === 2, 'the new version to boot', 60000);
-      await app.waitForOutput((out) => /\[deeplink\] getCurrent \(cold start\): \["brenko:\/\/pair\?qr=/.test(out), 'the link to reach the new version', 60000);
+      // Either the start takes over the old version, or the idle old version restarted first and got the link after.
+      await waitUntil(
+        () => app.stderr.includes('[update] a start of the installed version takes over\n') || app.stderr.includes('[update] restarting into the installed version\n'),
+        'the old version to give way',
+        app,
+      );
+      await app.waitForOutput((out) => boots(out) >= 2, 'the new version to boot', 60000);
+      const afterRestart = () => app.stdout.slice(app.stdout.indexOf(BOOTED, app.stdout.indexOf(BOOTED) + 1));
+      await app.waitForOutput(() => /\[deeplink\] (getCurrent \(cold start\)|onOpenUrl): \["brenko:\/\/pair\?qr=/.test(afterRestart()), 'the link to reach the new version', 60000);
       expect(readlinkSync(`/proc/${app.child.pid}/exe`)).toBe(installed.program);
     } finally {
       await app.stop();
