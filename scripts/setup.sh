@@ -8,7 +8,7 @@ DEBIAN_PACKAGES=(
   build-essential cmake pkg-config git ca-certificates curl
   clang-14 libclang-rt-14-dev clang-format clang-tidy
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
-  libsqlite3-dev libargon2-dev libsodium-dev libbrotli-dev brotli libicu-dev
+  libsystemd-dev libsqlite3-dev libargon2-dev libsodium-dev libbrotli-dev brotli libicu-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus-x11 dbus-user-session webkit2gtk-driver
   bubblewrap xdg-dbus-proxy x11-utils openssl python3 python3-gi openbox time hyperfine

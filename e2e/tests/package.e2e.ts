@@ -1,5 +1,6 @@
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
@@ -38,6 +39,36 @@ async function waitFor<T>(probe: () => T | undefined, what: string, timeoutMs = 
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
+}
+
+/**
+ * The next version of the package, derived from the built one: the same files
+ * with the version bumped in its control data and in the executable's own
+ * version string (same length), so that an upgrade replaces the installed
+ * executable with a different file that reports the new version.
+ */
+function repackWithBumpedVersion(debPath: string, dir: string): { deb: string; version: string } {
+  const tree = path.join(dir, 'tree');
+  execFileSync('dpkg-deb', ['-R', debPath, tree]);
+  const controlPath = path.join(tree, 'DEBIAN', 'control');
+  const control = readFileSync(controlPath, 'utf8');
+  const current = /^Version: (.+)$/m.exec(control)![1]!;
+  const last = current.at(-1)!;
+  if (!/[0-8]/.test(last)) throw new Error(`cannot bump ${current} in place`);
+  const version = current.slice(0, -1) + String(Number(last) + 1);
+  writeFileSync(controlPath, control.replace(/^Version: .+$/m, `Version: ${version}`));
+  const program = path.join(tree, 'usr', 'bin', PACKAGE);
+  const bytes = readFileSync(program);
+  const from = Buffer.from(`\0${current}\0`);
+  let at = bytes.indexOf(from);
+  if (at < 0) throw new Error(`the executable holds no version string ${current}`);
+  for (; at >= 0; at = bytes.indexOf(from, at + 1)) Buffer.from(`\0${version}\0`).copy(bytes, at);
+  writeFileSync(program, bytes);
+  const sums = execFileSync('bash', ['-c', 'cd "$0" && find usr -type f -print0 | sort -z | xargs -0 md5sum', tree], { encoding: 'utf8' });
+  writeFileSync(path.join(tree, 'DEBIAN', 'md5sums'), sums);
+  const deb = path.join(dir, `${PACKAGE}_${version}.deb`);
+  execFileSync('dpkg-deb', ['--root-owner-group', '-Zxz', '--build', tree, deb], { stdio: 'ignore' });
+  return { deb, version };
 }
 
 describe.skipIf(skipReason !== undefined)('the installed package', () => {
@@ -88,7 +119,11 @@ describe.skipIf(skipReason !== undefined)('the installed package', () => {
     const manual = execFileSync('man', ['-P', 'cat', 'brenko-pdv'], { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C', MANWIDTH: '100' } });
     for (const option of options) expect(manual).toContain(option);
     expect(manual).not.toMatch(/--automation|--extra-ca-file|--resource-dir/);
-    expect(execFileSync('brenko-pdv', ['--version'], { encoding: 'utf8' })).toMatch(/^brenko-pdv \d+\.\d+\.\d+\n$/);
+    const version = execFileSync('dpkg-query', ['-W', '-f=${Version}', PACKAGE], { encoding: 'utf8' });
+    // One version: the package's and the executable's, with the commit it was built from.
+    const reported = execFileSync('brenko-pdv', ['--version'], { encoding: 'utf8' });
+    expect(reported.startsWith(`brenko-pdv ${version} (build `)).toBe(true);
+    expect(reported).toMatch(/ \(build ([0-9a-f]{12}|unknown)\)\n$/);
   });
 
   test('opens its window, owns brenko: links through the installed entry and receives a link opened with gio', async () => {
@@ -123,4 +158,27 @@ describe.skipIf(skipReason !== undefined)('the installed package', () => {
       home.remove();
     }
   }, SLOW * 3);
+  test('an upgrade to the next package version restarts the idle running terminal into it', async () => {
+    const work = mkdtempSync(path.join(tmpdir(), 'brenko-repack-'));
+    const home = new AppHome(null);
+    const bus = await startSessionBus();
+    const env = { ...home.env(bus.address), XDG_DATA_DIRS: '/usr/local/share:/usr/share' };
+    privileged('dpkg', ['-i', deb!]);
+    const next = repackWithBumpedVersion(deb!, work);
+    const app = Collected.spawn('brenko-pdv', [], env);
+    try {
+      await app.waitForOutput((out) => out.includes('[shell-desktop] bootstrap(): montando React...'), 'the installed version to boot', SLOW);
+      privileged('dpkg', ['-i', next.deb]);
+      expect(execFileSync('brenko-pdv', ['--version'], { encoding: 'utf8' })).toMatch(new RegExp(`^brenko-pdv ${next.version.replace(/[.+]/g, '\\$&')} `));
+      await waitFor(() => (app.stderr.includes('[update] restarting into the installed version\n') ? true : undefined), 'the running terminal to restart', SLOW);
+      await app.waitForOutput((out) => out.split('[shell-desktop] bootstrap(): montando React...').length === 3, 'the new version to boot', SLOW);
+      expect(app.child.exitCode).toBeNull();
+      expect(readlinkSync(`/proc/${app.child.pid}/exe`)).toBe('/usr/bin/brenko-pdv');
+    } finally {
+      await app.stop();
+      await bus.stop();
+      home.remove();
+      rmSync(work, { recursive: true, force: true });
+    }
+  }, SLOW * 4);
 });

@@ -95,6 +95,86 @@ describe('a crashed web process', () => {
   }, 180000);
 });
 
+describe('a hung page', () => {
+  test('stops answering the host\'s pings, is reported and reloaded in a new web process', async () => {
+    const app = await RunningApp.launch();
+    try {
+      await app.waitForTitle((title) => title === APP_TITLE, 'the boot page');
+      const hungProcess = webProcesses(app.driver.child.pid!);
+      // The page's own thread spins after the script has returned its answer.
+      await app.session.execute('setTimeout(() => { for (;;) {} }, 100); return true;');
+      await waitUntil(
+        () => (app.driver.stderr.includes('[app] the page stopped answering for 30 s; reloading the page\n') ? true : undefined),
+        'the hang report',
+        90000,
+      );
+      await app.driver.waitForOutput((out) => boots(out) === 2, 'the page to boot again', 60000);
+      // The spinning web process was ended, not left running beside the new one.
+      await waitUntil(() => (hungProcess.every((pid) => !webProcesses(app.driver.child.pid!).includes(pid)) ? true : undefined), 'the hung web process to end');
+    } finally {
+      await app.stop();
+    }
+  }, 180000);
+});
+
+describe('a crash of the host', () => {
+  test('leaves a report (time, signal, build id) that the next start lists', async () => {
+    const home = new AppHome();
+    const bus = await startSessionBus();
+    try {
+      // No core file in the working directory: only the host's own report is under test.
+      const crashed = Collected.spawn('bash', ['-c', 'ulimit -c 0 && exec "$0" "$@"', appBinary(), '--resource-dir', home.resourceDir], home.env(bus.address));
+      await crashed.waitForOutput((out) => boots(out) === 1, 'the first start to boot', SLOW);
+      // SIGABRT: what an abort() and the unit's watchdog end the host with.
+      crashed.child.kill('SIGABRT');
+      await crashed.exited;
+      expect(crashed.child.signalCode).toBe('SIGABRT');
+    } finally {
+      await bus.stop();
+    }
+    const app = await RunningApp.launch({ home });
+    try {
+      await app.waitForTitle((title) => title === APP_TITLE, 'the boot page');
+      const buildId = await app.invoke('app.build_id');
+      const version = await app.invoke('app.version');
+      const listed = await app.invoke('crash.list');
+      expect(listed).toMatchObject({ ok: true, value: { collector: 'host', kept: 10 } });
+      const { reports } = (listed as { value: { reports: Array<Record<string, unknown>> } }).value;
+      expect(reports).toHaveLength(1);
+      expect(reports[0]).toMatchObject({
+        signal: 6,
+        signalName: 'SIGABRT',
+        source: 'host',
+        version: (version as { value: string }).value,
+        buildId: (buildId as { value: string }).value,
+      });
+      expect(Math.abs((reports[0]!.time as number) - Date.now())).toBeLessThan(5 * 60_000);
+    } finally {
+      await app.stop();
+      home.remove();
+    }
+  }, 180000);
+});
+
+describe('a window closed by the page', () => {
+  test('ends the host with status 102, which the unit restarts; only the operator\'s quit (0) is final', async () => {
+    const app = await RunningApp.launch();
+    try {
+      await app.waitForTitle((title) => title === APP_TITLE, 'the boot page');
+      await app.invoke('window.close', {}, 2000).catch(() => undefined);
+      await waitUntil(() => (app.driver.stderr.includes('[app] the page closed the window; exit status 102\n') ? true : undefined), 'the page-close report');
+    } finally {
+      await app.stop().catch(() => undefined);
+    }
+    const unit = readFileSync(new URL('../../packaging/debian/brenko-pdv.service', import.meta.url), 'utf8');
+    expect(unit).toMatch(/^Restart=always$/m);
+    expect(unit).toMatch(/^RestartPreventExitStatus=0$/m);
+    expect(unit).toMatch(/^Type=notify$/m);
+    expect(unit).toMatch(/^WatchdogSec=\d+s$/m);
+    expect(unit).toMatch(/^OnFailure=brenko-pdv-failed\.service$/m);
+  }, 120000);
+});
+
 describe('text with a lone surrogate', () => {
   test('reaches the log, an SQL row and a vault record as U+FFFD', async () => {
     const home = new AppHome();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the production configuration and its Debian package, checks the
-# package with lintian and prints the package's path on the last line.
+# Builds the production configuration, its Debian package and the package of
+# its debug symbols (<package>-dbgsym, beside it), checks both with lintian and
+# prints the package's path on the last line.
 #
 #   packaging/debian/build-deb.sh OUT_DIR [JOBS]
 #
@@ -46,16 +47,17 @@ if [ ! -f "$web/index.html" ] || [ "$(cat "$out/web-settings.txt" 2>/dev/null)" 
   echo "$settings" > "$out/web-settings.txt"
 fi
 
-# 2. The host: production settings, Debian's hardening flags, no debug information.
+# 2. The host: production settings, Debian's hardening flags and debug information
+# (split into the -dbgsym package below), a GNU build id that ties the two together.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-no_debug() { dpkg-buildflags --get "$1" | sed -e 's/\(^\| \)-g\( \|$\)/ /g'; }
+build_id=$(git -C "$repo" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
 cmake -S src-desktop -B "$out/host" -DCMAKE_BUILD_TYPE=Release \
   -DSHELL_DEV_BUILD=OFF -DSHELL_BUILD_TESTS=OFF -DSHELL_BUILD_BENCHMARKS=OFF \
   -DSHELL_APP_IDENTIFIER="$identifier" -DSHELL_RESOURCE_DIR="$resource_dir" \
-  -DSHELL_WEB_DIST="$web" \
-  -DCMAKE_C_FLAGS="$(no_debug CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_CXX_FLAGS="$(no_debug CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  -DSHELL_WEB_DIST="$web" -DSHELL_BUILD_ID="$build_id" \
+  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,--build-id=sha1" >/dev/null
 cmake --build "$out/host" -j"$jobs" --target "$program" >&2
 built=$out/host/app/$program
 
@@ -65,7 +67,18 @@ rm -rf "$root"
 install -d "$root/DEBIAN" "$root/usr/bin" "$root$resource_dir/icons" "$root/usr/share/applications" \
   "$root/usr/share/metainfo" "$root/usr/share/man/man1" "$root/usr/share/doc/$program" "$root/usr/lib/systemd/user"
 install -m 0755 "$built" "$root/usr/bin/$program"
+# The debug information goes to /usr/lib/debug/.build-id/<xx>/<rest>.debug, where
+# gdb and coredumpctl find it by the executable's build id (what dh_strip does).
+elf_build_id=$(LC_ALL=C readelf -n "$built" | sed -n 's/^ *Build ID: *\([0-9a-f]*\)$/\1/p' | head -1)
+[ -n "$elf_build_id" ] || { say "the executable has no GNU build id"; exit 1; }
+debug_root=$out/dbgsym-root
+debug_file=usr/lib/debug/.build-id/${elf_build_id:0:2}/${elf_build_id:2}.debug
+rm -rf "$debug_root"
+install -d "$debug_root/DEBIAN" "$debug_root/$(dirname "$debug_file")" "$debug_root/usr/share/doc"
+objcopy --only-keep-debug --compress-debug-sections "$built" "$debug_root/$debug_file"
+chmod 0644 "$debug_root/$debug_file"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/$program"
+objcopy --add-gnu-debuglink="$debug_root/$debug_file" "$root/usr/bin/$program"
 
 fill() {
   sed -e "s|@IDENTIFIER@|$identifier|g" -e "s|@PRODUCT@|$product|g" -e "s|@SCHEME@|$scheme|g" \
@@ -103,6 +116,7 @@ help2man --no-info --name="point-of-sale terminal of the Tavrion platform" --sec
 install -m 0644 "$here/copyright" "$root/usr/share/doc/$program/copyright"
 gzip -9n < "$here/changelog" > "$root/usr/share/doc/$program/changelog.gz"
 install -m 0644 "$here/brenko-pdv.service" "$root/usr/lib/systemd/user/$program.service"
+install -m 0644 "$here/brenko-pdv-failed.service" "$root/usr/lib/systemd/user/$program-failed.service"
 find "$root" -exec touch --no-dereference -d "@$SOURCE_DATE_EPOCH" {} +
 
 # 4. Control data: dependencies from the shared libraries actually linked.
@@ -122,9 +136,31 @@ chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
 deb=$out/${program}_${version}_${arch}.deb
 dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >&2
 
+# The debug symbols, as Debian names them: <package>-dbgsym, same version, tied by build id.
+ln -s "$program" "$debug_root/usr/share/doc/$program-dbgsym"
+find "$debug_root" -exec touch --no-dereference -d "@$SOURCE_DATE_EPOCH" {} +
+cat > "$debug_root/DEBIAN/control" <<CONTROL
+Package: $program-dbgsym
+Source: $program
+Version: $version
+Auto-Built-Package: debug-symbols
+Architecture: $arch
+Maintainer: $(sed -n 's/^Maintainer: //p' "$root/DEBIAN/control")
+Installed-Size: $(du -sk --exclude=DEBIAN "$debug_root" | cut -f1)
+Depends: $program (= $version)
+Section: debug
+Priority: optional
+Description: debug symbols for $program
+Build-Ids: $elf_build_id
+CONTROL
+(cd "$debug_root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$debug_root/DEBIAN/md5sums"
+chmod 0644 "$debug_root/DEBIAN/control" "$debug_root/DEBIAN/md5sums"
+dbgsym=$out/${program}-dbgsym_${version}_${arch}.deb
+dpkg-deb --root-owner-group -Zxz --build "$debug_root" "$dbgsym" >&2
+
 # 5. lintian: errors fail the build; the full report is kept next to the package.
 lintian_status=0
-lintian --fail-on error --display-info "$deb" \
+lintian --fail-on error --display-info "$deb" "$dbgsym" \
   > "$out/lintian.txt" 2>&1 || lintian_status=$?
 say "lintian: $(grep -c '^E:' "$out/lintian.txt" || true) errors, $(grep -c '^W:' "$out/lintian.txt" || true) warnings, \
 $(grep -c '^I:' "$out/lintian.txt" || true) notes (report: $out/lintian.txt)"

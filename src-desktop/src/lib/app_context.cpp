@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "lib/build_id.hpp"
 #include "lib/settings.hpp"
 #include "platform/paths/path_service.hpp"
 
@@ -40,7 +41,8 @@ std::string default_resource_dir() {
 platform::AppConfig build_app_context(const StartOptions& options) {
   platform::AppConfig config;
   config.product_name = "Brenko PDV";
-  config.version = "0.0.1";
+  config.version = settings::kVersion;
+  config.build_id = kBuildId;
   config.identifier = settings::kAppIdentifier;
   config.asset_scheme = "app";
   config.window = {"main", "Brenko PDV", "index.html", 1280, 800, 960, 600, true};

@@ -1,6 +1,10 @@
 #include "lib/run.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,6 +26,7 @@
 #include "mfe_proxy/stale_temporaries.hpp"
 #include "platform/app/application.hpp"
 #include "platform/services/app_info/app_info_plugin.hpp"
+#include "platform/services/crash_reports/crash_reports_plugin.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
 #include "platform/services/events/event_plugin.hpp"
 #include "platform/services/fetch/fetch_plugin.hpp"
@@ -38,11 +43,39 @@ namespace shell_desktop {
 namespace {
 
 constexpr int kFailureStatus = 101;
+// The page closed the window: a supervisor brings the terminal back (only the operator's own quit is status 0).
+constexpr int kClosedByPageStatus = 102;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
   return kFailureStatus;
+}
+
+// This process's own options, then the links a later start handed over (its
+// own options are not taken over).
+std::vector<std::string> restart_args(const StartOptions& own, const std::vector<std::string>& handed) {
+  std::vector<std::string> args;
+  if (own.automation) args.emplace_back("--automation");
+  if (!own.extra_ca_file.empty()) args.insert(args.end(), {"--extra-ca-file", own.extra_ca_file});
+  if (!own.resource_dir.empty()) args.insert(args.end(), {"--resource-dir", own.resource_dir});
+  if (auto theirs = parse_start_options(handed, settings::kDevBuild); theirs) {
+    args.insert(args.end(), theirs.value().args.begin(), theirs.value().args.end());
+  }
+  return args;
+}
+
+// The installed version starts in this process's place (same process id, so a
+// supervising service manager keeps following it).
+int exec_installed(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::execv(program.c_str(), argv.data());
+  return fail("cannot start the installed version " + program + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -112,6 +145,12 @@ int run(int argc, char** argv) {
     read_distribution(paths, std::move(responder));
   });
   builder.command("mfeproxy_cache_stats", mfe_proxy::cache_stats_command(paths));
+  if (auto data_dir = paths.app_data_dir(); data_dir) {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    builder.plugin(std::make_unique<platform::crash_reports::CrashReportsPlugin>(data_dir.value() / "crash-reports",
+                                                                                 executable.string()));
+  }
 
   auto error = builder.run(std::move(*context), argv[0], options.value().args);
   if (!error) return 0;
@@ -119,6 +158,13 @@ int run(int argc, char** argv) {
     return fail(setup_report->empty() ? "Failed to setup app: " + error->message : *setup_report);
   }
   if (error->kind == platform::RunError::Kind::Fatal) return fail(error->message);
+  if (error->kind == platform::RunError::Kind::Restart) {
+    return exec_installed(error->program, restart_args(options.value(), error->handed_args));
+  }
+  if (error->kind == platform::RunError::Kind::ClosedByPage) {
+    std::fprintf(stderr, "[app] %s; exit status %d\n", error->message.c_str(), kClosedByPageStatus);
+    return kClosedByPageStatus;
+  }
   return fail("erro ao iniciar o shell-desktop: " + error->message);
 }
 

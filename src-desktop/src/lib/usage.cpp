@@ -1,5 +1,6 @@
 #include "lib/usage.hpp"
 
+#include "lib/build_id.hpp"
 #include "lib/settings.hpp"
 
 namespace shell_desktop {
@@ -28,11 +29,15 @@ std::string usage_text(const std::string& program, bool dev_build) {
   text +=
       "\n"
       "Exit status:\n"
-      " 0    the window was closed, or the URLs were handed to the running instance\n"
-      " 101  the application could not start; the reason is on standard error\n";
+      " 0    the operator closed the window, or the URLs were handed to the running\n"
+      "      instance\n"
+      " 101  the application could not start or gave up; the reason is on standard error\n"
+      " 102  the page closed the window (a supervisor starts the terminal again)\n";
   return text;
 }
 
-std::string version_text(const std::string& program) { return program + " " + settings::kVersion + "\n"; }
+std::string version_text(const std::string& program) {
+  return program + " " + settings::kVersion + " (build " + kBuildId + ")\n";
+}
 
 }  // namespace shell_desktop

@@ -3,6 +3,7 @@ import type { AppEventName } from './commands';
 
 export const getName = () => invoke('app.name');
 export const getVersion = () => invoke('app.version');
+export const getBuildId = () => invoke('app.build_id');
 export const getIdentifier = () => invoke('app.identifier');
 /** How the running program was packaged ("appimage"), or null when it cannot tell. */
 export const getBundleType = () => invoke('app.bundle_type');

@@ -167,6 +167,27 @@ export interface RawPrintResult {
   status: PrinterStatus | null;
 }
 
+/** One crash of the host; times in ms since the Unix epoch. */
+export interface CrashReport {
+  time: number;
+  signal: number;
+  signalName: string;
+  /** Unknown (null) for crashes that the system's collector kept. */
+  version: string | null;
+  buildId: string | null;
+  source: 'host' | 'systemd-coredump';
+  coreKept: boolean;
+}
+
+/** The last crashes of this program and where they are kept. */
+export interface CrashReportList {
+  collector: 'host' | 'systemd-coredump';
+  reports: CrashReport[];
+  /** Bytes of the host's own reports on disk, and how many it keeps. */
+  storedBytes: number;
+  kept: number;
+  collectorError?: string;
+}
 type WindowRef = { label?: string };
 type WindowFlag = Command<WindowRef, boolean>;
 type Command<A, R> = { args: A; result: R };
@@ -205,12 +226,20 @@ export interface HostCommands {
 
   'app.name': Command<NoArgs, string>;
   'app.version': Command<NoArgs, string>;
+  /** The commit the host was built from. */
+  'app.build_id': Command<NoArgs, string>;
   'app.identifier': Command<NoArgs, string>;
   'app.bundle_type': Command<NoArgs, string | null>;
   'app.framework_version': Command<NoArgs, string>;
   'app.supports_multiple_windows': Command<NoArgs, boolean>;
+  /** True once an upgrade replaced the installed program. */
+  'app.update_pending': Command<NoArgs, boolean>;
+  /** Restarts into the installed version; rejects while no update is pending. */
+  'app.restart_for_update': Command<NoArgs, null>;
   'app.register_listener': Command<{ event: AppEventName }, number>;
   'app.remove_listener': Command<{ id: number }, null>;
+
+  'crash.list': Command<NoArgs, CrashReportList>;
 
   'event.listen': Command<{ event: string; target?: string }, number>;
   'event.unlisten': Command<{ id: number }, null>;
@@ -320,12 +349,16 @@ const names = {
   'vault.save': true,
   'app.name': true,
   'app.version': true,
+  'app.build_id': true,
   'app.identifier': true,
   'app.bundle_type': true,
   'app.framework_version': true,
   'app.supports_multiple_windows': true,
+  'app.update_pending': true,
+  'app.restart_for_update': true,
   'app.register_listener': true,
   'app.remove_listener': true,
+  'crash.list': true,
   'event.listen': true,
   'event.unlisten': true,
   'event.emit': true,

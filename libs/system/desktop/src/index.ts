@@ -3,6 +3,8 @@ export { HOST_COMMAND_NAMES } from './commands';
 export type {
   AppEventName,
   BaseDirectory,
+  CrashReport,
+  CrashReportList,
   HostCommandArgs,
   HostCommandName,
   HostCommandResult,

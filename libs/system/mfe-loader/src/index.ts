@@ -3,6 +3,7 @@ export { hostFederationRuntime, RUNTIME_MISSING_MESSAGE, type FederationRuntime 
 export { registerRemote, registeredRemoteUrl, registerRemoteConflictMessage } from './registerRemote';
 export {
   errorDetail,
+  HostIncompatibleError,
   functionalKindMessage,
   INVALID_ENTRY_MESSAGE,
   loadRemoteFeature,
@@ -12,3 +13,4 @@ export {
 export { entryIntegrityFor, pinEntryIntegrity } from './entryIntegrity';
 export { operatorFailureText } from './remoteFailureText';
 export { findRemoteUrlChanges, type RemoteUrlChange } from './remoteUrlChanges';
+export { compareVersions, hostIncompatibility, type HostApi, type HostRequirement } from './hostCompatibility';

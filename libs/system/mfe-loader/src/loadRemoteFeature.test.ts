@@ -107,6 +107,21 @@ describe('loadRemoteFeature', () => {
     expect(await host.runtime().loadShare('react')).toBeTypeOf('function');
   });
 
+  it('refuses a module that needs a newer host before it mounts, without trying the legacy module', async () => {
+    const url = 'https://cdn.localhost/needs/remoteEntry.js';
+    const needy = { manifest: { id: 'impressao', name: 'Impressão', domain: 'pdv', version: '3.0.0', host: { minVersion: '2.0.0' } }, FeatureRoot: () => null };
+    const host = fakeHost({ [url]: { './module': () => ({ default: needy }) } });
+    const remoteName = uniqueName('needs');
+    const hostApi = async () => ({ version: '1.4.0', commandGroups: ['app'] });
+    await expect(loadRemoteFeature(entry({ remoteName, remoteUrl: url, modulePath: './module' }), host.runtime, hostApi)).rejects.toThrow(
+      'O módulo "Impressão" (impressao 3.0.0) precisa do Brenko PDV 2.0.0 ou mais novo; este terminal tem a versão 1.4.0',
+    );
+    expect(host.requested).toEqual([`${remoteName}/./module`]);
+    const newer = async () => ({ version: '2.0.1', commandGroups: ['app'] });
+    const loaded = await loadRemoteFeature(entry({ remoteName: uniqueName('needs'), remoteUrl: url, modulePath: './module' }), host.runtime, newer);
+    expect(loaded.module.manifest.id).toBe('impressao');
+  });
+
   it('retries an entry whose first load failed', async () => {
     const url = 'https://cdn.localhost/flaky/remoteEntry.js';
     const containers: Record<string, Exposes | Error> = { [url]: new Error('offline') };

@@ -1,6 +1,7 @@
 import { isFeatureModule } from '@mfe/interface';
 
 import { pinEntryIntegrity } from './entryIntegrity';
+import { hostIncompatibility, type HostApi } from './hostCompatibility';
 import { hostFederationRuntime, type FederationRuntime } from './federationRuntime';
 import type { LoadedRemote, MfeEntry } from './mfeEntry';
 import { registerRemote } from './registerRemote';
@@ -36,7 +37,21 @@ export function errorDetail(cause: unknown): string {
   return [message, stack].filter((part) => part).join('\n');
 }
 
-export async function loadRemoteFeature(entry: MfeEntry, runtime: () => FederationRuntime = hostFederationRuntime): Promise<LoadedRemote> {
+/** A module that needs more than this host offers: shown as it is, never mounted. */
+export class HostIncompatibleError extends Error {
+  override readonly name = 'HostIncompatibleError';
+}
+
+/**
+ * Loads the remote's feature module. With `host`, a module whose manifest
+ * needs a newer host or command groups this host lacks is refused before it
+ * mounts, with a message naming the module and the versions.
+ */
+export async function loadRemoteFeature(
+  entry: MfeEntry,
+  runtime: () => FederationRuntime = hostFederationRuntime,
+  host?: () => Promise<HostApi>,
+): Promise<LoadedRemote> {
   if (entry.kind === 'functional') throw new Error(functionalKindMessage(entry.id));
   const { remoteName, remoteUrl, modulePath } = entry;
   if (!remoteName || !remoteUrl || !modulePath) throw new Error(INVALID_ENTRY_MESSAGE);
@@ -51,9 +66,14 @@ export async function loadRemoteFeature(entry: MfeEntry, runtime: () => Federati
       const exported = await runtime().loadRemote<unknown>(`${remoteName}/${candidate}`);
       if (!exported) continue;
       const module = pickFeatureModule(exported);
-      if (module) return { module };
+      if (module) {
+        const refusal = host ? hostIncompatibility(module.manifest, await host()) : null;
+        if (refusal) throw new HostIncompatibleError(refusal);
+        return { module };
+      }
       failure = new Error(`Modulo ${candidate} carregado mas sem FeatureModule (manifest + FeatureRoot)`);
     } catch (error) {
+      if (error instanceof HostIncompatibleError) throw error;
       failure = error;
     }
     primary ??= { cause: failure };

@@ -25,6 +25,7 @@ struct WindowConfig {
 struct AppConfig {
   std::string product_name;
   std::string version;
+  std::string build_id;  // the commit the executable was built from
   std::string identifier;
   std::string asset_scheme;  // the page's own origin is asset_scheme + "://localhost"
   WindowConfig window;

@@ -7,9 +7,13 @@
 
 #include "platform/app/asset_server.hpp"
 #include "platform/app/crash_budget.hpp"
+#include "platform/app/executable_watch.hpp"
 #include "platform/app/main_window.hpp"
+#include "platform/app/page_watchdog.hpp"
+#include "platform/app/service_notifier.hpp"
 #include "platform/bridge/script_bridge.hpp"
 #include "platform/core/gobject_ptr.hpp"
+#include "platform/logging/journal_log.hpp"
 
 namespace platform {
 
@@ -38,9 +42,9 @@ void guard_c_callback(const char* what, Fn&& fn) {
   try {
     fn();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "[app] %s failed: %s\n", what, error.what());
+    logging::log(logging::Priority::Error, "app", std::string(what) + " failed: " + error.what());
   } catch (...) {
-    std::fprintf(stderr, "[app] %s failed\n", what);
+    logging::log(logging::Priority::Error, "app", std::string(what) + " failed");
   }
 }
 
@@ -93,6 +97,21 @@ class RunningApp final : public App {
   }
   GtkApplication* gtk_application() const override { return gapp_; }
 
+  void note_page_close() override { closed_by_page_ = true; }
+  bool closed_by_page() const { return closed_by_page_; }
+
+  bool update_pending() const override { return executable_ && executable_->replaced(); }
+  Result<void> restart_for_update() override {
+    if (!update_pending()) return make_error("no update is pending");
+    if (restart_) return {};
+    logging::log(logging::Priority::Notice, "update", "restarting into the installed version");
+    restart_ =
+        RunError{RunError::Kind::Restart, "restart into the installed version", executable_->path().string(), {}};
+    g_application_quit(G_APPLICATION(gapp_));
+    return {};
+  }
+  const std::optional<RunError>& restart() const { return restart_; }
+
   // First start: plugins, web context, window, then the setup step.
   std::optional<RunError> start(GtkApplication* gapp) {
     gapp_ = gapp;
@@ -120,18 +139,50 @@ class RunningApp final : public App {
     if (state_.setup) {
       if (auto ready = state_.setup(*this); !ready) return RunError{RunError::Kind::Setup, ready.error()};
     }
+    watchdog_ = std::make_unique<PageWatchdog>(view_, ScriptBridge::kWorldName, kPageWatchdog, [this] {
+      recover_page("page", "stopped answering for " + std::to_string(kPageWatchdog.limit.count() / 1000) + " s");
+    });
+    watch_executable();
+    notifier_.ready();
     return std::nullopt;
   }
+
+  void stopping() { notifier_.stopping(); }
 
   // Set when the host gave up while running; the event loop has been told to quit.
   const std::optional<RunError>& fatal() const { return fatal_; }
 
   void second_instance(const std::vector<std::string>& args, const std::string& cwd) {
+    // The new version was started while this one runs: it takes over, with what it was handed.
+    if (executable_) executable_->check();
+    if (update_pending() && !restart_) {
+      logging::log(logging::Priority::Notice, "update", "a start of the installed version takes over");
+      restart_ = RunError{RunError::Kind::Restart, "a start of the installed version takes over",
+                          executable_->path().string(), args};
+      g_application_quit(G_APPLICATION(gapp_));
+      return;
+    }
     for (auto& plugin : plugins_) plugin->on_second_instance(*this, args);
     if (state_.on_second_instance) state_.on_second_instance(*this, args, cwd);
   }
 
  private:
+  // The executable this process was started from; an upgrade renames a new file over that path.
+  void watch_executable() {
+    GCharPtr target(g_file_read_link("/proc/self/exe", nullptr));
+    if (!target) return;
+    std::string path = target.get();
+    if (constexpr std::string_view kDeleted = " (deleted)"; path.ends_with(kDeleted)) {
+      path.resize(path.size() - kDeleted.size());
+    }
+    executable_ = std::make_unique<ExecutableWatch>(path, kExecutableCheck, [this] {
+      logging::log(
+          logging::Priority::Notice, "update",
+          "a new version was installed at " + executable_->path().string() + "; restarting once the terminal is idle");
+      emit("app://update-ready", nlohmann::json::object());
+    });
+  }
+
   GObjectPtr<WebKitWebContext> create_context() {
     std::string data_dir, cache_dir;
     if (auto dir = paths_.app_data_dir(); dir) data_dir = (dir.value() / kWebViewStorageDirName).string();
@@ -177,22 +228,31 @@ class RunningApp final : public App {
     return context;
   }
 
-  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  static void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
+                                        gpointer data) {
     auto* self = static_cast<RunningApp*>(data);
     // Ended on purpose by the host itself: nothing to recover.
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
-    if (self->crashes_.exceeded_after(CrashBudget::Clock::now())) {
-      std::fprintf(stderr, "[app] the web process %s; more than %d crashes within a minute, stopping\n", why,
-                   kCrashesRecovered);
-      std::fflush(stderr);
-      self->fatal_ = RunError{RunError::Kind::Fatal, "the web process keeps crashing"};
-      g_application_quit(G_APPLICATION(self->gapp_));
+    self->recover_page("web process",
+                       reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed");
+  }
+
+  // A crashed or hung page: reloaded in a new web process, within one budget.
+  void recover_page(const std::string& subject, const std::string& why) {
+    const bool hung = subject == "page";
+    if (crashes_.exceeded_after(CrashBudget::Clock::now())) {
+      logging::log(logging::Priority::Error, "app",
+                   "the " + subject + " " + why + "; more than " + std::to_string(kCrashesRecovered) +
+                       " crashes within a minute, stopping");
+      fatal_ = RunError{RunError::Kind::Fatal, "the web process keeps crashing"};
+      g_application_quit(G_APPLICATION(gapp_));
       return;
     }
-    std::fprintf(stderr, "[app] the web process %s; reloading the page\n", why);
-    std::fflush(stderr);
-    webkit_web_view_reload(view);
+    logging::log(logging::Priority::Warning, "app", "the " + subject + " " + why + "; reloading the page");
+    if (watchdog_) watchdog_->reset();
+    // A hung web process cannot reload itself: it is ended first (reported as ended by the host, so not twice).
+    if (hung) webkit_web_view_terminate_web_process(view_);
+    webkit_web_view_reload(view_);
   }
 
   static void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {
@@ -207,7 +267,9 @@ class RunningApp final : public App {
     auto* self = static_cast<RunningApp*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, self->config_.product_name.c_str());
-    webkit_application_info_set_version(info, 0, 0, 1);
+    unsigned major = 0, minor = 0, micro = 0;
+    std::sscanf(self->config_.version.c_str(), "%u.%u.%u", &major, &minor, &micro);
+    webkit_application_info_set_version(info, major, minor, micro);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view",
@@ -229,6 +291,16 @@ class RunningApp final : public App {
   WebKitWebView* view_ = nullptr;  // owned by the window
   GtkApplication* gapp_ = nullptr;
   static constexpr int kCrashesRecovered = 3;
+  // A ping every 5 s; 30 s without an answer is a hang, far beyond any pause a
+  // busy page on a loaded two-core terminal shows, within the unit's 60 s watchdog.
+  static constexpr PageWatchdog::Timing kPageWatchdog{std::chrono::seconds(5), std::chrono::seconds(30)};
+  std::unique_ptr<PageWatchdog> watchdog_;
+  // One stat every 10 s: an upgrade is noticed within seconds, at no cost.
+  static constexpr std::chrono::seconds kExecutableCheck{10};
+  std::unique_ptr<ExecutableWatch> executable_;
+  std::optional<RunError> restart_;
+  ServiceNotifier notifier_;
+  bool closed_by_page_ = false;
   CrashBudget crashes_{kCrashesRecovered, std::chrono::minutes(1)};
   std::optional<RunError> fatal_;
   std::unique_ptr<ScriptBridge> bridge_;
@@ -312,8 +384,12 @@ std::optional<RunError> AppBuilder::run(AppConfig config, const std::string& pro
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   const int status = g_application_run(G_APPLICATION(gapp.get()), static_cast<int>(argv.size() - 1), argv.data());
+  // A restart executes the new version in this process: to its service manager it keeps running.
+  if (!app.restart()) app.stopping();
   if (run.error) return run.error;
   if (app.fatal()) return app.fatal();
+  if (app.restart()) return app.restart();
+  if (app.closed_by_page()) return RunError{RunError::Kind::ClosedByPage, "the page closed the window"};
   if (status != 0) return RunError{RunError::Kind::Run, "exit status " + std::to_string(status)};
   return std::nullopt;
 }

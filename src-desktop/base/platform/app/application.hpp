@@ -32,8 +32,13 @@ using SecondInstanceFn = std::function<void(App&, const std::vector<std::string>
 // Why the application stopped abnormally.
 struct RunError {
   // Fatal: the message is the whole report (the host gave up while running).
-  enum class Kind { Setup, Run, Fatal } kind;
+  // ClosedByPage: the page, not the operator, closed the window.
+  // Restart: a new version was installed; start `program` again with the
+  // arguments a later start handed over (if any).
+  enum class Kind { Setup, Run, Fatal, ClosedByPage, Restart } kind;
   std::string message;
+  std::string program;
+  std::vector<std::string> handed_args;
 };
 
 // The running application as plugins, commands and scheme handlers see it.
@@ -55,6 +60,13 @@ class App {
   virtual GtkWindow* window(std::string_view label) const = 0;
   virtual WebKitWebView* web_view(std::string_view label) const = 0;
   virtual GtkApplication* gtk_application() const = 0;
+  // The page asked to close the window: the exit that follows is not the operator's quit.
+  virtual void note_page_close() {}
+  // True once an upgrade replaced the program's executable.
+  virtual bool update_pending() const { return false; }
+  // Ends the event loop so that the installed version starts in this
+  // process's place; refused while no update is pending.
+  virtual Result<void> restart_for_update() { return make_error("no update is pending"); }
 
  private:
   HostEvents host_events_;

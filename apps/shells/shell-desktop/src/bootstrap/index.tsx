@@ -9,12 +9,14 @@ import { installOfflineHttpCache } from '../offline/offlineHttpCache';
 import { installConsoleBridge } from '../runtime/installConsoleBridge';
 import { installDesktopFetch } from '../runtime/installDesktopFetch';
 import { registerCorsScriptPlugin } from '../runtime/registerCorsScriptPlugin';
+import { startHostUpdateRestart } from '../runtime/update/updateRestart';
 import { DistributionGate } from './DistributionGate';
 
 installDesktopFetch();
 installOfflineHttpCache();
 installConsoleBridge();
 registerCorsScriptPlugin();
+startHostUpdateRestart();
 
 console.log('[shell-desktop] bootstrap(): montando React...');
 const container = document.getElementById('root');

@@ -2,7 +2,7 @@ import { invoke } from '@mfe/desktop';
 import type { PairedIdentity } from '@mfe/pairing';
 
 import { connectivity } from '../offline/connectivity';
-import { mfeCacheStats } from '../platform/host/hostCommands';
+import { crashReports, mfeCacheStats } from '../platform/host/hostCommands';
 import { decodeTokenClaims } from '../runtime/auth/tokenClaims';
 import { getCurrentToken, getDeviceToken, getOperatorId, hasOperatorSession } from '../runtime/auth/sessionService';
 import { shellSettings } from '../runtime/settings';
@@ -29,13 +29,15 @@ const text = (value: Promise<string | null>) => value.then((found) => found ?? '
 
 /** Everything the diagnostics screen shows, from the host, the session and the shell's database. */
 export async function collectDiagnostics(identity: PairedIdentity): Promise<Diagnostics> {
-  const [name, version, identifier, webkit, packaging, mfeCache, stored] = await Promise.all([
+  const [name, version, buildId, identifier, webkit, packaging, mfeCache, crashes, stored] = await Promise.all([
     text(invoke('app.name')),
     text(invoke('app.version')),
+    text(invoke('app.build_id')),
     text(invoke('app.identifier')),
     text(invoke('app.framework_version')),
     text(invoke('app.bundle_type').then((type) => type ?? 'build local ou pacote do sistema')),
     mfeCacheStats().catch(reason),
+    crashReports().catch(reason),
     readStoredGroups().catch(reason),
   ]);
   const operator = hasOperatorSession();
@@ -46,6 +48,7 @@ export async function collectDiagnostics(identity: PairedIdentity): Promise<Diag
     app: {
       name,
       version,
+      buildId,
       identifier,
       webkit,
       packaging,
@@ -65,6 +68,7 @@ export async function collectDiagnostics(identity: PairedIdentity): Promise<Diag
     },
     connectivity: connectivity.snapshot(),
     mfeCache,
+    crashes,
     httpCache: groups((found) => found.httpCache),
     functionalLists: groups((found) => found.functionalLists),
   };

@@ -35,9 +35,16 @@ function fakeHost(over: Partial<Record<string, unknown>> = {}) {
   const answers: Record<string, unknown> = {
     'app.name': 'Brenko PDV',
     'app.version': '1.4.0',
+    'app.build_id': '0123abcd4567',
     'app.identifier': 'br.com.tavrion.pdv',
     'app.framework_version': '2.40.5',
     'app.bundle_type': null,
+    'crash.list': {
+      collector: 'host',
+      storedBytes: 180,
+      kept: 10,
+      reports: [{ time: 1_800_000_000_000, signal: 11, signalName: 'SIGSEGV', version: '1.3.9', buildId: 'fedc98765432', source: 'host', coreKept: false }],
+    },
     mfeproxy_cache_stats: { entries: 12, bytes: 5 * 1024 * 1024, oldest: 1_800_000_000_000, newest: 1_800_000_300_000 },
     'sql.load': 'sqlite:tavrion-cache.db',
     'sql.execute': { rowsAffected: 0, lastInsertId: 0 },
@@ -64,6 +71,9 @@ describe('the diagnostics report', () => {
 
     for (const line of [
       'Versão: 1.4.0',
+      'Build: 0123abcd4567',
+      'SIGSEGV · 1.3.9 (build fedc98765432)',
+      'Relatórios guardados: 180 B (no máximo 10)',
       'Tenant: demo-tenant',
       'Dispositivo: dev-7f3a',
       'Operador: op-ana',
@@ -81,10 +91,11 @@ describe('the diagnostics report', () => {
   });
 
   it('a host or database failure shows its reason in its own section and the rest still reports', async () => {
-    fakeHost({ mfeproxy_cache_stats: new Error('mfeproxy: nao foi possivel resolver app_cache_dir: sem HOME'), 'sql.load': new Error('unable to open database file') });
+    fakeHost({ mfeproxy_cache_stats: new Error('mfeproxy: nao foi possivel resolver app_cache_dir: sem HOME'), 'crash.list': new Error('unknown command'), 'sql.load': new Error('unable to open database file') });
     const sections = diagnosticsSections(await collectDiagnostics(identity));
     const rows = Object.fromEntries(sections.map((section) => [section.title, Object.fromEntries(section.rows)]));
     expect(rows['Cache de módulos (mfeproxy)']).toEqual({ Erro: 'mfeproxy: nao foi possivel resolver app_cache_dir: sem HOME' });
+    expect(rows['Falhas recentes']).toEqual({ Erro: 'unknown command' });
     expect(rows['Listas funcionais (por domínio)']).toEqual({ Erro: 'unable to open database file' });
     expect(rows['Pareamento']!.Operador).toBe('nenhum');
     expect(rows['Aplicativo']!.Nome).toBe('Brenko PDV');

@@ -1,4 +1,4 @@
-import type { MfeCacheStats } from '@mfe/desktop';
+import type { CrashReportList, MfeCacheStats } from '@mfe/desktop';
 
 import type { ConnectivitySnapshot } from '../offline/connectivity';
 
@@ -16,10 +16,11 @@ export interface StoredGroup {
  */
 export interface Diagnostics {
   generatedAt: number;
-  app: { name: string; version: string; identifier: string; webkit: string; packaging: string; build: Array<[string, string]> };
+  app: { name: string; version: string; buildId: string; identifier: string; webkit: string; packaging: string; build: Array<[string, string]> };
   pairing: { tenantId: string; themeId: string; layoutId: string; deviceId: string | null; deviceTokenExpiresAt: number | null; operatorId: string | null; operatorSessionExpiresAt: number | null };
   connectivity: ConnectivitySnapshot;
   mfeCache: MfeCacheStats | { error: string };
+  crashes: CrashReportList | { error: string };
   httpCache: StoredGroup[] | { error: string };
   functionalLists: StoredGroup[] | { error: string };
 }
@@ -64,6 +65,21 @@ function mfeCacheRows(stats: Diagnostics['mfeCache']): Array<[string, string]> {
   ];
 }
 
+const COLLECTOR = { host: 'relatórios do próprio aplicativo', 'systemd-coredump': 'systemd-coredump (coredumpctl)' } as const;
+
+function crashRows(crashes: Diagnostics['crashes']): Array<[string, string]> {
+  if ('error' in crashes) return [['Erro', crashes.error]];
+  const rows: Array<[string, string]> = [['Coletor', COLLECTOR[crashes.collector]]];
+  if (crashes.collectorError) rows.push(['Erro do coletor', crashes.collectorError]);
+  if (crashes.reports.length === 0) rows.push(['Falhas', 'nenhuma']);
+  for (const report of crashes.reports) {
+    const build = report.version ? `${report.version} (build ${report.buildId ?? NONE})` : 'versão desconhecida';
+    rows.push([formatTime(report.time), `${report.signalName} · ${build}${report.coreKept ? ' · core guardado' : ''}`]);
+  }
+  rows.push(['Relatórios guardados', `${formatBytes(crashes.storedBytes)} (no máximo ${crashes.kept})`]);
+  return rows;
+}
+
 /** The screen's sections, in the order support reads them. */
 export function diagnosticsSections(data: Diagnostics): DiagnosticsSection[] {
   const { app, pairing, connectivity } = data;
@@ -74,6 +90,7 @@ export function diagnosticsSections(data: Diagnostics): DiagnosticsSection[] {
       rows: [
         ['Nome', app.name],
         ['Versão', app.version],
+        ['Build', app.buildId],
         ['Identificador', app.identifier],
         ['Empacotamento', app.packaging],
         ['WebKitGTK', app.webkit],
@@ -106,6 +123,7 @@ export function diagnosticsSections(data: Diagnostics): DiagnosticsSection[] {
         ],
       ],
     },
+    { title: 'Falhas recentes', rows: crashRows(data.crashes) },
     { title: 'Cache de módulos (mfeproxy)', rows: mfeCacheRows(data.mfeCache) },
     { title: 'Cache HTTP offline (por servidor)', rows: groupRows(data.httpCache) },
     { title: 'Listas funcionais (por domínio)', rows: groupRows(data.functionalLists) },

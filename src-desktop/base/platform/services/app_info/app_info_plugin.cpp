@@ -96,6 +96,7 @@ Result<CommandTable> AppInfoPlugin::init(App& app) {
                       {
                           {"app.name", answer([&config] { return Json(config.product_name); })},
                           {"app.version", answer([&config] { return Json(config.version); })},
+                          {"app.build_id", answer([&config] { return Json(config.build_id); })},
                           {"app.identifier", answer([&config] { return Json(config.identifier); })},
                           {"app.bundle_type", answer(bundle_type)},
                           {"app.framework_version", answer([] {
@@ -104,6 +105,14 @@ Result<CommandTable> AppInfoPlugin::init(App& app) {
                                          std::to_string(webkit_get_micro_version()));
                            })},
                           {"app.supports_multiple_windows", answer([] { return Json(false); })},
+                          {"app.update_pending", answer([&app] { return Json(app.update_pending()); })},
+                          // The page calls it once the terminal is idle (no sale, no unsent form, outbox empty).
+                          {"app.restart_for_update",
+                           [&app](const Json&, Responder responder) {
+                             auto restarting = app.restart_for_update();
+                             if (!restarting) return responder.reject(restarting.error());
+                             responder.resolve(nullptr);
+                           }},
                           {"app.register_listener",
                            [state](const Json& args, Responder responder) {
                              auto event = string_arg(args, "event");

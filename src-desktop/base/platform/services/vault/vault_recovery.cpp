@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/files/atomic_file.hpp"
+#include "platform/files/prune.hpp"
 #include "platform/services/vault/salt_file.hpp"
 #include "platform/services/vault/vault_path.hpp"
 
@@ -30,6 +31,8 @@ Result<fs::path> set_aside(const fs::path& file, const std::string& stamp) {
   for (int n = 2; fs::exists(fs::symlink_status(target, error)); ++n) target = base + "-" + std::to_string(n);
   fs::rename(file, target, error);
   if (error) return make_error("cannot set " + file.string() + " aside: " + error.message());
+  // A terminal whose vault keeps failing would otherwise fill its disk with copies.
+  files::prune_to_newest(file.parent_path(), file.filename().string() + ".unreadable-", kSetAsideKept);
   return target;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,10 @@
 #include "platform/services/vault/vault.hpp"
 
 namespace platform::vault {
+
+// Set-aside copies kept per file: enough for support to look at a recent
+// failure, few enough that a vault that fails at every start stays small.
+inline constexpr std::size_t kSetAsideKept = 3;
 
 // What was set aside so that an unreadable vault no longer blocks the terminal.
 struct Recovery {

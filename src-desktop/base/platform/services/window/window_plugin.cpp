@@ -208,8 +208,10 @@ Result<CommandTable> WindowPlugin::init(App& app) {
         gtk_window_iconify(window);
         return Json(nullptr);
       }));
-  // Closing goes through the window's own close request, as the title bar's button does.
-  add("window.close", on_window([](GtkWindow* window, const Json&) {
+  // Closing goes through the window's own close request, as the title bar's
+  // button does; the exit that follows is the page's doing, not the operator's.
+  add("window.close", on_window([running](GtkWindow* window, const Json&) {
+        running->note_page_close();
         gtk_window_close(window);
         return Json(nullptr);
       }));

@@ -1,4 +1,4 @@
-import { invoke, type MfeCacheStats } from '@mfe/desktop';
+import { invoke, type CrashReportList, type MfeCacheStats } from '@mfe/desktop';
 
 export type WebviewLogLevel = 'log' | 'info' | 'warn' | 'error' | 'window-error' | 'unhandledrejection';
 
@@ -19,4 +19,9 @@ export function readDistribution(): Promise<string> {
 /** Entries, bytes and oldest/newest times of the host's module disk cache. */
 export function mfeCacheStats(): Promise<MfeCacheStats> {
   return invoke('mfeproxy_cache_stats');
+}
+
+/** The host's last crashes (time, signal, build id) and the bytes its own reports take. */
+export function crashReports(): Promise<CrashReportList> {
+  return invoke('crash.list');
 }

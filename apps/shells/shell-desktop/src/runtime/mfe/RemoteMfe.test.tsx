@@ -8,6 +8,9 @@ import { beforeAll, expect, test, vi } from 'vitest';
 import { toMfeProxyUrl } from '../mfeProxyUrl';
 import { RemoteMfe } from './RemoteMfe';
 
+// No host answers in these tests: this one offers every group a test feature could ask for.
+vi.mock('./hostApi', () => ({ hostApi: async () => ({ version: '1.0.0', commandGroups: ['app'] }) }));
+
 const feature = (id: string, FeatureRoot: (props: Record<string, unknown>) => ReactElement) => ({
   default: { manifest: { id, name: id, domain: 'test', version: '1' }, FeatureRoot },
 });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -128,6 +129,31 @@ TEST_F(VaultRecovery, ASecondRecoveryInTheSameSecondKeepsBothFiles) {
   ASSERT_TRUE(opened) << opened.error();
   EXPECT_EQ(opened.value().recovery->kept_vault, dir_.path() / "tavrion-pairing.vault.unreadable-20261215T120000Z-2");
   EXPECT_TRUE(fs::exists(dir_.path() / "tavrion-pairing.vault.unreadable-20261215T120000Z"));
+}
+
+TEST_F(VaultRecovery, OnlyTheLastFewSetAsideCopiesAreKept) {
+  // Older copies from earlier failures, the oldest first.
+  for (int age = 5; age >= 1; --age) {
+    const fs::path old = dir_.path() / ("tavrion-pairing.vault.unreadable-2026120" + std::to_string(age) + "T000000Z");
+    write_all(old, {1, 2, 3});
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(age));
+  }
+  write_all(dir_.path() / "tavrion-pairing.vault.keep-me", {1});
+  save_pairing("current");
+  fs::remove(salt());
+  auto opened = open();
+  ASSERT_TRUE(opened) << opened.error();
+
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".unreadable-") != std::string::npos) kept.push_back(name);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"tavrion-pairing.vault.unreadable-20261201T000000Z",
+                                            "tavrion-pairing.vault.unreadable-20261202T000000Z",
+                                            "tavrion-pairing.vault.unreadable-20261215T120000Z"}));
+  EXPECT_TRUE(fs::exists(dir_.path() / "tavrion-pairing.vault.keep-me"));
 }
 
 TEST_F(VaultRecovery, RefusedPathsAndMissingFilesAreNotRecoveries) {

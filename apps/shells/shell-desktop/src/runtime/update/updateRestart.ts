@@ -1,0 +1,79 @@
+import { invoke, onHostEvent } from '@mfe/desktop';
+
+import { busyRegistry } from './busyRegistry';
+
+/** The host's event once an upgrade replaced the installed program. */
+export const UPDATE_READY_EVENT = 'app://update-ready';
+/** How often a terminal with a pending update looks for an idle moment. */
+export const IDLE_CHECK_MS = 5_000;
+
+export interface UpdateRestartOptions {
+  isPending(): Promise<boolean>;
+  onReady(handler: () => void): () => void;
+  busyReasons(): string[];
+  restart(): Promise<unknown>;
+  log(line: string): void;
+  checkIntervalMs?: number;
+}
+
+export interface UpdateRestart {
+  stop(): void;
+}
+
+/**
+ * Restarts into a newly installed version at the first idle moment: never
+ * during a sale, with a form unsent or with the outbox delivering.
+ */
+export function startUpdateRestart(options: UpdateRestartOptions): UpdateRestart {
+  let timer: ReturnType<typeof setInterval> | null = null;
+  let stopped = false;
+  let restarting = false;
+  let lastWaitingFor = '';
+
+  const check = () => {
+    if (stopped || restarting) return;
+    const reasons = options.busyReasons();
+    if (reasons.length > 0) {
+      const waitingFor = reasons.join('; ');
+      if (waitingFor !== lastWaitingFor) options.log(`[update] nova versão instalada; aguardando: ${waitingFor}`);
+      lastWaitingFor = waitingFor;
+      return;
+    }
+    restarting = true;
+    options.log('[update] terminal ocioso; reiniciando na nova versão');
+    options.restart().catch((error: unknown) => {
+      restarting = false;
+      options.log(`[update] o reinício falhou: ${error instanceof Error ? error.message : String(error)}`);
+    });
+  };
+
+  const begin = () => {
+    if (stopped || timer !== null) return;
+    check();
+    timer = setInterval(check, options.checkIntervalMs ?? IDLE_CHECK_MS);
+  };
+
+  const unlisten = options.onReady(begin);
+  options.isPending().then(
+    (pending) => pending && begin(),
+    () => undefined,
+  );
+  return {
+    stop() {
+      stopped = true;
+      unlisten();
+      if (timer !== null) clearInterval(timer);
+    },
+  };
+}
+
+/** The shell's own wiring: the host's commands and event, the busy registry, the console. */
+export function startHostUpdateRestart(): UpdateRestart {
+  return startUpdateRestart({
+    isPending: () => invoke('app.update_pending'),
+    onReady: (handler) => onHostEvent(UPDATE_READY_EVENT, handler),
+    busyReasons: () => busyRegistry.reasons(),
+    restart: () => invoke('app.restart_for_update'),
+    log: (line) => console.info(line),
+  });
+}
