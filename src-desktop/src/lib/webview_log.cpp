@@ -55,7 +55,7 @@ void write_stdout(const std::string& line) {
 
 void emit(std::string_view level, const std::string& text, const std::string& source) {
   if (platform::logging::stderr_is_journal()) {
-    const std::string message = "[webview:" + std::string(level) + "] " + text;
+    const std::string message = "[webview:" + std::string(level) + "] " + platform::log_safe(text);
     sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%d", page_priority(level), "COMPONENT=webview",
                     "WEBVIEW_SOURCE=%s", source.c_str(), nullptr);
     return;
@@ -88,7 +88,8 @@ void write_webview_log(std::string_view level, std::string_view message) {
   if (verdict.dropped_before > 0) {
     emit("warn", std::to_string(verdict.dropped_before) + " lines of \"" + source + "\" dropped (rate limit)", source);
   }
-  emit(safe_level, platform::logging::escape_controls(message), source);
+  // Redaction and escaping happen once, where the line is written.
+  emit(safe_level, std::string(message), source);
 }
 
 void webview_log(const nlohmann::json& args, platform::Responder responder) {
