@@ -75,6 +75,8 @@ export {
   LOAD_ERROR_MESSAGE,
   useFunctionalController,
   type FunctionalController,
+  type RecordSelection,
+  type RecordStatus,
 } from './controller/useFunctionalController';
 export { extractErrorMessage } from './controller/extractErrorMessage';
 export { LIST_CACHE_COLLECTION, listCacheKey } from './controller/listCache';
