@@ -62,6 +62,7 @@ export {
 export {
   buildFunctionalService,
   buildQueryString,
+  lookupOperationIds,
   interpolatePath,
   type FunctionalParams,
   type FunctionalService,

@@ -11,14 +11,19 @@ export const OFFLINE_CACHE_COLLECTION = 'http-get-cache';
  * list and document a till prefetches many times over, and one answer above
  * 2 Mi characters (a runaway list) is not worth a copy.
  */
-export const OFFLINE_CACHE_LIMITS = {
+export const OFFLINE_CACHE_LIMITS: Readonly<OfflineCacheLimits> = {
   maxAgeMs: 7 * 24 * 60 * 60 * 1000,
   maxTotalChars: 16 * 1024 * 1024,
   maxAnswerChars: 2 * 1024 * 1024,
   pruneIntervalMs: 60 * 1000,
-} as const;
+};
 
-export type OfflineCacheLimits = typeof OFFLINE_CACHE_LIMITS;
+export interface OfflineCacheLimits {
+  maxAgeMs: number;
+  maxTotalChars: number;
+  maxAnswerChars: number;
+  pruneIntervalMs: number;
+}
 
 /** The last successful answer of one GET, as stored. */
 export interface OfflineCacheRecord {

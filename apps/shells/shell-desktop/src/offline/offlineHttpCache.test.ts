@@ -3,7 +3,7 @@ import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { FetchFunction } from '../platform/host/httpFetch';
 import { jwt as testToken } from '../runtime/auth/testTokens';
 import { createMemoryCache } from '../test-support/memoryCache';
-import { answerStoreOver, OFFLINE_CACHE_COLLECTION, OFFLINE_CACHE_LIMITS, type OfflineCacheRecord } from './offlineAnswerStore';
+import { answerStoreOver, OFFLINE_CACHE_COLLECTION, OFFLINE_CACHE_LIMITS, type OfflineCacheLimits, type OfflineCacheRecord } from './offlineAnswerStore';
 import { offlineCacheKey, redactedUrl, urlOfOfflineCacheKey } from './offlineCacheKey';
 import { sessionCacheScope } from './offlineCacheScope';
 import { createOfflineHttpCache } from './offlineHttpCache';
@@ -17,7 +17,13 @@ const bearer = (token: string) => ({ headers: { Authorization: `Bearer ${token}`
 
 type Answer = Response | Error | (() => Promise<Response>);
 
-function setup(answers: Answer[], { now = () => 1234, limits = OFFLINE_CACHE_LIMITS, deadlineMs = 3000 } = {}) {
+interface SetupOptions {
+  now?: () => number;
+  limits?: OfflineCacheLimits;
+  deadlineMs?: number;
+}
+
+function setup(answers: Answer[], { now = () => 1234, limits = OFFLINE_CACHE_LIMITS, deadlineMs = 3000 }: SetupOptions = {}) {
   const cache = createMemoryCache();
   const prune = vi.fn(async () => undefined);
   const wrapped = vi.fn<FetchFunction>(async () => {
