@@ -100,6 +100,14 @@ describe('functional slots', () => {
     expect(calls).toEqual([]);
   });
 
+  test('a context naming a module the registry lacks says which module is missing', () => {
+    const calls = serve(config({ label: 'Salvar' }));
+    const props = { ...slotProps('functional'), mfeList: [] };
+    render(<Shell push={vi.fn()}><FunctionalContextSlot {...props} /></Shell>);
+    expect(screen.getByTestId('missing-module').textContent).toBe('Módulo "clientes" não encontrado no registro deste terminal.');
+    expect(calls).toEqual([]);
+  });
+
   test("the form takes the operation's label, and follows only a local successRedirect", async () => {
     vi.spyOn(console, 'info').mockImplementation(() => undefined);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
