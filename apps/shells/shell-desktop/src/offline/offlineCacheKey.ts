@@ -26,19 +26,3 @@ export function urlOfOfflineCacheKey(key: string): string {
   const scope = key.slice(0, at);
   return scope === DEVICE_SCOPE || scope.startsWith('operator:') ? key.slice(at + 1) : key;
 }
-
-/**
- * The URL with every query value replaced by "…": keys stay readable for
- * support, values (CPF numbers, e-mail addresses) stay out of logs.
- */
-export function redactedUrl(url: string): string {
-  const at = url.indexOf('?');
-  if (at < 0) return url;
-  const hash = url.indexOf('#', at);
-  const query = url.slice(at + 1, hash < 0 ? undefined : hash);
-  const keys = query
-    .split('&')
-    .filter((pair) => pair !== '')
-    .map((pair) => `${pair.split('=')[0]}=…`);
-  return `${url.slice(0, at)}?${keys.join('&')}`;
-}

@@ -4,7 +4,9 @@ import type { FetchFunction } from '../platform/host/httpFetch';
 import { jwt as testToken } from '../runtime/auth/testTokens';
 import { createMemoryCache } from '../test-support/memoryCache';
 import { answerStoreOver, OFFLINE_CACHE_COLLECTION, OFFLINE_CACHE_LIMITS, type OfflineCacheLimits, type OfflineCacheRecord } from './offlineAnswerStore';
-import { offlineCacheKey, redactedUrl, urlOfOfflineCacheKey } from './offlineCacheKey';
+import { logSafeUrl } from '@mfe/interface';
+
+import { offlineCacheKey, urlOfOfflineCacheKey } from './offlineCacheKey';
 import { sessionCacheScope } from './offlineCacheScope';
 import { createOfflineHttpCache } from './offlineHttpCache';
 
@@ -298,7 +300,7 @@ describe('keys', () => {
     ['https://a.test/x?cpf=123.456.789-09&limit=5', 'https://a.test/x?cpf=…&limit=…'],
     ['https://a.test/x?flag#frag', 'https://a.test/x?flag=…'],
     ['https://a.test/x', 'https://a.test/x'],
-  ])('%s is logged as %s', (url, expected) => expect(redactedUrl(url)).toBe(expected));
+  ])('%s is logged as %s', (url, expected) => expect(logSafeUrl(url)).toBe(expected));
 
   test.each([
     [offlineCacheKey('operator:a%7Cb', 'https://a.test/x|y'), 'https://a.test/x|y'],

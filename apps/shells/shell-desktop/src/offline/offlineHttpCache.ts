@@ -1,3 +1,5 @@
+import { logSafeUrl } from '@mfe/interface';
+
 import type { FetchFunction } from '../platform/host/httpFetch';
 import { getDeviceToken } from '../runtime/auth/sessionService';
 import { fetchUrlOf, isAbsoluteHttpUrl } from '../runtime/fetchRouting';
@@ -9,7 +11,7 @@ import {
   type OfflineCacheLimits,
   type OfflineCacheRecord,
 } from './offlineAnswerStore';
-import { DEVICE_SCOPE, offlineCacheKey, redactedUrl, type OfflineCacheScope } from './offlineCacheKey';
+import { DEVICE_SCOPE, offlineCacheKey, type OfflineCacheScope } from './offlineCacheKey';
 import { sessionCacheScope } from './offlineCacheScope';
 
 export { OFFLINE_CACHE_COLLECTION, type OfflineCacheRecord } from './offlineAnswerStore';
@@ -153,7 +155,7 @@ export function createOfflineHttpCache(wrapped: FetchFunction, options: OfflineH
 
     try {
       return copy === null ? await network : await answerWithin(network, deadlineMs, () => {
-        console.warn(`[shell-desktop][offline] central sem resposta em ${deadlineMs}ms — servindo do cache: ${redactedUrl(url)}`);
+        console.warn(`[shell-desktop][offline] central sem resposta em ${deadlineMs}ms — servindo do cache: ${logSafeUrl(url)}`);
         return responseFromRecord(copy);
       });
     } catch (networkError) {
@@ -163,7 +165,7 @@ export function createOfflineHttpCache(wrapped: FetchFunction, options: OfflineH
       // An answer the device itself fetched is one any operator of the device may see.
       const fallback = copy ?? (scope === DEVICE_SCOPE ? null : await readFresh(offlineCacheKey(DEVICE_SCOPE, url)));
       if (fallback === null) throw networkError;
-      console.warn(`[shell-desktop][offline] rede indisponível — servindo do cache: ${redactedUrl(url)}`);
+      console.warn(`[shell-desktop][offline] rede indisponível — servindo do cache: ${logSafeUrl(url)}`);
       return responseFromRecord(fallback);
     }
   };
