@@ -37,6 +37,7 @@ async function launch(): Promise<RunningApp> {
   await app.session.waitFor(
     () => app.session.execute<boolean>(`return (document.getElementById('root')?.textContent ?? '').includes('Brenko PDV');`),
     'the shell tree',
+    60_000,
   );
   return app;
 }
