@@ -188,14 +188,18 @@ describe('customers through the functional runtime', () => {
     await waitFor(() => expect(second.data().controller.rows.length).toBeGreaterThan(10), WAIT);
   });
 
-  it('without a list cache, a server failure keeps the rows and shows the list message', async () => {
+  it('without a list cache, a server failure keeps the rows as stale data, and a retry refreshes them', async () => {
     const { data } = mountCustomers(null, { city: 'Natal' });
     await waitFor(() => expect(data().controller.rows.length).toBeGreaterThan(0), WAIT);
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     customers().failWith(500);
     await act(() => data().controller.load());
     expect(data().controller.rows.length).toBeGreaterThan(0);
-    expect(data().controller.error).toBe('Falha ao carregar os dados. Tente novamente.');
+    expect([data().controller.stale, data().controller.error]).toEqual([true, null]);
+    customers().failWith(null);
+    await act(() => data().controller.load());
+    expect(data().controller.stale).toBe(false);
   });
 });
 

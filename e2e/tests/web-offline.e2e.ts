@@ -37,6 +37,7 @@ async function launch(): Promise<RunningApp> {
   await app.session.waitFor(
     () => app.session.execute<boolean>(`return (document.getElementById('root')?.textContent ?? '').includes('Brenko PDV');`),
     'the shell tree',
+    60_000,
   );
   return app;
 }
@@ -52,7 +53,7 @@ test('a cross-origin GET is kept in SQLite and answers offline, also after a res
 
     await backend.stop();
     expect(await pageFetch(first, url)).toEqual({ ok: true, status: 200, offline: '1', type: 'application/json', text: '{"colors":{"primary":"#0050b3"}}' });
-    const warning = `[webview:warn] [shell-desktop][offline] rede indisponível — servindo do cache: ${url}`;
+    const warning = `[webview:warn] [shell-desktop][offline] rede indisponível — servindo do cache: ${backend.origin}/api/tokens?theme=…`;
     await first.session.waitFor(async () => first.stdout.includes(warning), 'the offline warning on stdout');
     const never = await pageFetch(first, `${backend.origin}/api/never-fetched`);
     expect(never.ok).toBe(false);
@@ -91,3 +92,68 @@ test('an aborted cross-origin request rejects with AbortError', async () => {
     await app.stop();
   }
 });
+
+/** An unsigned JWT naming `sub`, as the login service issues operator tokens. */
+const operatorToken = (sub: string) =>
+  ['{"alg":"HS256","typ":"JWT"}', JSON.stringify({ sub })].map((part) => Buffer.from(part).toString('base64url')).join('.') + '.sig';
+
+test('stored answers: per operator, revalidated with their ETag, served after 3 s of silence and refreshed late; lookups never kept', async () => {
+  await backend.stop();
+  await backend.start();
+  let version = 'v1';
+  let delayMs = 0;
+  let lateAnswered = false;
+  backend
+    .route('GET', '/api/rows', async (req, res) => {
+      const etag = `"${version}"`;
+      const owner = String(req.headers.authorization ?? 'device').slice(-12);
+      if (delayMs > 0) {
+        await new Promise((resolve) => setTimeout(resolve, delayMs));
+        lateAnswered = true;
+      }
+      if (req.headers['if-none-match'] === etag) return res.writeHead(304, { etag }).end();
+      res.writeHead(200, { 'content-type': 'application/json', etag }).end(JSON.stringify({ version, owner }));
+    })
+    .route('GET', '/api/documents/available', (_req, res) => {
+      res.writeHead(200, { 'content-type': 'application/json' }).end('{"available":true}');
+    });
+  const rows = `${backend.origin}/api/rows?limit=500`;
+  const lookup = `${backend.origin}/api/documents/available?value=52998224725`;
+  const as = (sub: string, extra: Record<string, string> = {}) => ({ headers: { Authorization: `Bearer ${operatorToken(sub)}`, ...extra } });
+  const rowRequests = () => backend.requests.filter((request) => request.path === '/api/rows');
+
+  const app = await launch();
+  try {
+    const first = await pageFetch(app, rows, as('ana'));
+    expect(first).toMatchObject({ ok: true, status: 200, offline: null });
+    const anaRows = (first as { text: string }).text;
+
+    // Unchanged on the back end: the stored copy is revalidated and the 304 answered from it.
+    expect(await pageFetch(app, rows, as('ana'))).toMatchObject({ ok: true, status: 200, offline: null, text: anaRows });
+    await app.session.waitFor(async () => rowRequests().length === 2, 'the conditional request');
+    expect(rowRequests()[1]!.headers['if-none-match']).toBe('"v1"');
+
+    expect(await pageFetch(app, lookup, as('ana', { 'Cache-Control': 'no-store' }))).toMatchObject({ ok: true, status: 200 });
+
+    // A back end that stays silent: the copy answers after the deadline; the late answer refreshes it.
+    version = 'v2';
+    delayMs = 8000;
+    expect(await pageFetch(app, rows, as('ana'))).toMatchObject({ ok: true, status: 200, offline: '1', text: anaRows });
+    await app.session.waitFor(async () => lateAnswered, 'the late answer', 30_000);
+    delayMs = 0;
+
+    await backend.stop();
+    const offline = await pageFetch(app, rows, as('ana'));
+    expect(offline).toMatchObject({ ok: true, offline: '1' });
+    expect(JSON.parse((offline as { text: string }).text)).toMatchObject({ version: 'v2' });
+    // Another operator never gets ana's rows; the lookup was never kept.
+    expect((await pageFetch(app, rows, as('bruno'))).ok).toBe(false);
+    expect((await pageFetch(app, lookup, as('ana', { 'Cache-Control': 'no-store' }))).ok).toBe(false);
+    expect(app.stdout).not.toContain('52998224725');
+    expect(app.stdout).toContain('servindo do cache: ' + backend.origin + '/api/rows?limit=…');
+  } finally {
+    await app.stop();
+    await backend.start();
+  }
+});
+

@@ -62,6 +62,7 @@ export {
 export {
   buildFunctionalService,
   buildQueryString,
+  lookupOperationIds,
   interpolatePath,
   type FunctionalParams,
   type FunctionalService,
@@ -75,6 +76,8 @@ export {
   LOAD_ERROR_MESSAGE,
   useFunctionalController,
   type FunctionalController,
+  type RecordSelection,
+  type RecordStatus,
 } from './controller/useFunctionalController';
 export { extractErrorMessage } from './controller/extractErrorMessage';
 export { LIST_CACHE_COLLECTION, listCacheKey } from './controller/listCache';

@@ -4,6 +4,7 @@ export { errorMessage, isRecord } from './values/unknownValues';
 // HTTP client
 export { buildHttpClient } from './http/buildHttpClient';
 export { MfeHttpError, isMfeHttpError, type MfeHttpErrorInit } from './http/MfeHttpError';
+export { logSafeUrl } from './http/logSafeUrl';
 export type {
   HttpClientHooks,
   HttpGetOptions,

@@ -25,8 +25,8 @@ const identity: PairedIdentity = {
 };
 
 const STORED = [
-  { collection: 'http-get-cache', key: 'https://central.example/api/layouts/a?token=abc', bytes: 2048, updatedAt: 1_800_000_000_000 },
-  { collection: 'http-get-cache', key: 'https://central.example/api/tokens', bytes: 512, updatedAt: 1_800_000_100_000 },
+  { collection: 'http-get-cache', key: 'operator:ana|https://central.example/api/layouts/a?token=abc', bytes: 2048, updatedAt: 1_800_000_000_000 },
+  { collection: 'http-get-cache', key: 'device|https://central.example/api/tokens', bytes: 512, updatedAt: 1_800_000_100_000 },
   { collection: 'functional-lists', key: 'customer:{}', bytes: 30_000, updatedAt: 1_800_000_200_000 },
   { collection: 'functional-lists', key: 'customer:{"city":"Recife"}', bytes: 1000, updatedAt: 1_800_000_150_000 },
 ];

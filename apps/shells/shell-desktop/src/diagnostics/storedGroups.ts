@@ -1,7 +1,8 @@
 import { LIST_CACHE_COLLECTION } from '@mfe/functional-runtime';
 
 import { CACHE_TABLE_DDL } from '../cache/createSqliteCacheCapability';
-import { OFFLINE_CACHE_COLLECTION } from '../offline/offlineHttpCache';
+import { OFFLINE_CACHE_COLLECTION } from '../offline/offlineAnswerStore';
+import { urlOfOfflineCacheKey } from '../offline/offlineCacheKey';
 import { lazyShellTable, type OpenSqlDatabase, openSqlDatabase } from '../platform/host/sql';
 import type { StoredGroup } from './diagnosticsReport';
 
@@ -19,7 +20,7 @@ const SELECT_ROWS = 'SELECT collection, key, LENGTH(value) AS bytes, updated_at 
 /** The host of a stored GET's URL; the URL's path and query stay out of the report. */
 function hostOf(url: string): string {
   try {
-    return new URL(url).host || 'outros';
+    return new URL(urlOfOfflineCacheKey(url)).host || 'outros';
   } catch {
     return 'outros';
   }

@@ -1,5 +1,6 @@
 import {
   buildFunctionalService,
+  lookupOperationIds,
   createServiceResolver,
   functionalExtraHeaders,
   LIST_CACHE_COLLECTION,
@@ -67,8 +68,12 @@ async function prefetchDomain(
     return;
   }
   // The very service the screen builds, so the stored rows are the ones it would ask for.
-  const service = buildFunctionalService(config.operations, client, functionalExtraHeaders(context.runtime.env), resolve);
-  const reads = Object.entries(config.operations).filter(([, op]) => op.method === 'GET' && GET_WITHOUT_PATH_PARAMS(op.path));
+  const lookups = lookupOperationIds(config);
+  const service = buildFunctionalService(config.operations, client, functionalExtraHeaders(context.runtime.env), resolve, lookups);
+  // A lookup (is this CPF taken?) answers for one moment: nothing to keep for later.
+  const reads = Object.entries(config.operations).filter(
+    ([operationId, op]) => op.method === 'GET' && GET_WITHOUT_PATH_PARAMS(op.path) && !lookups.has(operationId),
+  );
   await Promise.all(
     reads.map(async ([operationId]) => {
       let answer: unknown;

@@ -5,6 +5,7 @@ import { mergeStyle } from '../mergeStyle';
 import { buildSubmitPayload, keepSelectedRecordKey } from './buildSubmitPayload';
 import { FieldRow } from './FieldRow';
 import { formStyles } from './formStyles';
+import { RECORD_STATE_TEXT } from './recordStateText';
 import { isFieldVisible } from './visibility';
 
 export const ASYNC_CHECK_DELAY_MS = 350;
@@ -109,6 +110,16 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
   }, [ready, config, draftKey, syncKey, validateFieldAsync]);
 
   if (!ready || !config || !operation) return null;
+
+  // A record screen without its record says why; a blank form would invite a wrong save.
+  const selection = controller.selection;
+  if (selection !== null && selection.status !== 'ready') {
+    return (
+      <View style={containerStyle} testID="functional-record-state" data-state={selection.status} accessibilityRole="status">
+        <Text style={{ ...styles.label, fontSize: styles.fontSizeLg, textAlign: 'center' }}>{RECORD_STATE_TEXT[selection.status]}</Text>
+      </View>
+    );
+  }
 
   const errorOf = (key: string) => (key in syncErrors ? (syncErrors[key] ?? asyncErrors[key] ?? null) : null);
   const hasErrors = visibleFields.some((field) => errorOf(field.key) !== null);

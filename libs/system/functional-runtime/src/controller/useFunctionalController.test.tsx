@@ -80,19 +80,20 @@ describe('loading', () => {
     expect(calls).toEqual([['list', { city: 'Recife' }]]);
   });
 
-  it.each<[string, unknown, unknown[], string | null]>([
-    ['an answer that is not a list gives no rows', { items: [ana] }, [], null],
-    ['403 empties the rows without error', httpError(403), [], null],
-    ['500 keeps the rows and says so', httpError(500), [ana], 'Falha ao carregar os dados. Tente novamente.'],
-    ['a network failure keeps the rows and says so', new TypeError('Failed to fetch'), [ana], 'Falha ao carregar os dados. Tente novamente.'],
-  ])('%s', async (_case, second, rows, error) => {
+  it.each<[string, unknown, unknown[], { stale: boolean; forbidden: boolean }]>([
+    ['an answer that is not a list gives no rows', { items: [ana] }, [], { stale: false, forbidden: false }],
+    ['403 empties the rows without error and says forbidden', httpError(403), [], { stale: false, forbidden: true }],
+    ['500 keeps the rows as stale', httpError(500), [ana], { stale: true, forbidden: false }],
+    ['a network failure keeps the rows as stale', new TypeError('Failed to fetch'), [ana], { stale: true, forbidden: false }],
+  ])('%s', async (_case, second, rows, flags) => {
     quiet();
     const { service } = scriptedService({ list: [[ana], second] });
     const { result } = mount(config(), service);
     await act(() => result.current.load());
     await act(() => result.current.load());
     expect(result.current.rows).toEqual(rows);
-    expect(result.current.error).toBe(error);
+    expect(result.current.error).toBeNull();
+    expect({ stale: result.current.stale, forbidden: result.current.forbidden }).toEqual(flags);
   });
 
   it('an older list answer never replaces a newer one', async () => {
@@ -284,7 +285,63 @@ describe('selecting', () => {
     const { result } = mount(config(), service);
     await act(() => result.current.select('9'));
     expect(result.current.selected).toBeNull();
+    expect(result.current.selection).toEqual({ id: '9', status: 'not-found' });
     expect(error.mock.calls[0]?.[0]).toBe('[functional-controller] select GET fallback erro:');
+  });
+
+  it.each<[string, unknown, unknown[], unknown]>([
+    ['offline: the row arrives with the list', new TypeError('Load failed'), [ana, bia], { id: '2', status: 'ready' }],
+    ['offline, not in the list', new TypeError('Load failed'), [ana], { id: '2', status: 'offline' }],
+    ['a 404, not in the list', httpError(404), [ana], { id: '2', status: 'not-found' }],
+    ['a 403, not in the list', httpError(403), [ana], { id: '2', status: 'forbidden' }],
+    ['a 500, not in the list', httpError(500), [ana], { id: '2', status: 'error' }],
+  ])('a failed get before the list answers waits for the rows — %s', async (_name, failure, rows, expected) => {
+    quiet();
+    const listAnswer = deferred();
+    const { service } = scriptedService({ get: [failure], list: [listAnswer] });
+    const { result } = mount(config(), service);
+    let loading!: Promise<void>;
+    act(() => {
+      loading = result.current.load();
+    });
+    await act(() => result.current.select('2'));
+    expect(result.current.selection).toEqual({ id: '2', status: 'loading' });
+    expect(result.current.draft).toBeNull();
+    await act(async () => {
+      listAnswer.resolve(rows);
+      await loading;
+    });
+    expect(result.current.selection).toEqual(expected);
+    expect(result.current.selected).toEqual(rows.find((row) => (row as { id: number }).id === 2) ?? null);
+  });
+
+  it('resetting the draft of a selected record gives the record back, not a blank form', async () => {
+    const { service } = scriptedService({ list: [[ana]] });
+    const { result } = mount(config(), service);
+    await act(() => result.current.load());
+    await act(() => result.current.select('1'));
+    act(() => result.current.setDraft({ name: 'x' }));
+    act(() => result.current.resetDraft());
+    expect(result.current.draft).toEqual({ ...ana, city: 'Recife' });
+  });
+});
+
+describe('list states', () => {
+  it('loaded, stale and forbidden follow the answers; a retry clears stale', async () => {
+    quiet();
+    const first = deferred();
+    const { service } = scriptedService({ list: [first, new TypeError('Load failed'), [bia], httpError(403)] });
+    const { result } = mount(config(), service);
+    act(() => void result.current.load());
+    expect(result.current.loaded).toBe(false);
+    await act(async () => first.resolve([ana]));
+    await waitFor(() => expect(result.current.loaded).toBe(true));
+    await act(() => result.current.load());
+    expect([result.current.rows, result.current.stale, result.current.error]).toEqual([[ana], true, null]);
+    await act(() => result.current.load());
+    expect([result.current.rows, result.current.stale]).toEqual([[bia], false]);
+    await act(() => result.current.load());
+    expect([result.current.rows, result.current.forbidden, result.current.error]).toEqual([[], true, null]);
   });
 });
 
@@ -361,6 +418,20 @@ describe('executing', () => {
       await running;
     });
     expect(result.current.rows).toEqual([bia, caio]);
+  });
+
+  it('an accepted operation whose list refresh fails succeeds, and the list is marked stale', async () => {
+    quiet();
+    const { service, calls } = scriptedService({ list: [[ana], new TypeError('Load failed')], create: [{ id: 9 }] });
+    const { result } = mount(config(), service);
+    await act(() => result.current.load());
+    let answer: unknown;
+    await act(async () => {
+      answer = await result.current.execute('create', { body: { name: 'Dora' } });
+    });
+    expect(answer).toEqual({ id: 9 });
+    expect(calls.filter(([id]) => id === 'create')).toHaveLength(1);
+    expect([result.current.error, result.current.stale, result.current.rows, result.current.busy]).toEqual([null, true, [ana], false]);
   });
 
   it('a 422 shows the back end own words and fails to the caller', async () => {

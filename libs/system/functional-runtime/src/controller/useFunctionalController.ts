@@ -23,6 +23,17 @@ import { asRows, buildDraftFromRow, buildNewDraft, primaryKeyText, searchRows, t
 export const LOAD_ERROR_MESSAGE = 'Falha ao carregar os dados. Tente novamente.';
 export const EXECUTE_ERROR_MESSAGE = 'Falha ao executar a operação. Tente novamente.';
 
+/**
+ * Where the record a screen asked for stands. A record screen shows its form
+ * only once the record is `ready`; otherwise it says why, never a blank form.
+ */
+export type RecordStatus = 'loading' | 'ready' | 'not-found' | 'offline' | 'forbidden' | 'error';
+
+export interface RecordSelection {
+  id: string;
+  status: RecordStatus;
+}
+
 export interface FunctionalController {
   rows: Row[];
   filteredRows: Row[];
@@ -33,6 +44,14 @@ export interface FunctionalController {
   mode: string;
   busy: boolean;
   error: string | null;
+  /** The first list answer (or failure) has arrived. */
+  loaded: boolean;
+  /** The rows are an older copy: the last refresh failed. */
+  stale: boolean;
+  /** The back end refused the list to this operator (403). */
+  forbidden: boolean;
+  /** The record a screen asked for with `select`, and where it stands. */
+  selection: RecordSelection | null;
   load(): Promise<void>;
   setMode(mode: string): void;
   setDraft(patch: Row): void;
@@ -55,6 +74,10 @@ interface ControllerState {
   mode: string;
   busyCount: number;
   error: string | null;
+  loaded: boolean;
+  stale: boolean;
+  forbidden: boolean;
+  selection: RecordSelection | null;
 }
 
 const INITIAL_STATE: ControllerState = {
@@ -66,7 +89,19 @@ const INITIAL_STATE: ControllerState = {
   mode: 'list',
   busyCount: 0,
   error: null,
+  loaded: false,
+  stale: false,
+  forbidden: false,
+  selection: null,
 };
+
+/** Why a record's own GET failed, as the screen says it. */
+function recordStatusOf(error: unknown): RecordStatus {
+  if (!isMfeHttpError(error)) return 'offline';
+  if (error.status === 404 || error.status === 410) return 'not-found';
+  if (error.status === 401 || error.status === 403) return 'forbidden';
+  return 'error';
+}
 
 /** The route's query map, stable while its JSON text is. */
 export function useRouteQuery(): { query: Record<string, string>; key: string } {
@@ -104,6 +139,8 @@ export function useFunctionalController(
 
   const loadSeq = useRef(0);
   const selectionSeq = useRef(0);
+  // A record whose own GET failed waits here for the list's first answer.
+  const pendingRecord = useRef<{ id: string; seq: number; status: RecordStatus } | null>(null);
 
   const setBusy = useCallback(
     (delta: 1 | -1) => update((s) => ({ ...s, busyCount: Math.max(0, s.busyCount + delta) })),
@@ -117,8 +154,44 @@ export function useFunctionalController(
     previousOperator.current = operatorId;
     loadSeq.current += 1;
     selectionSeq.current += 1;
-    update((s) => ({ ...s, rows: [], selected: null, selectedIds: [], draft: null, mode: 'list', error: null }));
+    pendingRecord.current = null;
+    update((s) => ({
+      ...s,
+      rows: [],
+      selected: null,
+      selectedIds: [],
+      draft: null,
+      mode: 'list',
+      error: null,
+      loaded: false,
+      stale: false,
+      forbidden: false,
+      selection: null,
+    }));
   }, [operatorId, update]);
+
+  const showRecord = useCallback(
+    (cfg: FunctionalConfig, row: Row) =>
+      update((s) => ({
+        ...s,
+        selected: row,
+        draft: buildDraftFromRow(cfg, row),
+        mode: 'view',
+        selection: s.selection && primaryKeyText(cfg, row) === s.selection.id ? { ...s.selection, status: 'ready' } : s.selection,
+      })),
+    [update],
+  );
+
+  /** Settles a record that waited for the rows: found in them, or the GET's failure stands. */
+  const settlePendingRecord = useCallback(() => {
+    const pending = pendingRecord.current;
+    const cfg = inputs.current.config;
+    if (!pending || !cfg || pending.seq !== selectionSeq.current) return;
+    pendingRecord.current = null;
+    const row = stateRef.current.rows.find((candidate) => primaryKeyText(cfg, candidate) === pending.id);
+    if (row) showRecord(cfg, row);
+    else update((s) => ({ ...s, selection: { id: pending.id, status: pending.status } }));
+  }, [showRecord, update]);
 
   const load = useCallback(async () => {
     const { config: cfg, service: svc, routeQuery: query, platform: pf, operatorId: operator } = inputs.current;
@@ -127,6 +200,10 @@ export function useFunctionalController(
     const seq = ++loadSeq.current;
     const isCurrent = () => seq === loadSeq.current;
     update((s) => ({ ...s, error: null }));
+    const settle = (change: Partial<ControllerState>) => {
+      update((s) => ({ ...s, ...change, loaded: true }));
+      settlePendingRecord();
+    };
 
     const cache = listCacheEnabled(cfg) ? resolveListCache(pf) : null;
     const key = listCacheKey(cfg?.domain, query);
@@ -153,54 +230,61 @@ export function useFunctionalController(
     try {
       const answer = await list(query);
       if (!isCurrent()) return;
-      update((s) => ({ ...s, rows: asRows(answer) }));
+      settle({ rows: asRows(answer), stale: false, forbidden: false });
       if (cache && Array.isArray(answer)) await cache.set(LIST_CACHE_COLLECTION, key, answer).catch(() => undefined);
     } catch (err) {
       if (!isCurrent()) return;
       if (isMfeHttpError(err) && err.status === 403) {
         // A profile that may only see its own record; and no cached rows of a wider profile.
         if (cache) await cache.invalidate(LIST_CACHE_COLLECTION, key).catch(() => undefined);
-        if (isCurrent()) update((s) => ({ ...s, rows: [] }));
-      } else if (fromCache) {
+        if (isCurrent()) settle({ rows: [], stale: false, forbidden: true });
+      } else if (fromCache || stateRef.current.rows.length > 0) {
         console.warn('[functional-controller] revalidação falhou — mantendo lista do cache:', err);
+        settle({ stale: true });
       } else {
         console.error('[functional-controller] load erro:', err);
-        update((s) => ({ ...s, error: LOAD_ERROR_MESSAGE }));
+        settle({ error: LOAD_ERROR_MESSAGE });
       }
     } finally {
       if (!fromCache) setBusy(-1);
     }
-  }, [setBusy, update]);
-
-  const showRecord = useCallback(
-    (cfg: FunctionalConfig, row: Row) =>
-      update((s) => ({ ...s, selected: row, draft: buildDraftFromRow(cfg, row), mode: 'view' })),
-    [update],
-  );
+  }, [setBusy, update, settlePendingRecord]);
 
   const select = useCallback(
     async (id: string) => {
       const { config: cfg, service: svc } = inputs.current;
       if (!cfg) return;
       const seq = ++selectionSeq.current;
+      pendingRecord.current = null;
+      update((s) => ({ ...s, selection: { id, status: 'loading' } }));
       const row = stateRef.current.rows.find((candidate) => primaryKeyText(cfg, candidate) === id);
       if (row) {
         showRecord(cfg, row);
         return;
       }
       const get = svc?.get;
-      if (!get) return;
-      try {
-        const answer = await get({ id });
-        // The operator has picked another record meanwhile: editing this one would edit the wrong entity.
-        if (seq !== selectionSeq.current || !isRecord(answer)) return;
-        update((s) => ({ ...s, rows: s.rows.length === 0 ? [answer] : s.rows }));
-        showRecord(cfg, answer);
-      } catch (err) {
-        if (seq === selectionSeq.current) console.error('[functional-controller] select GET fallback erro:', err);
+      let failure: RecordStatus = 'not-found';
+      if (get) {
+        try {
+          const answer = await get({ id });
+          // The operator has picked another record meanwhile: editing this one would edit the wrong entity.
+          if (seq !== selectionSeq.current) return;
+          if (isRecord(answer)) {
+            update((s) => ({ ...s, rows: s.rows.length === 0 ? [answer] : s.rows }));
+            showRecord(cfg, answer);
+            return;
+          }
+        } catch (err) {
+          if (seq !== selectionSeq.current) return;
+          console.error('[functional-controller] select GET fallback erro:', err);
+          failure = recordStatusOf(err);
+        }
       }
+      // The list may hold the record (offline, a copy of it): wait for its first answer.
+      pendingRecord.current = { id, seq, status: failure };
+      if (stateRef.current.loaded || !svc?.list) settlePendingRecord();
     },
-    [showRecord, update],
+    [showRecord, update, settlePendingRecord],
   );
 
   const execute = useCallback(
@@ -216,39 +300,48 @@ export function useFunctionalController(
       update((s) => ({ ...s, error: null }));
       const selectedKey = cfg ? primaryKeyText(cfg, stateRef.current.selected) : null;
       const selectionAtStart = selectionSeq.current;
+      let result: unknown;
       try {
-        const result = await run(params);
+        result = await run(params);
         console.info(`[functional-controller] execute '${operationId}' OK`);
-        const list = svc.list;
+      } catch (err) {
+        console.error(`[functional-controller] execute '${operationId}' erro:`, err);
+        update((s) => ({ ...s, error: extractErrorMessage(err, EXECUTE_ERROR_MESSAGE) }));
+        setBusy(-1);
+        throw err;
+      }
+      // The operation is done: a refresh that fails afterwards leaves older rows, never a failed operation.
+      const list = svc.list;
+      const seq = ++loadSeq.current;
+      try {
         if (list) {
-          const seq = ++loadSeq.current;
           const answer = await list(query);
           if (seq === loadSeq.current) {
             const rows = asRows(answer);
-            update((s) => ({ ...s, rows }));
+            update((s) => ({ ...s, rows, stale: false, forbidden: false, loaded: true }));
             if (cfg && selectedKey !== null && selectionSeq.current === selectionAtStart) {
               const row = rows.find((candidate) => primaryKeyText(cfg, candidate) === selectedKey);
               update((s) => (row ? { ...s, selected: row, draft: buildDraftFromRow(cfg, row) } : { ...s, selected: null }));
             }
           }
         }
-        return result;
       } catch (err) {
-        console.error(`[functional-controller] execute '${operationId}' erro:`, err);
-        update((s) => ({ ...s, error: extractErrorMessage(err, EXECUTE_ERROR_MESSAGE) }));
-        throw err;
+        console.warn(`[functional-controller] execute '${operationId}' OK, mas a lista não foi atualizada:`, err);
+        if (seq === loadSeq.current) update((s) => ({ ...s, stale: true }));
       } finally {
         setBusy(-1);
       }
+      return result;
     },
     [setBusy, update],
   );
 
   const setMode = useCallback((mode: string) => update((s) => ({ ...s, mode })), [update]);
   const setDraft = useCallback((patch: Row) => update((s) => ({ ...s, draft: { ...(s.draft ?? {}), ...patch } })), [update]);
+  // A selected record resets to itself: a record screen never turns into a blank form.
   const resetDraft = useCallback(() => {
     const cfg = inputs.current.config;
-    if (cfg) update((s) => ({ ...s, draft: buildNewDraft(cfg) }));
+    if (cfg) update((s) => ({ ...s, draft: s.selected ? buildDraftFromRow(cfg, s.selected) : buildNewDraft(cfg) }));
   }, [update]);
   const setSearch = useCallback((searchQuery: string) => update((s) => ({ ...s, searchQuery })), [update]);
   const selectMany = useCallback((selectedIds: string[]) => update((s) => ({ ...s, selectedIds })), [update]);
@@ -285,6 +378,10 @@ export function useFunctionalController(
       mode: state.mode,
       busy: state.busyCount > 0,
       error: state.error,
+      loaded: state.loaded,
+      stale: state.stale,
+      forbidden: state.forbidden,
+      selection: state.selection,
       load,
       setMode,
       setDraft,

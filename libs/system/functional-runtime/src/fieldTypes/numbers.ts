@@ -22,6 +22,34 @@ export function readNumeric(value: unknown): number | null {
   return number;
 }
 
+// "1.234,56" and "12,5": a comma before the fraction, dots only between groups of three.
+const PT_BR_DECIMAL = /^([+-]?)(\d{1,3}(?:\.\d{3})+|\d+),(\d+)$/;
+// "1.234.567": two or more thousands dots and no fraction. A single dot ("1.234") stays the canonical decimal point.
+const PT_BR_GROUPED_INTEGER = /^([+-]?)(\d{1,3}(?:\.\d{3}){2,})$/;
+
+/**
+ * The canonical text ("1234.56") of a number as an operator types it in
+ * Brazil ("1.234,56", "12,50", "1.234.567") or as the back end writes it
+ * ("12.5", "-3e2"); null when it is neither. The digits are kept as typed,
+ * so that a decimal loses no precision on the way.
+ */
+export function canonicalNumericText(value: string): string | null {
+  const text = value.trim();
+  const decimal = PT_BR_DECIMAL.exec(text);
+  const grouped = decimal ? null : PT_BR_GROUPED_INTEGER.exec(text);
+  let canonical = text;
+  if (decimal) canonical = `${decimal[1]}${decimal[2]!.replace(/\./g, '')}.${decimal[3]}`;
+  else if (grouped) canonical = `${grouped[1]}${grouped[2]!.replace(/\./g, '')}`;
+  return readNumeric(canonical) === null ? null : canonical;
+}
+
+/** The number of a finite number, or of text `canonicalNumericText` reads; else null. */
+export function readNumericInput(value: unknown): number | null {
+  if (typeof value !== 'string') return readNumeric(value);
+  const canonical = canonicalNumericText(value);
+  return canonical === null ? null : readNumeric(canonical);
+}
+
 export function isNumeric(value: unknown): boolean {
   return readNumeric(value) !== null;
 }

@@ -1,4 +1,5 @@
 import { afterAll, describe, expect, it } from 'vitest';
+import { readNumericInput } from './numbers';
 import { coerceFieldValue, getFieldType, parseIsoDate, readNumeric } from '../index';
 import { field } from '../test-support/fields';
 import { seededRandom } from '../test-support/seededRandom';
@@ -46,7 +47,7 @@ describe('numeric text (seeded fuzz)', () => {
     }
   });
 
-  it('arbitrary text never throws and is accepted only as a finite plain decimal', () => {
+  it('arbitrary text never throws and is accepted only as a finite plain or Brazilian decimal', () => {
     const number = getFieldType('number');
     for (let run = 0; run < RUNS; run += 1) {
       const text = random.text('0123456789+-.,eExXInfinityNa _\u00a0', 12);
@@ -55,7 +56,12 @@ describe('numeric text (seeded fuzz)', () => {
         expect(Number.isFinite(read), text).toBe(true);
         expect(text.trim(), text).toMatch(/^[+-]?\d+(\.\d+)?([eE][+-]?\d+)?$/);
       }
-      expect(number.validate(text, field('number')) === null, text).toBe(read !== null || text === '');
+      const typed = readNumericInput(text);
+      if (typed !== null && read === null) {
+        expect(text.trim(), text).toMatch(/^[+-]?(\d{1,3}(\.\d{3})+|\d+)(,\d+)?$/);
+        expect(Number.isFinite(typed), text).toBe(true);
+      }
+      expect(number.validate(text, field('number')) === null, text).toBe(typed !== null || text === '');
       expect(() => number.formatForDisplay(text, field('number'))).not.toThrow();
     }
   });

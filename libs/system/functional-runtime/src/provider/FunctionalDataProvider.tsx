@@ -3,7 +3,7 @@ import { createContext, useContext, useEffect, useMemo, type ReactNode } from 'r
 import type { FunctionalConfig } from '../config/functionalConfig';
 import { useFunctionalController, useRouteQuery, type FunctionalController } from '../controller/useFunctionalController';
 import { useFunctionalConfig } from '../loaders/documentLoaders';
-import { buildFunctionalService, type FunctionalService, type ServiceClientResolver } from '../service/buildFunctionalService';
+import { buildFunctionalService, lookupOperationIds, type FunctionalService, type ServiceClientResolver } from '../service/buildFunctionalService';
 import { createServiceResolver, functionalExtraHeaders } from '../service/functionalServiceSetup';
 
 export interface FunctionalDataContextValue {
@@ -63,7 +63,7 @@ export function FunctionalDataProvider({ configUrl, children }: { configUrl: str
   const headers = useExtraHeaders();
   const resolveClient = useServiceResolver();
   const service = useMemo(
-    () => (config ? buildFunctionalService(config.operations, client, headers, resolveClient) : null),
+    () => (config ? buildFunctionalService(config.operations, client, headers, resolveClient, lookupOperationIds(config)) : null),
     [config, client, headers, resolveClient],
   );
   const controller = useFunctionalController(config, service);

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { FunctionalOperation } from '../config/functionalConfig';
-import { buildFunctionalService, buildQueryString, interpolatePath } from '../index';
+import { buildFunctionalService, buildQueryString, interpolatePath, lookupOperationIds } from '../index';
 import { fakeServiceClient, type RecordedCall } from '../test-support/fakeServiceClient';
 
 describe('path parameters', () => {
@@ -87,6 +87,22 @@ describe('the functional service', () => {
     await service.check!({ value: '123' });
     expect(resolveClient).toHaveBeenCalledWith('lookup-api');
     expect(calls[0]).toMatchObject({ baseUrl: 'https://svc/lookup-api', path: '/documents/available?value=123' });
+  });
+
+  it("the validators' lookups say no-store, so that no cache keeps their answers", async () => {
+    const calls: RecordedCall[] = [];
+    const client = fakeServiceClient('https://svc/customer-api', calls);
+    const lookups = lookupOperationIds({
+      fields: [
+        { key: 'document', label: 'CPF', type: 'string', validators: [{ type: 'uniqueness', operationId: 'check' }] },
+        { key: 'name', label: 'Nome', type: 'string' },
+      ],
+    });
+    expect([...lookups]).toEqual(['check']);
+    const service = buildFunctionalService(ops, client, { 'x-tenant': 'padaria' }, () => client, lookups);
+    await service.check!({ value: '52998224725' });
+    await service.list!();
+    expect(calls.map((call) => call.headers)).toEqual([{ 'x-tenant': 'padaria', 'Cache-Control': 'no-store' }, { 'x-tenant': 'padaria' }]);
   });
 
   it('logs the path template and query keys, never values', async () => {

@@ -1,5 +1,5 @@
 import type { IServiceClient, JsonRequestBody } from '@mfe/interface';
-import type { FunctionalOperation } from '../config/functionalConfig';
+import type { FunctionalConfig, FunctionalOperation } from '../config/functionalConfig';
 import { isUnsafeOperationPath } from '../config/parseFunctionalConfig';
 
 export type FunctionalParams = Record<string, unknown>;
@@ -61,11 +61,25 @@ function requestBody(params: FunctionalParams): JsonRequestBody | undefined {
   return Object.keys(params).length > 0 ? params : undefined;
 }
 
+/**
+ * The operations field validators call (uniqueness checks, document lookups):
+ * their answers hold for one moment and their queries carry CPF numbers, so
+ * they are never kept by a cache nor answered from one.
+ */
+export function lookupOperationIds(config: Pick<FunctionalConfig, 'fields'>): ReadonlySet<string> {
+  const ids = new Set<string>();
+  for (const field of config.fields) for (const spec of field.validators ?? []) if (spec.operationId) ids.add(spec.operationId);
+  return ids;
+}
+
+const NO_STORE = { 'Cache-Control': 'no-store' };
+
 export function buildFunctionalService(
   ops: Record<string, FunctionalOperation>,
   client: IServiceClient,
   extraHeaders?: Record<string, string>,
   resolveClient?: ServiceClientResolver,
+  lookups: ReadonlySet<string> = new Set(),
 ): FunctionalService {
   const service: FunctionalService = {};
   for (const [operationId, op] of Object.entries(ops)) {
@@ -83,6 +97,7 @@ export function buildFunctionalService(
       const headers = extraHeaders ? { headers: { ...extraHeaders } } : {};
       switch (op.method) {
         case 'GET':
+          if (lookups.has(operationId)) return target.request(fullPath, { method: 'GET', headers: { ...extraHeaders, ...NO_STORE } });
           return target.request(fullPath, { method: 'GET', ...headers });
         case 'DELETE':
           await target.request(fullPath, { method: 'DELETE', ...headers, parseAs: 'void' });

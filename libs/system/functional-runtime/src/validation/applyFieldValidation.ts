@@ -1,5 +1,5 @@
 import type { FunctionalFieldValidation } from '../config/functionalConfig';
-import { readLeadingNumber } from '../fieldTypes/numbers';
+import { readLeadingNumber, readNumericInput } from '../fieldTypes/numbers';
 import { plainText } from '../fieldTypes/values';
 
 /**
@@ -43,7 +43,7 @@ export function applyFieldValidation(value: unknown, rules: FunctionalFieldValid
   }
   const text = typeof value === 'string' ? value : plainText(value);
   if (text.trim() === '') return null;
-  const number = typeof value === 'number' ? value : readLeadingNumber(text);
+  const number = typeof value === 'number' ? value : (readNumericInput(text) ?? readLeadingNumber(text));
   const length = Array.from(text).length;
 
   if (isSet(rules.minLength) && length < rules.minLength) return `Mínimo de ${rules.minLength} caracteres`;

@@ -1,3 +1,5 @@
+import { logSafeUrl } from './logSafeUrl';
+
 export interface MfeHttpErrorInit {
   status: number;
   statusText: string;
@@ -31,7 +33,7 @@ export class MfeHttpError extends Error {
 
 export function formatHttpErrorMessage(init: Pick<MfeHttpErrorInit, 'status' | 'statusText' | 'method' | 'url'>): string {
   const head = init.statusText ? `HTTP ${init.status} ${init.statusText}` : `HTTP ${init.status}`;
-  return `${head} (${init.method} ${init.url})`;
+  return `${head} (${init.method} ${logSafeUrl(init.url)})`;
 }
 
 export function isMfeHttpError(value: unknown): value is MfeHttpError {

@@ -192,6 +192,14 @@ describe('failures', () => {
     expect(consoleError).toHaveBeenCalledWith('[mfe-http]', 'POST', URL_A, '→', 404, 'Not Found', '{"message":"missing"}');
   });
 
+  it('keeps query values out of the log line and the message', async () => {
+    stubFetch(textResponse('', { status: 500, statusText: 'Server Error' }));
+    const url = 'https://api.example.test/documents/available?value=52998224725&kind=cpf';
+    const error = await buildHttpClient().get(url).catch((e: unknown) => e);
+    expect(error).toMatchObject({ url, message: 'HTTP 500 Server Error (GET https://api.example.test/documents/available?value=…&kind=…)' });
+    expect(consoleError.mock.calls.flat().join(' ')).not.toContain('52998224725');
+  });
+
   it('calls onAuthFailure for a 401 without waiting for it, and the caller still gets the error', async () => {
     stubFetch(textResponse('', { status: 401, statusText: 'Unauthorized' }));
     const onAuthFailure = vi.fn(() => new Promise<void>(() => undefined));

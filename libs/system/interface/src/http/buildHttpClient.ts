@@ -8,6 +8,7 @@ import type {
   HttpResult,
   IHttpClient,
 } from './httpTypes';
+import { logSafeUrl } from './logSafeUrl';
 import { MfeHttpError } from './MfeHttpError';
 import { isJsonBody } from './requestBody';
 
@@ -62,7 +63,7 @@ export function buildHttpClient(hooks: HttpClientHooks = {}): IHttpClient {
         method,
         bodyText,
       });
-      console.error('[mfe-http]', method, url, '→', response.status, response.statusText, bodyText);
+      console.error('[mfe-http]', method, logSafeUrl(url), '→', response.status, response.statusText, bodyText);
       if (response.status === 401) notifyAuthFailure(hooks.onAuthFailure, error);
       throw error;
     }

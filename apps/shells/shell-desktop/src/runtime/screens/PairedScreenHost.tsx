@@ -35,7 +35,7 @@ export function PairedScreenHost({ identity, screens, mfeList, defaultTitle }: P
 
   return (
     <SublayoutProvider sublayout={identity.layoutId} setSublayout={NO_OP}>
-      <SlotBoundary name="screen host">
+      <SlotBoundary name="screen host" resetKey={`${pathname}${search}`}>
         <ShellLayoutRenderer
           outlet={match ? undefined : <div data-testid="screen-not-found" style={{ padding: 16 }}>{NOT_FOUND_TEXT}</div>}
           mfeList={mfeList}

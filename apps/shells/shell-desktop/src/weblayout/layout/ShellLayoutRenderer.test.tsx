@@ -94,8 +94,8 @@ describe('ShellLayoutRenderer', () => {
     ]);
     expect(root.querySelector('[data-layout-section="footer"]')).toBeNull();
     expect(root.querySelector('[data-layout-section="main"] [data-testid="not-found"]')).not.toBeNull();
-    expect(root.querySelector('[data-layout-section="sidebar"]')?.textContent).toBe('Feature nao encontrada: menu');
-    expect(root.querySelector('[data-layout-section="drawer"]')?.textContent).toBe('Feature nao encontrada: gaveta');
+    expect(root.querySelector('[data-layout-section="sidebar"]')?.textContent).toBe('Módulo "menu" não encontrado no registro deste terminal.');
+    expect(root.querySelector('[data-layout-section="drawer"]')?.textContent).toBe('Módulo "gaveta" não encontrado no registro deste terminal.');
   });
 
   test('a matched screen replaces the main slots; the outlet stays empty', () => {

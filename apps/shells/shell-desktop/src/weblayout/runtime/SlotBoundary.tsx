@@ -14,7 +14,17 @@ function reportOnce(name: string, error: unknown): void {
 interface SlotBoundaryProps {
   /** Names the piece in the log and on the block, e.g. `slot "split::two-column"`. */
   name: string;
+  /**
+   * The screen the piece is drawn for (its route): a failure belongs to that
+   * screen, and the next screen of the same shape starts afresh.
+   */
+  resetKey?: string;
   children?: ReactNode;
+}
+
+interface SlotBoundaryState {
+  failed: boolean;
+  resetKey: string | undefined;
 }
 
 /**
@@ -22,11 +32,15 @@ interface SlotBoundaryProps {
  * (or screen host) becomes a small neutral block and the rest of the frame
  * keeps working. React would otherwise unmount the whole window.
  */
-export class SlotBoundary extends Component<SlotBoundaryProps, { failed: boolean }> {
-  override state = { failed: false };
+export class SlotBoundary extends Component<SlotBoundaryProps, SlotBoundaryState> {
+  override state: SlotBoundaryState = { failed: false, resetKey: this.props.resetKey };
 
-  static getDerivedStateFromError(): { failed: boolean } {
+  static getDerivedStateFromError(): Partial<SlotBoundaryState> {
     return { failed: true };
+  }
+
+  static getDerivedStateFromProps(props: SlotBoundaryProps, state: SlotBoundaryState): Partial<SlotBoundaryState> | null {
+    return props.resetKey === state.resetKey ? null : { failed: false, resetKey: props.resetKey };
   }
 
   override componentDidCatch(error: unknown, _info: ErrorInfo): void {

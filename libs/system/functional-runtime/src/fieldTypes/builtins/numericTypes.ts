@@ -1,6 +1,6 @@
 import type { FunctionalFieldDefinition } from '../../config/functionalConfig';
 import { formatCurrencyAmount, formatPlainAmount } from '../currency';
-import { formatPtBrNumber, readNumeric } from '../numbers';
+import { canonicalNumericText, formatPtBrNumber, readNumeric, readNumericInput } from '../numbers';
 import { defaultCurrencyOf } from '../options';
 import { isMissing, isNonEmptyText, isRecord, plainText } from '../values';
 import { defineFieldType } from './defineFieldType';
@@ -9,13 +9,13 @@ const notANumber = (field: FunctionalFieldDefinition) => `${field.label} deve se
 const notMoney = (field: FunctionalFieldDefinition) => `${field.label} deve ser um valor monetário`;
 
 function numericCheck(value: unknown, field: FunctionalFieldDefinition): string | null {
-  return !isMissing(value) && readNumeric(value) === null ? notANumber(field) : null;
+  return !isMissing(value) && readNumericInput(value) === null ? notANumber(field) : null;
 }
 
 function numberDisplay(minFraction: number, maxFraction: number) {
   return (value: unknown): string => {
     if (isMissing(value)) return '';
-    const number = readNumeric(value);
+    const number = readNumericInput(value);
     return number === null ? plainText(value) : formatPtBrNumber(number, minFraction, maxFraction);
   };
 }
@@ -26,18 +26,19 @@ export const numberType = defineFieldType({
   check: numericCheck,
   formatForDisplay: numberDisplay(0, 3),
   defaultValue: () => '',
-  coerce: (value) => (typeof value === 'string' ? (readNumeric(value) ?? value) : value),
+  coerce: (value) => (typeof value === 'string' ? (readNumericInput(value) ?? value) : value),
   column: { width: 96, align: 'right', sortable: true, filter: 'text' },
   form: { width: 'half', inputKind: 'number' },
 });
 
-/** Decimals stay text so that the back end receives their full precision. */
+/** Decimals stay text so that the back end receives their full precision, in canonical form ("1234.56"). */
 export const decimalType = defineFieldType({
   id: 'decimal',
   missing: isMissing,
   check: numericCheck,
   formatForDisplay: numberDisplay(2, 4),
   defaultValue: () => '',
+  coerce: (value) => (typeof value === 'string' && !isMissing(value) ? (canonicalNumericText(value) ?? value) : value),
   column: { width: 110, align: 'right', sortable: true, filter: 'text' },
   form: { width: 'half', inputKind: 'decimal' },
 });

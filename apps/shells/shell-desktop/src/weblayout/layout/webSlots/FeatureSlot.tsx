@@ -5,6 +5,7 @@ import { asRecord, isRecord, readString } from '../jsonValues';
 import type { WebSlotProps } from '../types';
 import { useShellLayoutSignals, type SignalColumns } from '../useShellLayoutSignals';
 import { featureSlotInitialProps, featureSlotWrapperStyle } from './featureSlotRules';
+import { MissingModule } from './MissingModule';
 import { useSlotConfig } from './useSlotConfig';
 
 /** Mounts the registry's micro-frontend named by `featureId`. */
@@ -16,7 +17,7 @@ export function FeatureSlot(props: WebSlotProps) {
   const signals = useShellLayoutSignals(isRecord(input.columns) ? (input.columns as SignalColumns) : undefined);
   if (!featureId) return null;
   const entry = props.mfeList.find((candidate) => candidate.id === featureId);
-  if (!entry) return <div style={{ padding: 16, color: '#c00' }}>{`Feature nao encontrada: ${featureId}`}</div>;
+  if (!entry) return <MissingModule featureId={featureId} />;
 
   const initialFeatureProps = featureSlotInitialProps({
     featureId,

@@ -4,6 +4,7 @@ import { useEffect } from 'react';
 
 import { readString } from '../jsonValues';
 import type { WebSlotProps } from '../types';
+import { MissingModule } from './MissingModule';
 import { renderSlotConfigs } from './slotRenderer';
 import { useSlotConfig } from './useSlotConfig';
 
@@ -19,8 +20,10 @@ import { useSlotConfig } from './useSlotConfig';
 export function FunctionalContextSlot(props: WebSlotProps) {
   const config = useSlotConfig(props);
   const featureId = readString(config.featureId);
-  const entry = featureId ? props.mfeList.find((candidate) => candidate.id === featureId) : undefined;
-  if (!entry || entry.kind !== 'functional') return null;
+  if (!featureId) return null;
+  const entry = props.mfeList.find((candidate) => candidate.id === featureId);
+  if (!entry) return <MissingModule featureId={featureId} />;
+  if (entry.kind !== 'functional') return null;
   const selectParam = readString(config.selectParam);
   const screenId = props.matchedScreen?.screen.id ?? '';
   return (

@@ -6,6 +6,11 @@ import { isRecord, readString } from '../jsonValues';
 import type { WebSlotProps } from '../types';
 import { resolveWebSlot } from './slotRegistry';
 
+/** The route a slot is drawn for: its boundary starts afresh on another. */
+function screenKey({ matchedScreen }: WebSlotProps): string {
+  return matchedScreen ? `${matchedScreen.path}${matchedScreen.search}` : '';
+}
+
 /**
  * One slot drawn by its resolved renderer inside its own error boundary, so
  * that a renderer that throws takes down only itself.
@@ -22,7 +27,7 @@ export function renderSlot(slotProps: WebSlotProps, slot: SlotConfig, key: strin
   };
   if (children === undefined) delete props.children;
   return (
-    <SlotBoundary key={key} name={`slot "${component}::${variant}"`}>
+    <SlotBoundary key={key} name={`slot "${component}::${variant}"`} resetKey={screenKey(slotProps)}>
       {createElement(renderer, props)}
     </SlotBoundary>
   );
