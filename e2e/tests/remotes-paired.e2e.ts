@@ -94,7 +94,7 @@ describe('sample remotes in the paired shell', () => {
       try {
         const app = await loggedInTill(pool.home());
         const before = backend.service.auth.refreshCount();
-        await app.session.waitFor(() => (backend.service.auth.refreshCount() > before ? true : undefined), 'a token refresh', SLOW * 2);
+        await app.session.waitFor(async () => (backend.service.auth.refreshCount() > before ? true : undefined), 'a token refresh', SLOW * 2);
         expect(await present(app, '[data-testid="login-root"]')).toBe(false);
         expect(await app.session.execute<string>('return document.querySelector(\'[data-testid="paired-app"]\').dataset.operator;')).toBe('authenticated');
         await pool.stop(app);
