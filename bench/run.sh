@@ -18,6 +18,9 @@
 #   hostile        hung module and fetch requests, a 50 MB SQL blob, an endless query
 #   silent-network a module with a disk copy while the back end is silent or
 #                  packets are dropped (silent-network.bench-run.ts)
+#   heartbeat-fleet 1,000 terminals of the shell's heartbeat loop under a fake
+#                  clock against one device service: bursts after a common
+#                  start, 503 with Retry-After, recovery (no app needed)
 #
 # BENCH_RUNS (start-up runs), BENCH_ROUNDS, BENCH_CALLS, BENCH_MFE_BODY_KIB tune
 # the sizes; BENCH_BUILD_DIR (default build/bench) is where the C++ benchmarks
@@ -34,7 +37,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges sql-batch hostile silent-network)
+[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges sql-batch hostile silent-network heartbeat-fleet)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -88,6 +91,7 @@ run_part() {
     mfeproxy-load) page_bench mfeproxy-load ;;
     hostile) page_bench hostile-servers ;;
     silent-network) page_bench silent-network ;;
+    heartbeat-fleet) npx vitest run --root "$here" heartbeat-fleet ;;
     bridges)
       build_native && page_bench bridges
       ;;
@@ -95,7 +99,7 @@ run_part() {
       build_native && page_bench sql-batch
       ;;
     *)
-      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bridges, sql-batch, hostile, silent-network)" >&2
+      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bridges, sql-batch, hostile, silent-network, heartbeat-fleet)" >&2
       return 2
       ;;
   esac

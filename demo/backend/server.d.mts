@@ -84,8 +84,17 @@ export interface DemoRegistryService {
   setEntries(list: unknown[] | null): void;
 }
 
+/** Test controls of `backend.service.auth`. */
+export interface DemoAuthService {
+  /** Operator sessions issued from now on last `seconds`. */
+  setTokenTtl(seconds: number): void;
+  /** How many refreshes the service has granted. */
+  refreshCount(): number;
+}
+
 export interface DemoServices {
   device: DemoDeviceService;
+  auth: DemoAuthService;
   config: DemoConfigService;
   registry: DemoRegistryService;
   customers: DemoCustomersService;
@@ -94,6 +103,7 @@ export interface DemoServices {
   [name: string]:
     | Record<string, unknown>
     | DemoDeviceService
+    | DemoAuthService
     | DemoConfigService
     | DemoRegistryService
     | DemoCustomersService

@@ -6,6 +6,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, onTestFailed, test } 
 import type { DemoAssetsService, DemoBackend, DemoCustomersService } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from '../support/app';
 import { AppPool, login, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { currentScreenshot } from '../support/screenshot';
 
 // The demo tenant's customers screens in the real window, drawn by the
 // functional slots: the list, a new customer's form, a customer's contacts
@@ -125,7 +126,7 @@ async function screenshot(app: RunningApp, name: string): Promise<void> {
   await app.session.setWindowRect({ width: 1280, height: 800 });
   await app.session.waitFor(async () => (await app.session.execute<number>('return window.innerWidth;')) === 1280, 'width 1280', SLOW);
   mkdirSync(SCREENSHOTS, { recursive: true });
-  writeFileSync(path.join(SCREENSHOTS, `${name}-1280x800.png`), await app.session.screenshot());
+  writeFileSync(path.join(SCREENSHOTS, `${name}-1280x800.png`), await currentScreenshot(app.session, SLOW));
 }
 
 describe('a new customer', () => {

@@ -61,6 +61,12 @@ async function loggedInTill(home: AppHome): Promise<RunningApp> {
   await waitForBoot(app);
   await waitFor(app, '[data-testid="login-root"]', 'the login module on the login screen');
   await app.session.execute(WATCH_FIRST_TILL_FRAME);
+  // The operator can type at once.
+  await app.session.waitFor(
+    async () => (await app.session.execute<string | undefined>('return document.activeElement?.dataset.testid;')) === 'login-username' || undefined,
+    'the focus on the user field',
+    SLOW,
+  );
 
   await type(app, 'login-username', 'bruno');
   await type(app, 'login-password', 'errada');
@@ -70,7 +76,8 @@ async function loggedInTill(home: AppHome): Promise<RunningApp> {
   expect(await here(app)).toBe('/login');
 
   await type(app, 'login-password', '4321');
-  await app.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
+  // Enter in the password field submits, as in any login form.
+  await app.session.sendKeys(await app.session.findElement('[data-testid="login-password"]'), '\uE007');
   await app.session.waitFor(async () => (!(await here(app)).startsWith('/login') ? true : undefined), 'the access gate letting the operator through', SLOW);
   // The till's own address, as the menu would open it.
   await app.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
@@ -79,6 +86,25 @@ async function loggedInTill(home: AppHome): Promise<RunningApp> {
 }
 
 describe('sample remotes in the paired shell', () => {
+  test(
+    "the operator's token is refreshed after the login screen is gone",
+    async () => {
+      // A short session: the login module refreshes at 80 % of it, not sooner than 30 s.
+      backend.service.auth.setTokenTtl(40);
+      try {
+        const app = await loggedInTill(pool.home());
+        const before = backend.service.auth.refreshCount();
+        await app.session.waitFor(async () => (backend.service.auth.refreshCount() > before ? true : undefined), 'a token refresh', SLOW * 2);
+        expect(await present(app, '[data-testid="login-root"]')).toBe(false);
+        expect(await app.session.execute<string>('return document.querySelector(\'[data-testid="paired-app"]\').dataset.operator;')).toBe('authenticated');
+        await pool.stop(app);
+      } finally {
+        backend.service.auth.setTokenTtl(8 * 60 * 60);
+      }
+    },
+    SLOW * 5,
+  );
+
   test(
     'the login module logs an operator in, the till mounts in its slot with the library banner on its first paint, and it all comes back offline from the disk copy',
     async () => {

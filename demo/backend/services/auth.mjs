@@ -36,9 +36,11 @@ export function authService(backend) {
   const sessions = new Map();
   const refreshTokens = new Map();
   const prefix = '/__service/auth-api/auth/v1';
+  let tokenTtlSec = OPERATOR_TOKEN_TTL_SEC;
+  let refreshes = 0;
 
   function issueSession(operator) {
-    const exp = Math.floor(backend.now() / 1000) + OPERATOR_TOKEN_TTL_SEC;
+    const exp = Math.floor(backend.now() / 1000) + tokenTtlSec;
     const token = accessToken({ sub: operator.id, tenantId: backend.tenant.tenantId, exp, permissions: operator.permissions, roles: operator.roles });
     const refreshToken = randomBytes(24).toString('base64url');
     sessions.set(token, { operatorId: operator.id, expiresAtMs: exp * 1000 });
@@ -46,7 +48,7 @@ export function authService(backend) {
     return {
       accessToken: token,
       refreshToken,
-      expiresIn: OPERATOR_TOKEN_TTL_SEC,
+      expiresIn: tokenTtlSec,
       user: {
         id: operator.id,
         username: operator.username,
@@ -74,6 +76,7 @@ export function authService(backend) {
     const username = refreshTokens.get(request.body?.refreshToken);
     if (!username) return [401, { message: 'Sessão expirada' }];
     refreshTokens.delete(request.body.refreshToken);
+    refreshes += 1;
     return [200, issueSession(operators.get(username))];
   }
 
@@ -89,6 +92,12 @@ export function authService(backend) {
       ['POST', `${prefix}/refresh`, refresh],
       ['POST', `${prefix}/logout`, logout],
     ],
+    /** Sessions issued from now on last `seconds` (tests of the token refresh). */
+    setTokenTtl(seconds) {
+      tokenTtlSec = seconds;
+    },
+    /** How many refreshes the service has granted. */
+    refreshCount: () => refreshes,
     /** The operator a request's bearer token belongs to, or undefined. */
     bearerOperator(request) {
       const header = request.headers.authorization ?? '';

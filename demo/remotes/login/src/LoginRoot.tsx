@@ -1,7 +1,8 @@
 import { resolveServiceUrl, useEventBus, useHttpClient, usePlatform, useRuntimeConfigOptional, useThemeOptional } from '@mfe/interface';
-import { useEffect, useRef, useState } from 'react';
+import { useState, type KeyboardEvent } from 'react';
 
-import { isAuthSession, LOGIN_TOPICS, loginFailureText, refreshDelayMs, type AuthSession } from './authSession';
+import { isAuthSession, LOGIN_TOPICS, loginFailureText } from './authSession';
+import { operatorRefresh } from './operatorRefresh';
 
 type Phase = { kind: 'idle' } | { kind: 'sending' } | { kind: 'failed'; message: string };
 
@@ -14,36 +15,12 @@ export function LoginRoot() {
   const [username, setUsername] = useState('');
   const [password, setPassword] = useState('');
   const [phase, setPhase] = useState<Phase>({ kind: 'idle' });
-  const session = useRef<AuthSession | null>(null);
-  const refreshTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const primary = theme?.colors.primary ?? '#8a4b1f';
   const onPrimary = theme?.colors.onPrimary ?? '#ffffff';
   const surface = theme?.colors.surface ?? '#ffffff';
   const text = theme?.colors.text ?? '#2b1d12';
   const muted = theme?.colors.textSecondary ?? '#7a6a5c';
-
-  const scheduleRefresh = (current: AuthSession) => {
-    clearTimeout(refreshTimer.current);
-    const delay = refreshDelayMs(current.expiresIn);
-    if (delay === null || !current.refreshToken || !authUrl) return;
-    refreshTimer.current = setTimeout(() => {
-      http.post<unknown>(`${authUrl}/auth/v1/refresh`, { refreshToken: current.refreshToken }).then(
-        (next) => {
-          if (!isAuthSession(next)) return;
-          session.current = next;
-          bus.publish({ topic: LOGIN_TOPICS.refreshed, payload: { session: next } });
-          scheduleRefresh(next);
-        },
-        () => {
-          session.current = null;
-          bus.publish({ topic: LOGIN_TOPICS.clear });
-        },
-      );
-    }, delay);
-  };
-
-  useEffect(() => () => clearTimeout(refreshTimer.current), []);
 
   const submit = async () => {
     if (phase.kind === 'sending') return;
@@ -59,14 +36,25 @@ export function LoginRoot() {
     try {
       const answer = await http.post<unknown>(`${authUrl}/auth/v1/login`, { username: username.trim(), password });
       if (!isAuthSession(answer)) throw new Error('resposta de login sem accessToken');
-      session.current = answer;
       setPassword('');
       setPhase({ kind: 'idle' });
       bus.publish({ topic: LOGIN_TOPICS.set, payload: { session: answer } });
-      scheduleRefresh(answer);
+      operatorRefresh.start(answer, {
+        authUrl,
+        post: (url, body) => http.post<unknown>(url, body),
+        publish: (topic, payload) => bus.publish(payload === undefined ? { topic } : { topic, payload }),
+        onClear: (handler) => bus.subscribe(LOGIN_TOPICS.clear, handler),
+      });
     } catch (error) {
       setPhase({ kind: 'failed', message: loginFailureText(error) });
     }
+  };
+
+  // The buttons of the platform are not submit buttons: Enter in either field submits.
+  const submitOnEnter = (event: KeyboardEvent) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    void submit();
   };
 
   const field = { padding: '12px 14px', fontSize: 16, borderRadius: 10, border: '1px solid #d9cbbb', width: '100%', boxSizing: 'border-box' } as const;
@@ -88,7 +76,16 @@ export function LoginRoot() {
           Entrar no caixa
         </Text>
         <Text style={{ color: muted, fontSize: 14 }}>Identifique-se para abrir o turno.</Text>
-        <Input testID="login-username" accessibilityLabel="Usuário" placeholder="Usuário" value={username} onChangeText={setUsername} style={field} />
+        <Input
+          testID="login-username"
+          accessibilityLabel="Usuário"
+          placeholder="Usuário"
+          autoFocus
+          value={username}
+          onChangeText={setUsername}
+          onKeyDown={submitOnEnter}
+          style={field}
+        />
         <Input
           testID="login-password"
           accessibilityLabel="Senha"
@@ -96,6 +93,7 @@ export function LoginRoot() {
           inputType="password"
           value={password}
           onChangeText={setPassword}
+          onKeyDown={submitOnEnter}
           style={field}
         />
         {phase.kind === 'failed' && (

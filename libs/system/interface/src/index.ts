@@ -47,6 +47,7 @@ export { selectLayoutForShell } from './loaders/selectLayoutForShell';
 export { normalizeAccessPath, validateSublayoutDefinition } from './loaders/validateSublayoutDefinition';
 export { listAvailableThemes, listSublayouts, loadFullThemeLayouts } from './loaders/themeCatalog';
 export { FETCH_UNAVAILABLE_MESSAGE } from './loaders/fetchDocument';
+export { DOCUMENT_SIZE_LIMITS, DocumentTooLargeError, readBoundedText } from './loaders/boundedBody';
 
 // Runtime contracts, contexts and hooks
 export type * from './runtime/runtimeTypes';

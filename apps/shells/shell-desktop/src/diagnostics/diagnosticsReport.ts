@@ -118,7 +118,7 @@ export function diagnosticsSections(data: Diagnostics): DiagnosticsSection[] {
         [
           'Resultado da pré-carga',
           prefetch
-            ? `${prefetch.durationMs} ms · configs=${prefetch.counters.configs} lists=${prefetch.counters.lists} bundles=${prefetch.counters.bundles} falhas=${prefetch.counters.failures}`
+            ? `${prefetch.durationMs} ms · configs=${prefetch.counters.configs} lists=${prefetch.counters.lists} bundles=${prefetch.counters.bundles} falhas=${prefetch.counters.failures} bytes=${prefetch.counters.bytes} inalterados=${prefetch.counters.unchanged}`
             : NONE,
         ],
       ],

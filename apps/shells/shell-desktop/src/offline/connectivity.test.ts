@@ -18,12 +18,12 @@ describe('connectivity', () => {
 
     now = 3000;
     store.noteHeartbeat();
-    store.notePrefetch(250, { configs: 2, lists: 1, bundles: 9, failures: 0 });
+    store.notePrefetch(250, { configs: 2, lists: 1, bundles: 9, failures: 0, bytes: 4096, unchanged: 3 });
     expect(store.snapshot()).toEqual({
       reachability: 'online',
       since: 3000,
       lastHeartbeatAt: 3000,
-      lastPrefetch: { at: 3000, durationMs: 250, counters: { configs: 2, lists: 1, bundles: 9, failures: 0 } },
+      lastPrefetch: { at: 3000, durationMs: 250, counters: { configs: 2, lists: 1, bundles: 9, failures: 0, bytes: 4096, unchanged: 3 } },
     });
   });
 });

@@ -85,7 +85,7 @@ describe('functional screens', () => {
     const cache = memoryCache();
     const counters = await prefetchAllDomains([customersEntry], { http: http(), runtime, cache });
 
-    expect(counters).toEqual({ configs: 1, lists: 2, bundles: 0, failures: 0 });
+    expect(counters).toEqual({ configs: 1, lists: 2, bundles: 0, failures: 0, bytes: 0, unchanged: 0 });
     const prefetchListCall = calls.find((call) => call.url.includes('/customers?'));
     expect(await cache.get(LIST_CACHE_COLLECTION, listCacheKey('customer', {}))).toEqual(rows);
 
@@ -100,8 +100,8 @@ describe('functional screens', () => {
   });
 
   it.each([
-    ['a service missing from the map and the origin', { services: {} }, { configs: 1, lists: 0, bundles: 0, failures: 0 }],
-    ['a configuration that cannot be read', null, { configs: 0, lists: 0, bundles: 0, failures: 1 }],
+    ['a service missing from the map and the origin', { services: {} }, { configs: 1, lists: 0, bundles: 0, failures: 0, bytes: 0, unchanged: 0 }],
+    ['a configuration that cannot be read', null, { configs: 0, lists: 0, bundles: 0, failures: 1, bytes: 0, unchanged: 0 }],
   ])('%s', async (_case, override, expected) => {
     network({ [CONFIG_URL]: () => (override === null ? new Response('', { status: 500 }) : json(customersConfig)) });
     const counters = await prefetchAllDomains([customersEntry], {
@@ -121,10 +121,10 @@ describe('functional screens', () => {
     const info = vi.spyOn(console, 'info').mockImplementation(() => undefined);
     const cache = memoryCache();
     const counters = await prefetchAllDomains([customersEntry], { http: http(), runtime, cache });
-    expect(counters).toEqual({ configs: 1, lists: 1, bundles: 0, failures: 1 });
+    expect(counters).toEqual({ configs: 1, lists: 1, bundles: 0, failures: 1, bytes: 0, unchanged: 0 });
     expect(cache.entries.size).toBe(0);
     expect(info).toHaveBeenCalledWith(
-      expect.stringMatching(/^\[shell-desktop\]\[offline\] prefetch concluído em \d+ms — configs=1 lists=1 bundles=0 falhas=1$/),
+      expect.stringMatching(/^\[shell-desktop\]\[offline\] prefetch concluído em \d+ms — configs=1 lists=1 bundles=0 falhas=1 bytes=0 inalterados=0$/),
     );
   });
 
@@ -165,11 +165,16 @@ describe('federated remotes', () => {
     const calls = network({
       [toMfeProxyUrl('https://cdn.test/sale/mf-manifest.json')]: () => json(manifest),
       ...Object.fromEntries(files.map((file) => [toMfeProxyUrl(`https://cdn.test/sale/${file}`), () => new Response('x')])),
+      // What mfeproxy says of each answer: downloaded in full, or served from its copy.
+      [toMfeProxyUrl('https://cdn.test/sale/remoteEntry.js')]: () => new Response('entrada', { headers: { 'X-Mfe-Proxy-Cache': 'network' } }),
+      [toMfeProxyUrl('https://cdn.test/sale/vendor.js')]: () => new Response('vendor', { headers: { 'X-Mfe-Proxy-Cache': 'revalidated' } }),
+      [toMfeProxyUrl('https://cdn.test/sale/sale.css')]: () => new Response('css', { headers: { 'X-Mfe-Proxy-Cache': 'disk-fallback' } }),
     });
     const relative: MfeEntry = { id: 'lib', label: 'Lib', kind: 'library', remoteName: 'lib', remoteUrl: '/lib/remoteEntry.js' };
     const counters = await prefetchAllDomains([saleEntry, relative], { http: http(), runtime, cache: memoryCache() });
 
-    expect(counters).toEqual({ configs: 0, lists: 0, bundles: 5, failures: 0 });
+    // Two bodies without the header count as downloaded ('x' each) beside the 7-byte entry.
+    expect(counters).toEqual({ configs: 0, lists: 0, bundles: 5, failures: 0, bytes: 9, unchanged: 2 });
     expect(calls.every((call) => call.url.startsWith('mfeproxy://proxy/'))).toBe(true);
   });
 

@@ -25,7 +25,14 @@ export interface PrefetchCounters {
   lists: number;
   bundles: number;
   failures: number;
+  /** Bytes of module files that came over the network in full. */
+  bytes: number;
+  /** Module files mfeproxy answered from its copy: unchanged on the server (304) or still fresh. */
+  unchanged: number;
 }
+
+/** mfeproxy's header naming where an answer came from; "network" is a full download. */
+export const MFE_PROXY_CACHE_HEADER = 'X-Mfe-Proxy-Cache';
 
 export interface PrefetchContext {
   /** The screens' own HTTP client: same token, same auth-failure handling. */
@@ -90,11 +97,30 @@ async function prefetchDomain(
   );
 }
 
+/** Counts a file answered from mfeproxy's copy as unchanged, anything else by the bytes of its body. */
+async function noteTransfer(response: Response, counters: PrefetchCounters): Promise<void> {
+  const source = response.headers.get(MFE_PROXY_CACHE_HEADER);
+  if (source !== null && source !== 'network') {
+    counters.unchanged += 1;
+    void response.body?.cancel().catch(() => undefined);
+    return;
+  }
+  try {
+    // Read first, then add: `+=` around an await would add to a total read before it.
+    const length = (await response.arrayBuffer()).byteLength;
+    counters.bytes += length;
+  } catch {
+    // A body cut off midway was still not a failure of the file: mfeproxy answered.
+  }
+}
+
 async function warm(url: string, limit: Limited, counters: PrefetchCounters): Promise<Response | null> {
   try {
     const response = await limit(() => globalThis.fetch(toMfeProxyUrl(url)));
-    if (response.ok) counters.bundles += 1;
-    else counters.failures += 1;
+    if (response.ok) {
+      counters.bundles += 1;
+      await noteTransfer(response, counters);
+    } else counters.failures += 1;
     return response;
   } catch (error) {
     if (!(error instanceof PrefetchStopped)) counters.failures += 1;
@@ -127,7 +153,7 @@ export async function prefetchAllDomains(
   context: PrefetchContext,
 ): Promise<PrefetchCounters> {
   const started = Date.now();
-  const counters: PrefetchCounters = { configs: 0, lists: 0, bundles: 0, failures: 0 };
+  const counters: PrefetchCounters = { configs: 0, lists: 0, bundles: 0, failures: 0, bytes: 0, unchanged: 0 };
   const stop = new AbortController();
   const deadline = setTimeout(() => stop.abort(), context.deadlineMs ?? PREFETCH_DEADLINE_MS);
   const onOuterAbort = () => stop.abort();
@@ -159,9 +185,9 @@ export async function prefetchAllDomains(
     clearTimeout(deadline);
     context.signal?.removeEventListener('abort', onOuterAbort);
   }
-  const { configs, lists, bundles, failures } = counters;
+  const { configs, lists, bundles, failures, bytes, unchanged } = counters;
   console.info(
-    `[shell-desktop][offline] prefetch concluído em ${Date.now() - started}ms — configs=${configs} lists=${lists} bundles=${bundles} falhas=${failures}`,
+    `[shell-desktop][offline] prefetch concluído em ${Date.now() - started}ms — configs=${configs} lists=${lists} bundles=${bundles} falhas=${failures} bytes=${bytes} inalterados=${unchanged}`,
   );
   return counters;
 }

@@ -13,6 +13,9 @@ const doc = (domain: string) => ({
   operations: { list: { method: 'GET', path: '/x' } },
 });
 
+const SHOWN = 'Falha ao carregar a configuração da tela.';
+const TOO_LARGE = 'O documento functional config https://cfg/api/functional-configs/c4 passa do limite de 2 MiB e não foi lido.';
+
 afterEach(() => {
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
@@ -41,16 +44,17 @@ describe('functional configurations', () => {
   });
 
   it.each([
-    ['an HTTP failure', 'c1', () => json({}, 500), 'HTTP 500 ao carregar functional config: https://cfg/api/functional-configs/c1'],
-    ['a malformed document', 'c2', () => json({ ...doc('c'), fields: [{ key: 'x', type: 'string' }] }), 'fields[0].label deve ser texto'],
-    ['a body that is not JSON', 'c3', () => new Response('<html>'), ''],
-  ])('%s shows the user message, logs the detail, and is not cached', async (_case, domain, answer, detail) => {
+    ['an HTTP failure', 'c1', () => json({}, 500), 'HTTP 500 ao carregar functional config: https://cfg/api/functional-configs/c1', SHOWN],
+    ['a malformed document', 'c2', () => json({ ...doc('c'), fields: [{ key: 'x', type: 'string' }] }), 'fields[0].label deve ser texto', SHOWN],
+    ['a body that is not JSON', 'c3', () => new Response('<html>'), '', SHOWN],
+    ['a document past the size limit', 'c4', () => new Response(' '.repeat(2 * 1024 * 1024 + 1)), '', TOO_LARGE],
+  ])('%s shows the user message, logs the detail, and is not cached', async (_case, domain, answer, detail, shown) => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const url = `https://cfg/api/functional-configs/${domain}`;
     const calls = routeFetch({ [url]: answer });
     const { result } = renderHook(() => useFunctionalConfig(url));
     await waitFor(() => expect(result.current.loading).toBe(false));
-    expect(result.current).toEqual({ config: null, loading: false, error: 'Falha ao carregar a configuração da tela.' });
+    expect(result.current).toEqual({ config: null, loading: false, error: shown });
     expect(error.mock.calls[0]?.slice(0, 2)).toEqual(['[functional-config] load erro:', url]);
     expect(String(error.mock.calls[0]?.[2])).toContain(detail);
     renderHook(() => useFunctionalConfig(url));

@@ -1,3 +1,4 @@
+import { DOCUMENT_SIZE_LIMITS, DocumentTooLargeError, readBoundedText } from '@mfe/interface';
 import { useEffect, useState } from 'react';
 import type { FunctionalConfig } from '../config/functionalConfig';
 import { parseFunctionalConfig } from '../config/parseFunctionalConfig';
@@ -13,7 +14,7 @@ async function fetchJson(url: string, what: string): Promise<unknown> {
   // No authorisation or tenant headers: these documents are public to the terminal.
   const res = await globalThis.fetch(url);
   if (!res.ok) throw new Error(`HTTP ${res.status} ao carregar ${what}: ${url}`);
-  return res.json() as Promise<unknown>;
+  return JSON.parse(await readBoundedText(res, DOCUMENT_SIZE_LIMITS.functionalConfig, `${what} ${url}`)) as unknown;
 }
 
 async function fetchConfig(url: string): Promise<FunctionalConfig> {
@@ -70,7 +71,8 @@ function useCachedDocument<T>(
       (error: unknown) => {
         if (cancelled) return;
         console.error(logTag, url, error);
-        setState({ url, value: null, loading: false, error: userError });
+        // Past the size limit no retry helps: say so rather than the generic failure.
+        setState({ url, value: null, loading: false, error: error instanceof DocumentTooLargeError ? error.message : userError });
       },
     );
     return () => {

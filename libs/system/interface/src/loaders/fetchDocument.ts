@@ -4,6 +4,13 @@ const BODY_EXCERPT_LENGTH = 240;
 
 export { errorMessage, isRecord } from '../values/unknownValues';
 import { errorMessage } from '../values/unknownValues';
+import { readBoundedText } from './boundedBody';
+
+/** What a document is called in messages, and the most of it that is read. */
+export interface DocumentBound {
+  label: string;
+  maxBytes: number;
+}
 
 /** The global fetch, looked up at call time. */
 export function globalFetch(): typeof fetch {
@@ -34,9 +41,10 @@ export interface DocumentMessages {
 
 /**
  * GETs a JSON document, turning each way of failing into the caller's own
- * message. A missing fetch fails with its own message.
+ * message. A missing fetch fails with its own message; a body past
+ * `bound.maxBytes` with a `DocumentTooLargeError`.
  */
-export async function fetchJsonDocument(url: string, messages: DocumentMessages): Promise<unknown> {
+export async function fetchJsonDocument(url: string, messages: DocumentMessages, bound?: DocumentBound): Promise<unknown> {
   const fetchFn = globalFetch();
   let response: Response;
   try {
@@ -45,9 +53,10 @@ export async function fetchJsonDocument(url: string, messages: DocumentMessages)
     throw messages.network ? new Error(messages.network(errorMessage(error))) : error;
   }
   if (!response.ok) {
-    throw new Error(messages.status(response.status, await readTextOrEmpty(response)));
+    const body = bound ? await readBoundedText(response, bound.maxBytes, bound.label).catch(() => '') : await readTextOrEmpty(response);
+    throw new Error(messages.status(response.status, body));
   }
-  const text = await readTextOrEmpty(response);
+  const text = bound ? await readBoundedText(response, bound.maxBytes, bound.label) : await readTextOrEmpty(response);
   try {
     return JSON.parse(text) as unknown;
   } catch {

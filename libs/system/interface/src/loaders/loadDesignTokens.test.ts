@@ -54,6 +54,11 @@ describe('loadDesignTokens failures', () => {
     { name: 'a non-2xx status', answer: textResponse('down', { status: 503 }), message: 'Design tokens HTTP 503 (loja)' },
     { name: 'a body that is not JSON', answer: textResponse('<html>'), message: 'Design tokens: JSON invalido (loja)' },
     { name: 'a JSON body that is not an object', answer: jsonResponse(null), message: 'Design tokens: JSON invalido (loja)' },
+    {
+      name: 'a declared length past the size limit',
+      answer: textResponse('{}', { headers: { 'Content-Length': String(2 * 1024 * 1024) } }),
+      message: 'O documento design tokens "loja" passa do limite de 1 MiB e não foi lido.',
+    },
   ];
 
   it.each(failures)('falls back to a 6-minute-old copy on $name', async ({ answer }) => {

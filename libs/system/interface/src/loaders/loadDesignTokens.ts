@@ -1,5 +1,6 @@
 import { backendUrls } from '../backend/backendServices';
 import type { DesignTokens } from '../documents/designTokens';
+import { DOCUMENT_SIZE_LIMITS } from './boundedBody';
 import { fetchJsonDocument, isRecord } from './fetchDocument';
 import {
   designTokensCacheKey,
@@ -47,7 +48,7 @@ export async function loadDesignTokens(config: SystemClientConfig, themeId: stri
     const body = await fetchJsonDocument(backendUrls.designTokens(config.apiUrl, themeId), {
       status: (status) => `Design tokens HTTP ${status} (${themeId})`,
       notJson: () => `Design tokens: JSON invalido (${themeId})`,
-    });
+    }, { label: `design tokens "${themeId}"`, maxBytes: DOCUMENT_SIZE_LIMITS.designTokens });
     // Anything but an object would crash every themed component and replace a good copy.
     if (!isRecord(body)) throw new Error(`Design tokens: JSON invalido (${themeId})`);
     const tokens = body as unknown as DesignTokens;

@@ -49,6 +49,11 @@ describe('loadSublayoutDefinition', () => {
       message: 'Resposta invalida (nao e JSON) ao carregar layout "loja 1/pdv".',
     },
     {
+      name: 'a body past the size limit',
+      answer: textResponse(' '.repeat(4 * 1024 * 1024 + 1)),
+      message: 'O documento layout "loja 1/pdv" passa do limite de 4 MiB e não foi lido.',
+    },
+    {
       name: 'an answer that fails validation',
       answer: jsonResponse({ shells: { desktop } }),
       message: 'Layout invalido: esperado "mfeIds" (array nao vazio) para "loja 1/pdv".',

@@ -1,5 +1,6 @@
 import { backendUrls } from '../backend/backendServices';
 import type { LayoutShellResponse, SublayoutDefinition } from '../documents/layout';
+import { DOCUMENT_SIZE_LIMITS } from './boundedBody';
 import { bodyExcerptSuffix, fetchJsonDocument } from './fetchDocument';
 import { selectLayoutForShell } from './selectLayoutForShell';
 import {
@@ -38,7 +39,7 @@ export async function loadSublayoutDefinition(
       network: (cause) => `Falha de rede ao carregar layout "${label}": ${cause}`,
       status: (status, text) => `API de layouts retornou HTTP ${status} para "${label}"${bodyExcerptSuffix(text)}`,
       notJson: () => `Resposta invalida (nao e JSON) ao carregar layout "${label}".`,
-    });
+    }, { label: `layout "${label}"`, maxBytes: DOCUMENT_SIZE_LIMITS.layout });
     const definition = validateSublayoutDefinition(body, label);
     await writeStored(resolveTokensStorage(config), key, JSON.stringify(definition));
     return definition;

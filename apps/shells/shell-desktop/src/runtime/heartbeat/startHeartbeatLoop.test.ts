@@ -42,6 +42,8 @@ function start(overrides: Partial<HeartbeatLoopOptions> = {}) {
     getAuthToken: () => token,
     capability: { dispatchCommand: (command: PairingCommand) => void commands.push(command.type) },
     onError: (error) => void errors.push(error),
+    // The middle of the spread: the periodic beats fall on whole minutes from the start.
+    random: () => 0.5,
     ...overrides,
   });
   return { loop, commands, errors, setToken: (value: string | null) => (token = value) };
@@ -130,17 +132,68 @@ describe('startHeartbeatLoop', () => {
   });
 
   test.each([
-    ['a number', { pendingCommand: 7 }],
-    ['an empty string', { pendingCommand: '' }],
-    ['null', { pendingCommand: null }],
-    ['an array body', []],
-  ])('a pendingCommand that is %s is ignored', async (_case, body) => {
-    const sent = scriptedFetch([ok(body), ok()]);
+    ['a number', { pendingCommand: 7 }, 'do tipo number'],
+    ['an empty string', { pendingCommand: '' }, null],
+    ['null', { pendingCommand: null }, null],
+    ['an array body', [], null],
+    ['an array', { pendingCommand: ['wipe'] }, 'uma lista'],
+    ['an object', { pendingCommand: { type: 'wipe' } }, 'um objeto'],
+    ['a forged log line', { pendingCommand: 'x\n[shell-desktop] BOOT OK tema=FORGED' }, '"x\\n[shell-desktop] BOOT OK tema=FORGED"'],
+    ['a 5 MB string', { pendingCommand: 'w'.repeat(5_000_000) }, `"${'w'.repeat(40)}"… (5000000 caracteres)`],
+    ['a name with spaces', { pendingCommand: 'force reload' }, '"force reload"'],
+  ])('a pendingCommand that is %s is neither dispatched nor acknowledged, and logged escaped once', async (_case, body, logged) => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const sent = scriptedFetch([ok(body)]);
     const { commands, loop } = start();
     await vi.advanceTimersByTimeAsync(0);
     await minute();
+    await minute();
     expect(commands).toEqual([]);
-    expect(sent[1]?.body).toEqual({});
+    expect(sent.map((request) => request.body)).toEqual([{}, {}, {}]);
+    expect(warn.mock.calls).toEqual(logged === null ? [] : [[`[heartbeat] pendingCommand recusado: ${logged}`]]);
+    for (const [line] of warn.mock.calls) expect(String(line)).not.toContain('\n');
+    loop.stop();
+    warn.mockRestore();
+  });
+
+  test('terminals started together spread their later beats over the period and keep a fixed rate', async () => {
+    const at: number[][] = [];
+    vi.stubGlobal('fetch', (_url: string, init: RequestInit) => {
+      const token = (init.headers as Record<string, string>).Authorization!;
+      (at[Number(token.slice(-1))] ??= []).push(Date.now() - started);
+      return Promise.resolve(ok());
+    });
+    const started = Date.now();
+    const draws = [0, 0.25, 0.999];
+    const loops = draws.map((draw, index) => start({ random: () => draw, getAuthToken: () => `device-${index}` }).loop);
+    await vi.advanceTimersByTimeAsync(200_000);
+    expect(at).toEqual([
+      [0, 30_000, 90_000, 150_000],
+      [0, 45_000, 105_000, 165_000],
+      [0, 89_940, 149_940],
+    ]);
+    for (const loop of loops) loop.stop();
+  });
+
+  test.each([
+    [503, '300', 300_000],
+    [429, new Date(Date.UTC(2030, 0, 1, 0, 2)).toUTCString(), 120_000],
+    [503, '86400', 1_800_000],
+    [503, 'soon', null],
+    [500, '300', null],
+  ] as const)('a %i with Retry-After %s holds the next beat', async (code, header, holdMs) => {
+    vi.setSystemTime(Date.UTC(2030, 0, 1));
+    const sent = scriptedFetch([new Response('{}', { status: code, headers: { 'Retry-After': header } }), ok()]);
+    const { loop } = start({ random: () => 0.25 });
+    await vi.advanceTimersByTimeAsync(0);
+    const firstBeatAfter = holdMs === null ? 45_000 : holdMs + 15_000;
+    await vi.advanceTimersByTimeAsync(firstBeatAfter - 1);
+    expect(sent).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(sent).toHaveLength(2);
+    // The acknowledgement rules are unchanged, and the period is back.
+    await minute();
+    expect(sent).toHaveLength(3);
     loop.stop();
   });
 

@@ -2,6 +2,8 @@ import { DEVICE_REFUSED_STATUSES, type HeartbeatRequest } from '@mfe/interface';
 import type { PairingCommand } from '@mfe/pairing';
 
 import type { DeviceTokenRenewal } from '../auth/deviceTokenRenewal';
+import { readPendingCommand } from './pendingCommand';
+import { parseRetryAfter } from './retryAfter';
 
 export const HEARTBEAT_INTERVAL_SEC = 60;
 /** A beat that takes longer is abandoned, so that the next one can deliver "wipe" or "disable". */
@@ -25,6 +27,8 @@ export interface HeartbeatLoopOptions {
    */
   renewDeviceToken?: () => Promise<DeviceTokenRenewal>;
   timeoutMs?: number;
+  /** Draws the phase of later beats (uniform in [0, 1)); `Math.random` unless given. */
+  random?: () => number;
 }
 
 export interface HeartbeatLoop {
@@ -33,16 +37,46 @@ export interface HeartbeatLoop {
 }
 
 const isRefusal = (status: number) => DEVICE_REFUSED_STATUSES.includes(status);
+/** Statuses by which a busy device service asks the fleet to slow down. */
+const SLOW_DOWN_STATUSES = [429, 503];
 
-/** Beats at once and then every `intervalSec` seconds; one beat in flight at most. */
+/**
+ * Beats at once and then every `intervalSec` seconds, at a phase drawn at
+ * random so that terminals started together do not beat together; one beat
+ * in flight at most. A `Retry-After` on a 429 or 503 holds the next beat
+ * until it expires, and the beats then go on at a phase drawn anew.
+ */
 export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop {
   const { endpoint, getAuthToken, capability, onError, onSuccess, renewDeviceToken } = options;
   const intervalMs = (options.intervalSec ?? HEARTBEAT_INTERVAL_SEC) * 1000;
   const timeoutMs = options.timeoutMs ?? HEARTBEAT_TIMEOUT_MS;
+  const random = options.random ?? Math.random;
   let running = true;
   let busy = false;
   let lastProcessed: string | null = null;
+  let lastRejected: string | null = null;
   let inFlight: AbortController | null = null;
+  let timer: ReturnType<typeof setTimeout> | null = null;
+
+  /** The next beat in `delayMs`, and the later ones every period from it (fixed rate: a slow beat does not push them). */
+  function scheduleFrom(delayMs: number): void {
+    if (timer !== null) clearTimeout(timer);
+    timer = setTimeout(() => {
+      timer = null;
+      scheduleFrom(intervalMs);
+      beat();
+    }, delayMs);
+  }
+
+  /** A phase anywhere in the period, the gap to the previous beat averaging one period. */
+  const spreadDelay = (base: number) => base + Math.floor(random() * intervalMs);
+
+  function honourRetryAfter(response: Response): void {
+    if (!SLOW_DOWN_STATUSES.includes(response.status)) return;
+    const waitMs = parseRetryAfter(response.headers.get('Retry-After'), Date.now());
+    if (waitMs === null || !running) return;
+    scheduleFrom(spreadDelay(waitMs));
+  }
 
   async function post(signal: AbortSignal): Promise<Response | null> {
     const token = getAuthToken();
@@ -77,17 +111,26 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
       if (!response || !live()) return;
     }
     // Any other status keeps the acknowledgement for the next beat.
-    if (!response.ok) return;
+    if (!response.ok) {
+      honourRetryAfter(response);
+      return;
+    }
 
     onSuccess?.();
     lastProcessed = null;
     const text = await response.text();
     if (!live()) return;
     const answer: unknown = text.trim() === '' ? {} : JSON.parse(text);
-    const pending = typeof answer === 'object' && answer !== null ? (answer as { pendingCommand?: unknown }).pendingCommand : undefined;
-    if (typeof pending !== 'string' || pending.length === 0) return;
-    lastProcessed = pending;
-    capability.dispatchCommand({ type: pending });
+    const pending = readPendingCommand(answer);
+    if (pending.kind === 'rejected') {
+      // A back end repeats an unacknowledged command on every beat: one line is enough.
+      if (pending.description !== lastRejected) console.warn(`[heartbeat] pendingCommand recusado: ${pending.description}`);
+      lastRejected = pending.description;
+      return;
+    }
+    if (pending.kind === 'none') return;
+    lastProcessed = pending.name;
+    capability.dispatchCommand({ type: pending.name });
   }
 
   function beat(): void {
@@ -114,13 +157,14 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
   }
 
   beat();
-  const periodic = setInterval(beat, intervalMs);
+  scheduleFrom(spreadDelay(intervalMs / 2));
 
   return {
     stop() {
       if (!running) return;
       running = false;
-      clearInterval(periodic);
+      if (timer !== null) clearTimeout(timer);
+      timer = null;
       inFlight?.abort(new Error('heartbeat parado'));
     },
     isRunning: () => running,

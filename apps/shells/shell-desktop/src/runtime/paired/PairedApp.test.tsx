@@ -135,10 +135,30 @@ describe('PairedApp', () => {
     const beats = calls.filter((call) => call.url.endsWith('/heartbeat'));
     expect(beats[0]).toMatchObject({ headers: { Authorization: 'Bearer device-token' }, body: {} });
 
-    const documentsBefore = calls.filter((call) => call.method === 'GET').length;
+    // The reload happens behind the mounted frame (a sale in progress stays), and asks for the registry once.
+    const mounted = frame();
+    const registryGets = () => calls.filter((call) => call.url.endsWith('/mfe-registry.json')).length;
+    const layoutGets = () => calls.filter((call) => call.url.endsWith('/demo-layout')).length;
+    const before = { registry: registryGets(), layout: layoutGets() };
     act(() => pairing.dispatchCommand({ type: 'force-reload' }));
-    await waitFor(() => expect(calls.filter((call) => call.method === 'GET').length).toBe(documentsBefore + 3));
-    await findFrame();
+    await waitFor(() => expect(layoutGets()).toBe(before.layout + 1));
+    await waitFor(() => expect(registryGets()).toBe(before.registry + 1));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(registryGets()).toBe(before.registry + 1);
+    expect(frame()).toBe(mounted);
+    expect(mounted?.isConnected).toBe(true);
+  });
+
+  test('a force-reload that fails keeps the mounted frame and raises no fatal state', async () => {
+    routeFetch(routes());
+    const { pairing } = mount();
+    const mounted = await findFrame();
+    stored.clear();
+    routeFetch({ ...routes(), [`GET ${CONFIG}/api/layouts/demo-theme/demo-layout`]: text('fora do ar', 500) });
+    act(() => pairing.dispatchCommand({ type: 'force-reload' }));
+    await waitFor(() => expect(console.warn).toHaveBeenCalledWith('[shell-desktop] recarga falhou; a tela atual continua'));
+    expect(frame()).toBe(mounted);
+    expect(screen.getByTestId('fatal').textContent).toBe('');
   });
 
   test('a failed boot raises the "boot" fatal state, which a successful force-reload clears', async () => {

@@ -11,7 +11,7 @@ import {
 import type { PairedIdentity } from '@mfe/pairing';
 import { shellErrorMessage, useShellErrors } from '@mfe/shell-messages';
 import { applyThemeCapabilityBindings } from '@mfe/shell-runtime';
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 
 import { desktopCapabilityRegistry } from '../../platform/desktopSingletons';
 import { DESKTOP_LOCAL_CAPABILITY_FACTORIES } from '../../platform/localCapabilityFactories';
@@ -39,7 +39,10 @@ export interface PairedBootDeps {
 /**
  * Design tokens and layout of the paired theme, network first with the
  * stored copies as fallback; again on every `generation`. A boot that a newer
- * one has replaced changes nothing, not even the capability bindings.
+ * one has replaced changes nothing, not even the capability bindings. Once
+ * ready, a reload happens behind the mounted frame: the screens (a sale in
+ * progress) stay until the new documents replace them, and a failed reload
+ * keeps them.
  */
 export function usePairedBoot(identity: PairedIdentity, generation: number, deps: PairedBootDeps = {}): PairedBoot {
   const [boot, setBoot] = useState<PairedBoot>({ status: 'loading' });
@@ -47,9 +50,10 @@ export function usePairedBoot(identity: PairedIdentity, generation: number, deps
   const configManager = identity.services?.[SERVICE_IDS.configManager];
   const { themeId, layoutId } = identity;
   const storage = deps.storage ?? getPersistentShellStorage;
+  const wasReady = useRef(false);
 
   useEffect(() => {
-    setBoot((current) => (current.status === 'loading' ? current : { status: 'loading' }));
+    setBoot((current) => (current.status === 'loading' || current.status === 'ready' ? current : { status: 'loading' }));
     if (!configManager) {
       setFatal({ key: PAIRED_FATAL_KEYS.services, title: M.servicesTitle, message: M.servicesMessage, hint: M.servicesHint });
       return undefined;
@@ -74,6 +78,7 @@ export function usePairedBoot(identity: PairedIdentity, generation: number, deps
           localFactories: DESKTOP_LOCAL_CAPABILITY_FACTORIES,
         });
         const screens = Array.isArray(selected.screens) ? selected.screens : [];
+        wasReady.current = true;
         setBoot({
           status: 'ready',
           layout: selected.layout,
@@ -91,6 +96,10 @@ export function usePairedBoot(identity: PairedIdentity, generation: number, deps
         const message = shellErrorMessage(error);
         console.error('[shell-desktop] BOOT ERROR (paired)', message);
         if (superseded) return;
+        if (wasReady.current) {
+          console.warn('[shell-desktop] recarga falhou; a tela atual continua');
+          return;
+        }
         setBoot({ status: 'error', message });
         setFatal({ key: PAIRED_FATAL_KEYS.boot, title: M.bootTitle, message, hint: M.bootHint(identity) });
       }

@@ -38,6 +38,7 @@ describe('loadMfeRegistry', () => {
     ['a 500', text('erro', 500), `Registry HTTP 500 (${DOC})`],
     ['a document without mfes', json({ list: [] }), `Registry: formato invalido, esperado { "mfes": [...] } (${DOC})`],
     ['a network failure', new TypeError('Load failed'), 'Load failed'],
+    ['a document past the size limit', text(`{"mfes":[${' '.repeat(2 * 1024 * 1024)}]}`, 200), `O documento registry (${DOC}) passa do limite de 2 MiB`],
   ])('%s falls back to the stored copy, and fails with its own error without one', async (_case, answer, message) => {
     vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     routeFetch({ [`GET ${DOC}`]: answer });

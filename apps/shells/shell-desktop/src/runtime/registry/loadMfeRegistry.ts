@@ -1,4 +1,4 @@
-import { backendUrls, trimTrailingSlashes, type TokensStorage } from '@mfe/interface';
+import { backendUrls, DOCUMENT_SIZE_LIMITS, readBoundedText, trimTrailingSlashes, type TokensStorage } from '@mfe/interface';
 
 import { getPersistentShellStorage } from '../storage/persistentShellStorage';
 
@@ -22,7 +22,7 @@ export async function loadMfeRegistry(mfeRegistryUrl: string, { storage = getPer
   try {
     const response = await fetch(url, { method: 'GET' });
     if (!response.ok) throw new Error(`Registry HTTP ${response.status} (${url})`);
-    const document: unknown = await response.json();
+    const document: unknown = JSON.parse(await readBoundedText(response, DOCUMENT_SIZE_LIMITS.registry, `registry (${url})`));
     const mfes = typeof document === 'object' && document !== null ? (document as { mfes?: unknown }).mfes : undefined;
     if (!Array.isArray(mfes)) throw new Error(`Registry: formato invalido, esperado { "mfes": [...] } (${url})`);
     list = mfes;
