@@ -41,7 +41,7 @@ std::string default_resource_dir() {
 platform::AppConfig build_app_context(const StartOptions& options) {
   platform::AppConfig config;
   config.product_name = "Brenko PDV";
-  config.version = settings::kVersion;
+  config.version = kProgramVersion;
   config.build_id = kBuildId;
   config.identifier = settings::kAppIdentifier;
   config.asset_scheme = "app";

@@ -37,7 +37,7 @@ std::string usage_text(const std::string& program, bool dev_build) {
 }
 
 std::string version_text(const std::string& program) {
-  return program + " " + settings::kVersion + " (build " + kBuildId + ")\n";
+  return program + " " + kProgramVersion + " (build " + kBuildId + ")\n";
 }
 
 }  // namespace shell_desktop
