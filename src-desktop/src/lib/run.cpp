@@ -14,6 +14,7 @@
 #include "lib/host_name.hpp"
 #include "lib/settings.hpp"
 #include "lib/setup.hpp"
+#include "lib/trust_policy.hpp"
 #include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
 #include "mfe_proxy/cache_stats_command.hpp"
@@ -26,6 +27,7 @@
 #include "platform/services/events/event_plugin.hpp"
 #include "platform/services/fetch/fetch_plugin.hpp"
 #include "platform/services/menu/menu_plugin.hpp"
+#include "platform/services/pairing/pairing_plugin.hpp"
 #include "platform/services/path_ops/path_plugin.hpp"
 #include "platform/services/sql/sql_plugin.hpp"
 #include "platform/services/vault/vault_plugin.hpp"
@@ -76,10 +78,19 @@ int run(int argc, char** argv) {
   // The setup step runs inside a GTK callback: its failure is reported here,
   // once the event loop has returned, never by ending the process there.
   auto setup_report = std::make_shared<std::string>();
-  builder.setup([setup_report](platform::App& app) -> platform::Result<void> {
+  builder.setup([setup_report, extra_ca_file](platform::App& app) -> platform::Result<void> {
     auto failure = setup_app(
-        app, [](const std::filesystem::path& salt_path) -> platform::Result<std::unique_ptr<platform::Plugin>> {
-          return std::unique_ptr<platform::Plugin>(std::make_unique<platform::vault::VaultPlugin>(salt_path));
+        app,
+        [extra_ca_file](const std::filesystem::path& salt_path) -> platform::Result<std::vector<std::unique_ptr<platform::Plugin>>> {
+          std::vector<std::unique_ptr<platform::Plugin>> plugins;
+          // The page's own vaults may never name the terminal's.
+          plugins.push_back(std::make_unique<platform::vault::VaultPlugin>(
+              salt_path, std::vector<std::string>{settings::kVaultFile}));
+          plugins.push_back(std::make_unique<platform::pairing::PairingPlugin>(
+              platform::pairing::PairingVaultFile{settings::kVaultFile, settings::kVaultClient, settings::kVaultPassword,
+                                                  salt_path},
+              extra_ca_file));
+          return plugins;
         });
     if (!failure) {
       // Only the one running instance tidies the cache, before its first request.
@@ -92,7 +103,7 @@ int run(int argc, char** argv) {
     return platform::make_error(failure->report);
   });
   builder.register_async_uri_scheme(
-      "mfeproxy", mfe_proxy::make_handler({{settings::kProdDomainSuffix, settings::kStagingDomainSuffix},
+      "mfeproxy", mfe_proxy::make_handler({trusted_suffixes(compiled_trust()),
                                            extra_ca_file,
                                            settings::kMfeProxyMaxBodyBytes}));
   builder.command("webview_log", webview_log);
