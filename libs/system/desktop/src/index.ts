@@ -3,6 +3,8 @@ export { HOST_COMMAND_NAMES } from './commands';
 export type {
   AppEventName,
   BaseDirectory,
+  DeviceTokenAnswer,
+  HeartbeatAnswer,
   HostCommandArgs,
   HostCommandName,
   HostCommandResult,
@@ -15,6 +17,7 @@ export type {
   MfeCacheStats,
   Monitor,
   Position,
+  PublicIdentity,
   ResourceId,
   Size,
   SqlExecuteResult,

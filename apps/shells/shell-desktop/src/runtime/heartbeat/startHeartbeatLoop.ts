@@ -1,7 +1,8 @@
-import { DEVICE_REFUSED_STATUSES, type HeartbeatRequest } from '@mfe/interface';
+import type { HeartbeatRequest } from '@mfe/interface';
 import type { PairingCommand } from '@mfe/pairing';
 
 import type { DeviceTokenRenewal } from '../auth/deviceTokenRenewal';
+import { isServiceRefusal } from '../auth/serviceRefusal';
 
 export const HEARTBEAT_INTERVAL_SEC = 60;
 /** A beat that takes longer is abandoned, so that the next one can deliver "wipe" or "disable". */
@@ -25,6 +26,11 @@ export interface HeartbeatLoopOptions {
    */
   renewDeviceToken?: () => Promise<DeviceTokenRenewal>;
   timeoutMs?: number;
+  /**
+   * Sends one beat instead of a page `fetch` to `endpoint` (the host sends it
+   * with the stored device token, and so learns the commands the service sent).
+   */
+  send?: (processedCommand: string | null) => Promise<Response>;
 }
 
 export interface HeartbeatLoop {
@@ -32,11 +38,9 @@ export interface HeartbeatLoop {
   isRunning(): boolean;
 }
 
-const isRefusal = (status: number) => DEVICE_REFUSED_STATUSES.includes(status);
-
 /** Beats at once and then every `intervalSec` seconds; one beat in flight at most. */
 export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop {
-  const { endpoint, getAuthToken, capability, onError, onSuccess, renewDeviceToken } = options;
+  const { endpoint, getAuthToken, capability, onError, onSuccess, renewDeviceToken, send } = options;
   const intervalMs = (options.intervalSec ?? HEARTBEAT_INTERVAL_SEC) * 1000;
   const timeoutMs = options.timeoutMs ?? HEARTBEAT_TIMEOUT_MS;
   let running = true;
@@ -47,6 +51,7 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
   async function post(signal: AbortSignal): Promise<Response | null> {
     const token = getAuthToken();
     if (!token) return null;
+    if (send) return send(lastProcessed);
     const body: HeartbeatRequest = lastProcessed === null ? {} : { processedCommand: lastProcessed };
     return fetch(endpoint, {
       method: 'POST',
@@ -61,7 +66,7 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
     let response = await post(signal);
     if (!response || !live()) return;
 
-    if (isRefusal(response.status)) {
+    if (await isServiceRefusal(response)) {
       if (!renewDeviceToken) {
         capability.dispatchCommand({ type: AUTH_EXPIRED_COMMAND });
         return;
