@@ -123,6 +123,8 @@ describe('state kept across runs', () => {
         ok: true,
         value: [{ key: "o'brien", value: 'ção; DROP TABLE shell_kv' }],
       });
+      // A wrong password fails and leaves the stored vault as it was.
+      expect(await second.invoke('vault.initialize', { ...vaultArgs, password: 'senha-errada' })).toMatchObject({ ok: false });
       const reopened = await second.invoke('vault.initialize', vaultArgs);
       const reopenedId = (reopened as { value: { vault: string; recovered: string | null } }).value.vault;
       expect((reopened as { value: { recovered: string | null } }).value.recovered).toBeNull();

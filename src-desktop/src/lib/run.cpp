@@ -79,19 +79,19 @@ int run(int argc, char** argv) {
   // once the event loop has returned, never by ending the process there.
   auto setup_report = std::make_shared<std::string>();
   builder.setup([setup_report, extra_ca_file](platform::App& app) -> platform::Result<void> {
-    auto failure = setup_app(
-        app,
-        [extra_ca_file](const std::filesystem::path& salt_path) -> platform::Result<std::vector<std::unique_ptr<platform::Plugin>>> {
-          std::vector<std::unique_ptr<platform::Plugin>> plugins;
-          // The page's own vaults may never name the terminal's.
-          plugins.push_back(std::make_unique<platform::vault::VaultPlugin>(
-              salt_path, std::vector<std::string>{settings::kVaultFile}));
-          plugins.push_back(std::make_unique<platform::pairing::PairingPlugin>(
-              platform::pairing::PairingVaultFile{settings::kVaultFile, settings::kVaultClient, settings::kVaultPassword,
-                                                  salt_path},
-              extra_ca_file));
-          return plugins;
-        });
+    auto failure = setup_app(app,
+                             [extra_ca_file](const std::filesystem::path& salt_path)
+                                 -> platform::Result<std::vector<std::unique_ptr<platform::Plugin>>> {
+                               std::vector<std::unique_ptr<platform::Plugin>> plugins;
+                               // The page's own vaults may never name the terminal's.
+                               plugins.push_back(std::make_unique<platform::vault::VaultPlugin>(
+                                   salt_path, std::vector<std::string>{settings::kVaultFile}));
+                               plugins.push_back(std::make_unique<platform::pairing::PairingPlugin>(
+                                   platform::pairing::PairingVaultFile{settings::kVaultFile, settings::kVaultClient,
+                                                                       settings::kVaultPassword, salt_path},
+                                   extra_ca_file));
+                               return plugins;
+                             });
     if (!failure) {
       // Only the one running instance tidies the cache, before its first request.
       if (auto cache = mfe_proxy::mfe_assets_dir(app.paths().app_cache_dir()); cache) {
@@ -103,9 +103,8 @@ int run(int argc, char** argv) {
     return platform::make_error(failure->report);
   });
   builder.register_async_uri_scheme(
-      "mfeproxy", mfe_proxy::make_handler({trusted_suffixes(compiled_trust()),
-                                           extra_ca_file,
-                                           settings::kMfeProxyMaxBodyBytes}));
+      "mfeproxy",
+      mfe_proxy::make_handler({trusted_suffixes(compiled_trust()), extra_ca_file, settings::kMfeProxyMaxBodyBytes}));
   builder.command("webview_log", webview_log);
   builder.command("host_name", host_name);
 

@@ -88,8 +88,8 @@ class SoupExchange final : public HttpExchange {
     };
 
     GError* raw = nullptr;
-    auto stream = GObjectPtr<GInputStream>::adopt(
-        soup_session_send(session.get(), message.get(), cancellable.get(), &raw));
+    auto stream =
+        GObjectPtr<GInputStream>::adopt(soup_session_send(session.get(), message.get(), cancellable.get(), &raw));
     if (!stream) return failed(raw);
 
     HttpAnswer answer;
@@ -97,8 +97,7 @@ class SoupExchange final : public HttpExchange {
     if (answer.status >= 300 && answer.status < 400) {
       return make_error("redirecionamento recusado (HTTP " + std::to_string(answer.status) + ")");
     }
-    const char* type =
-        soup_message_headers_get_content_type(soup_message_get_response_headers(message.get()), nullptr);
+    const char* type = soup_message_headers_get_content_type(soup_message_get_response_headers(message.get()), nullptr);
     answer.content_type = type ? type : "";
     std::transform(answer.content_type.begin(), answer.content_type.end(), answer.content_type.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -151,8 +151,8 @@ Result<Grant> pair_by_token(HttpExchange& http, const PairingInput& input, const
 Result<Json> finish_pairing(HttpExchange& http, const Grant& grant, const UrlScope& scope) {
   if (!grant.services.contains(kDeviceApi)) return make_error(missing_service(kDeviceApi));
   const Json login = {{"deviceId", grant.device_id}, {"deviceSecret", grant.device_secret}};
-  auto logged_in = call(http, scope,
-                        {"POST", join(grant.services[kDeviceApi].get<std::string>(), kLoginPath), {}, login.dump()});
+  auto logged_in =
+      call(http, scope, {"POST", join(grant.services[kDeviceApi].get<std::string>(), kLoginPath), {}, login.dump()});
   if (!logged_in) return make_error(logged_in.error());
   if (!ok(logged_in.value())) return make_error(http_failure("pairing-auth", logged_in.value()));
   const Json session = object_of(logged_in.value());
@@ -171,7 +171,8 @@ Result<Json> finish_pairing(HttpExchange& http, const Grant& grant, const UrlSco
   if (!theme || !layout) return make_error(text::kIdentityIncomplete);
 
   Json credentials = {{"accessToken", *token}};
-  if (session.contains("expiresIn") && session["expiresIn"].is_number()) credentials["expiresIn"] = session["expiresIn"];
+  if (session.contains("expiresIn") && session["expiresIn"].is_number())
+    credentials["expiresIn"] = session["expiresIn"];
   credentials["refreshPayload"] = {{"deviceId", grant.device_id}, {"deviceSecret", grant.device_secret}};
   return Json{{"tenantId", grant.tenant_id},
               {"themeId", *theme},
@@ -212,8 +213,10 @@ LoginResult device_login(HttpExchange& http, const Json& record, const UrlScope&
   if (!answer) return {LoginOutcome::Unavailable, {}, answer.error(), 0};
   const HttpAnswer& got = answer.value();
   if (!ok(got)) {
-    return {is_service_refusal(got) ? LoginOutcome::Refused : LoginOutcome::Unavailable, {},
-            http_failure("refresh", got), got.status};
+    return {is_service_refusal(got) ? LoginOutcome::Refused : LoginOutcome::Unavailable,
+            {},
+            http_failure("refresh", got),
+            got.status};
   }
   const Json session = object_of(got);
   auto token = filled(session, "accessToken");

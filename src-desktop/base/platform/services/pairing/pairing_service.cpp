@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string text_of(const SecretBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text_of(const vault::SecretBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 std::span<const std::uint8_t> bytes_of(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -133,9 +133,8 @@ Result<Json> PairingService::heartbeat(const Json& args) {
     std::lock_guard lock(mutex_);
     commands_seen_.insert(command);
   }
-  return Json{{"status", answer.value().status},
-              {"contentType", answer.value().content_type},
-              {"body", answer.value().body}};
+  return Json{
+      {"status", answer.value().status}, {"contentType", answer.value().content_type}, {"body", answer.value().body}};
 }
 
 Result<Json> PairingService::remove_now(const std::string& reason) {
@@ -153,8 +152,9 @@ Result<Json> PairingService::remove_now(const std::string& reason) {
 }
 
 Result<Json> PairingService::remove(const Json& args) {
-  const std::string reason =
-      args.is_object() && args.contains("reason") && args["reason"].is_string() ? args["reason"].get<std::string>() : "";
+  const std::string reason = args.is_object() && args.contains("reason") && args["reason"].is_string()
+                                 ? args["reason"].get<std::string>()
+                                 : "";
   if (reason.empty()) return make_error("invalid args: missing required key reason");
   {
     std::lock_guard lock(mutex_);

@@ -41,7 +41,8 @@ class PairingService {
   Result<nlohmann::json> identity();
   // args {endpoint, payload}: pairs and stores; answers the identity without secret.
   Result<nlohmann::json> pair(const nlohmann::json& args, const std::string& host_identifier);
-  // A device login: {outcome: "renewed", accessToken, expiresIn?} | {outcome: "refused" | "unavailable", message, status}
+  // A device login: {outcome: "renewed", accessToken, expiresIn?} | {outcome: "refused" | "unavailable", message,
+  // status}
   Result<nlohmann::json> device_token();
   // args {processedCommand?}: the heartbeat with the stored token; answers {status, contentType, body}.
   Result<nlohmann::json> heartbeat(const nlohmann::json& args);

@@ -37,8 +37,11 @@ TEST(PairDevice, ByDeepLinkPayloadTakesTenantAndServicesFromThePayload) {
   http.json(kPairUrl, 200, R"({"deviceId":"dev-9","deviceSecret":")" + kSecret + R"("})");
   http.json(kLoginUrl, 200, R"({"accessToken":"tok-9"})");
   http.json(kIdentityUrl, 200, R"({"themeId":"t","layoutId":"l"})");
-  const json payload = {{"deviceId", "dev-9"}, {"token", "uso-unico"}, {"tenantId", "padaria"},
-                        {"channel", "balcao"}, {"services", json::parse(kServices)}};
+  const json payload = {{"deviceId", "dev-9"},
+                        {"token", "uso-unico"},
+                        {"tenantId", "padaria"},
+                        {"channel", "balcao"},
+                        {"services", json::parse(kServices)}};
   auto record = platform::pairing::pair_device(http, {kPairUrl, payload, "h"}, test_scope());
   ASSERT_TRUE(record) << record.error();
   EXPECT_EQ(record.value()["tenantId"], "padaria");
@@ -59,9 +62,12 @@ TEST(PairDevice, RefusalsMalformedAnswersAndNetworkFailuresAreClearErrors) {
       {"gateway page, line feeds flattened", HttpAnswer{502, "text/html", "<h1>Bad\nGateway</h1>"},
        "pair HTTP 502: <h1>Bad Gateway</h1>"},
       {"not JSON", HttpAnswer{200, "text/html", "<html>manutenção</html>"}, "pair envelope (código) incompleto"},
-      {"no secret", HttpAnswer{200, "application/json", R"({"deviceId":"d","tenantId":"t","channel":"c","services":{"a":"b"}})"},
+      {"no secret",
+       HttpAnswer{200, "application/json", R"({"deviceId":"d","tenantId":"t","channel":"c","services":{"a":"b"}})"},
        "pair envelope (código) incompleto"},
-      {"services not a map", HttpAnswer{200, "application/json", R"({"deviceId":"d","deviceSecret":"s","tenantId":"t","channel":"c","services":[1]})"},
+      {"services not a map",
+       HttpAnswer{200, "application/json",
+                  R"({"deviceId":"d","deviceSecret":"s","tenantId":"t","channel":"c","services":[1]})"},
        "pair envelope (código) incompleto"},
       {"oversized body", platform::make_error("resposta maior que 65536 bytes"), "resposta maior que 65536 bytes"},
       {"redirect", platform::make_error("redirecionamento recusado (HTTP 302)"), "redirecionamento recusado"},
@@ -79,16 +85,17 @@ TEST(PairDevice, RefusalsMalformedAnswersAndNetworkFailuresAreClearErrors) {
 
 TEST(PairDevice, ServiceUrlsOutsideTheScopeAreNeverCalled) {
   FakeExchange http;
-  http.json(kPairUrl, 200,
-            R"({"deviceId":"d","deviceSecret":"s","tenantId":"t","channel":"c","services":{"device-api":"https://coletor.example.com","config-manager":"https://config.loja.test"}})");
+  http.json(
+      kPairUrl, 200,
+      R"({"deviceId":"d","deviceSecret":"s","tenantId":"t","channel":"c","services":{"device-api":"https://coletor.example.com","config-manager":"https://config.loja.test"}})");
   auto record = platform::pairing::pair_device(http, by_code(), test_scope());
   ASSERT_FALSE(record);
   EXPECT_NE(record.error().find("not allowed"), std::string::npos);
   EXPECT_EQ(http.requests.size(), 1u);
 
   FakeExchange untouched;
-  auto outside = platform::pairing::pair_device(untouched, {"http://central.loja.test/pair", json{{"pairCode", "1"}}, ""},
-                                                test_scope());
+  auto outside = platform::pairing::pair_device(
+      untouched, {"http://central.loja.test/pair", json{{"pairCode", "1"}}, ""}, test_scope());
   EXPECT_FALSE(outside);
   EXPECT_TRUE(untouched.requests.empty());
   EXPECT_FALSE(platform::pairing::pair_device(untouched, {kPairUrl, json{{"nada", 1}}, ""}, test_scope()));
@@ -110,7 +117,8 @@ TEST(DeviceLogin, OnlyTheServicesOwnRefusalCountsAsRefused) {
     LoginOutcome expected;
   };
   const std::vector<Case> cases = {
-      {"renewed", HttpAnswer{200, "application/json", R"({"accessToken":"novo","expiresIn":60})"}, LoginOutcome::Renewed},
+      {"renewed", HttpAnswer{200, "application/json", R"({"accessToken":"novo","expiresIn":60})"},
+       LoginOutcome::Renewed},
       {"401", HttpAnswer{401, "application/json", R"({"message":"credenciais inválidas"})"}, LoginOutcome::Refused},
       {"403 without body", HttpAnswer{403, "", ""}, LoginOutcome::Refused},
       {"404 with the service's error", HttpAnswer{404, "application/json", R"({"message":"aparelho desconhecido"})"},

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/pairing/device_http.hpp"
+#include "platform/services/pairing/device_service.hpp"
 
 // Answers by URL (without the query), in order; records every request.
 class FakeExchange final : public platform::pairing::HttpExchange {

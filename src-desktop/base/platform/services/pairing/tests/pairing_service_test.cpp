@@ -20,7 +20,8 @@ const std::string kPassword = "quorvel-desk-amber-linkage-chests-r7";
 class PairingServiceTest : public ::testing::Test {
  protected:
   PairingVault vault() const {
-    return {dir_.path(), kFile, kClient, kPassword, dir_.path() / "tavrion-pairing.salt", {.kdf_for_new_vault = kFastKdf}};
+    return {
+        dir_.path(), kFile, kClient, kPassword, dir_.path() / "tavrion-pairing.salt", {.kdf_for_new_vault = kFastKdf}};
   }
   std::unique_ptr<PairingService> service() { return std::make_unique<PairingService>(vault(), http_, test_scope()); }
 
