@@ -3,7 +3,6 @@ import { readFileSync } from 'node:fs';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 
 import { buildCodePairPayload, decodeQRString } from '@mfe/shell-desktop/runtime/pairing/qrScanner';
-import type { QRPayload } from '@mfe/pairing';
 import { caFetch } from '../support/caFetch';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { testCa } from '../support/testCa';
@@ -36,13 +35,13 @@ const post = (url: string, body: unknown, token?: string) =>
   });
 
 /** The pairing request as the host sends it for a code or a deep-link payload. */
-function pairRequest(qr: QRPayload) {
+function pairRequest(qr: { endpoint: string; payload: Record<string, unknown> }) {
   const { pairCode, deviceId, token, model } = qr.payload;
   const common = { ...(typeof model === 'string' ? { model } : {}), hostIdentifier: 'caixa-01' };
   return post(qr.endpoint, typeof pairCode === 'string' ? { pairCode, ...common } : { deviceId, pairingToken: token, ...common });
 }
 
-async function pairAndLogIn(qr: QRPayload) {
+async function pairAndLogIn(qr: { endpoint: string; payload: Record<string, unknown> }) {
   const paired = await pairRequest(qr);
   expect(paired.status).toBe(200);
   const grant = (await paired.json()) as { deviceId: string; deviceSecret: string };
