@@ -102,9 +102,12 @@ int run(int argc, char** argv) {
     *setup_report = failure->report;
     return platform::make_error(failure->report);
   });
+  // A build that does not trust staging names the production suffix twice.
+  const TrustSettings trust = compiled_trust();
+  const mfe_proxy::AllowList allow_list{trust.prod_suffix,
+                                        trust.trust_staging ? trust.staging_suffix : trust.prod_suffix};
   builder.register_async_uri_scheme(
-      "mfeproxy",
-      mfe_proxy::make_handler({trusted_suffixes(compiled_trust()), extra_ca_file, settings::kMfeProxyMaxBodyBytes}));
+      "mfeproxy", mfe_proxy::make_handler({allow_list, extra_ca_file, settings::kMfeProxyMaxBodyBytes}));
   builder.command("webview_log", webview_log);
   builder.command("host_name", host_name);
 
