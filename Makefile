@@ -16,12 +16,12 @@ WEB_SOURCES := $(shell find $(WEB_APP)/src $(WEB_APP)/public libs/system -type f
                $(WEB_APP)/rspack.config.mjs package.json
 
 # The development and end-to-end build pairs against the demo back end on https://localhost:8443.
-# The web layer's other build settings (SHELL_VAULT_*) pass through from the environment; their
-# defaults live in $(WEB_APP)/rspack.config.mjs, the host's in src-desktop/CMakeLists.txt.
+# The web layer's other build settings pass through from the environment; their defaults live in
+# $(WEB_APP)/src/runtime/settings.ts, the host's (the vault's among them) in src-desktop/CMakeLists.txt.
 DEMO_BACKEND_PORT ?= 8443
 SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN ?= https://localhost:$(DEMO_BACKEND_PORT)/__service/central
 WEB_SETTINGS := $(BUILD)/web-settings.txt
-WEB_SETTINGS_TEXT := $(SHELL_VAULT_FILE) $(SHELL_VAULT_CLIENT) $(SHELL_VAULT_PASSWORD) $(SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN)
+WEB_SETTINGS_TEXT := $(SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN)
 
 # One host build for `make run` and `make test`: the unit tests and the end-to-end extras are
 # further targets of the same configuration, so running both compiles the host once.
@@ -107,8 +107,10 @@ test: setup
 # PACKAGE_PAIRING_SERVICE_ORIGIN.
 PACKAGE_DIR := $(BUILD)/package
 PACKAGE_PAIRING_SERVICE_ORIGIN ?= https://device-api.tavrion.com.br/__service/central
+# PACKAGE_FLAVOR=staging builds the staging flavour, which also trusts the staging domain suffix.
+PACKAGE_FLAVOR ?= production
 package: setup
-	@SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN=$(PACKAGE_PAIRING_SERVICE_ORIGIN) \
+	@SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN=$(PACKAGE_PAIRING_SERVICE_ORIGIN) PACKAGE_FLAVOR=$(PACKAGE_FLAVOR) \
 	  bash packaging/debian/build-deb.sh $(abspath $(PACKAGE_DIR)) $(JOBS)
 
 # Installs the package on this machine (as root or through sudo), checks the

@@ -42,19 +42,15 @@ const proxyUrl = (target: string) => `mfeproxy://proxy/${encodeURIComponent(targ
 // Counts settled hung requests in window.__hungDone.
 const START_HUNG = `
 const [kind, urls] = arguments;
-if (!window.__hungCounting) {
-  window.__hungCounting = true;
-  window.__hungDone = 0;
-  window.addEventListener('message', (event) => {
-    if (event.data && event.data.type === 'brenko:reply' && String(event.data.id).startsWith('hung-')) {
-      window.__hungDone++;
-      window.__bridgeDone = (window.__bridgeDone ?? 0) + 1;
-    }
-  });
-}
+window.__hungDone ??= 0;
 urls.forEach((url, i) => {
   if (kind === 'proxy') return void fetch(url).catch(() => {}).finally(() => window.__hungDone++);
-  window.postMessage({ type: 'brenko:invoke', id: 'hung-' + Math.random(), cmd: 'http.fetch', args: { rid: 90000 + i, url, method: 'GET', headers: [], body: null } }, '*');
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    window.__hungDone++;
+    window.__bridgeDone = (window.__bridgeDone ?? 0) + 1;
+  };
+  window.postMessage({ type: 'brenko:invoke', cmd: 'http.fetch', args: { rid: 90000 + i, url, method: 'GET', headers: [], body: null } }, '*', [channel.port2]);
 });`;
 
 const TIMED_FETCH = `
@@ -64,17 +60,15 @@ fetch(url).then(async (r) => done({ status: r.status, ms: performance.now() - st
 
 const TIMED_INVOKE = `
 const [cmd, args, done] = arguments;
-const id = 'bench-' + Math.random();
 const started = performance.now();
-window.addEventListener('message', function onMessage(event) {
+const channel = new MessageChannel();
+channel.port1.onmessage = (event) => {
   const data = event.data;
-  if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
-  window.removeEventListener('message', onMessage);
   const value = data.ok ? data.value : null;
   done({ ok: data.ok, ms: performance.now() - started, error: data.error ?? null,
          size: value && value[0] && value[0].b ? (value[0].b.byteLength ?? value[0].b.length) : null });
-});
-window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');`;
+};
+window.postMessage({ type: 'brenko:invoke', cmd, args }, '*', [channel.port2]);`;
 
 type Timed = { ok?: boolean; status?: number; ms: number; error?: string | null; size?: number | null };
 

@@ -116,14 +116,13 @@ export async function nativeMedians(
  * bridge call and resolves with its value (rejects with its error).
  */
 export const PAGE_INVOKE = `
-const invoke = (cmd, args) => new Promise((resolve, reject) => {
-  const id = 'bench-' + Math.random();
-  window.addEventListener('message', function onMessage(event) {
-    const data = event.data;
-    if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
-    window.removeEventListener('message', onMessage);
+const invokeWith = (message) => new Promise((resolve, reject) => {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = ({ data }) => {
+    channel.port1.close();
     data.ok ? resolve(data.value) : reject(new Error(data.error));
-  });
-  window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');
+  };
+  window.postMessage({ type: 'brenko:invoke', ...message }, '*', [channel.port2]);
 });
+const invoke = (cmd, args) => invokeWith({ cmd, args });
 `;

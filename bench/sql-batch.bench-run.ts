@@ -40,16 +40,7 @@ type PageFigures = {
 // relay reads them so, else as an object (the landed page library).
 const SCRIPT = `${PAGE_INVOKE}
 const [sql, calls, rounds, done] = arguments;
-const call = (cmd, args) => !sql.textArgs ? invoke(cmd, args) : new Promise((resolve, reject) => {
-  const id = 'bench-' + Math.random();
-  window.addEventListener('message', function onMessage(event) {
-    const data = event.data;
-    if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
-    window.removeEventListener('message', onMessage);
-    data.ok ? resolve(data.value) : reject(new Error(data.error));
-  });
-  window.postMessage({ type: 'brenko:invoke', id, cmd, argsJson: JSON.stringify(args) }, '*');
-});
+const call = (cmd, args) => !sql.textArgs ? invoke(cmd, args) : invokeWith({ cmd, argsJson: JSON.stringify(args) });
 const db = 'sqlite:bench-batch.db';
 const key = (i) => 'mfe_layout_theme__layout' + i;
 const groupsOf50 = async (call) => {

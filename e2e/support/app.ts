@@ -125,19 +125,29 @@ export class RunningApp {
 
 export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: string } | { timeout: true };
 
+/**
+ * Page script text defining `callHost(cmd, args)`: posts a raw bridge call the
+ * way the page's desktop library does, with a port of its own, and resolves
+ * with the relay's reply ({ok, value} or {ok, error}) that comes back on it.
+ */
+export const CALL_HOST_JS = `
+const callHost = (cmd, args, extra = {}) => new Promise((resolve) => {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = (event) => { channel.port1.close(); resolve(event.data); };
+  window.postMessage({ type: 'brenko:invoke', cmd, args, ...extra }, '*', [channel.port2]);
+});
+`;
+
 const INVOKE_SCRIPT = `
 const [cmd, args, timeoutMs, callback] = arguments;
-const id = 'e2e-' + Math.random();
-const done = (outcome) => { window.removeEventListener('message', onMessage); callback(outcome); };
+${CALL_HOST_JS}
+let answered = false;
+const done = (outcome) => { if (!answered) { answered = true; callback(outcome); } };
 const timer = setTimeout(() => done({ timeout: true }), timeoutMs);
-function onMessage(event) {
-  const data = event.data;
-  if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
+callHost(cmd, args).then((data) => {
   clearTimeout(timer);
   done(data.ok ? { ok: true, value: data.value } : { ok: false, error: data.error });
-}
-window.addEventListener('message', onMessage);
-window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');
+});
 `;
 
 async function waitForDriver(base: string, driver: Collected): Promise<void> {

@@ -2,16 +2,14 @@ import { readFileSync } from 'node:fs';
 
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 
-import { createCredentialsStore } from '@mfe/shell-desktop/runtime/pairing/credentialsStore';
-import { createDesktopPairingCapability } from '@mfe/shell-desktop/runtime/pairing/DesktopPairingCapability';
-import { FakeVault } from '@mfe/shell-desktop/test-support/fakeVault';
 import { buildCodePairPayload, decodeQRString } from '@mfe/shell-desktop/runtime/pairing/qrScanner';
 import { caFetch } from '../support/caFetch';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { testCa } from '../support/testCa';
 
-// The shell's pairing capability against the demo back end: both sides of the
-// pairing protocol agree, without starting the app.
+// The demo back end speaks the pairing protocol the host speaks (the host's
+// own requests are checked against it in the real window by pairing.e2e): the
+// payloads the page builds, posted the way the host posts them.
 const MODEL = 'Tavrion Desktop (Desktop)';
 let backend: DemoBackend;
 
@@ -29,33 +27,43 @@ afterEach(() => {
   backend.refusePairing(null);
 });
 
-function capability() {
-  const store = createCredentialsStore(new FakeVault().storage());
-  return { store, pairing: createDesktopPairingCapability({ store, hostName: async () => 'caixa-01' }) };
+const post = (url: string, body: unknown, token?: string) =>
+  fetch(url, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
+    body: JSON.stringify(body),
+  });
+
+/** The pairing request as the host sends it for a code or a deep-link payload. */
+function pairRequest(qr: { endpoint: string; payload: Record<string, unknown> }) {
+  const { pairCode, deviceId, token, model } = qr.payload;
+  const common = { ...(typeof model === 'string' ? { model } : {}), hostIdentifier: 'caixa-01' };
+  return post(qr.endpoint, typeof pairCode === 'string' ? { pairCode, ...common } : { deviceId, pairingToken: token, ...common });
+}
+
+async function pairAndLogIn(qr: { endpoint: string; payload: Record<string, unknown> }) {
+  const paired = await pairRequest(qr);
+  expect(paired.status).toBe(200);
+  const grant = (await paired.json()) as { deviceId: string; deviceSecret: string };
+  const login = await post(`${backend.services['device-api']}/device/v1/auth/login`, { deviceId: grant.deviceId, deviceSecret: grant.deviceSecret });
+  expect(login.status).toBe(200);
+  const { accessToken } = (await login.json()) as { accessToken: string };
+  return { grant, accessToken };
 }
 
 describe('demo back end', () => {
   it('pairs a typed code, then accepts the device token for identity and heartbeat', async () => {
-    const { store, pairing } = capability();
     const code = backend.issuePairCode().replace('-', ' ');
-    const identity = await pairing.pair(buildCodePairPayload(code, MODEL, backend.pairingServiceOrigin));
-
-    expect(identity).toMatchObject({
-      tenantId: backend.tenant.tenantId,
-      themeId: backend.tenant.themeId,
-      layoutId: backend.tenant.layoutId,
-      services: backend.services,
+    const { grant, accessToken } = await pairAndLogIn(buildCodePairPayload(code, MODEL, backend.pairingServiceOrigin));
+    expect(backend.devices.get(grant.deviceId)).toMatchObject({ model: MODEL, hostIdentifier: 'caixa-01' });
+    const { tenantId, channel } = backend.tenant;
+    const identity = await fetch(`${backend.services['config-manager']}/api/identity?tenantId=${encodeURIComponent(tenantId)}&channel=${encodeURIComponent(channel)}`, {
+      headers: { Authorization: `Bearer ${accessToken}` },
     });
-    expect((await store.load())?.identity).toEqual(identity);
-    const device = backend.devices.get(String(identity.credentials.refreshPayload?.deviceId));
-    expect(device).toMatchObject({ model: MODEL, hostIdentifier: 'caixa-01' });
+    expect(await identity.json()).toMatchObject({ themeId: backend.tenant.themeId, layoutId: backend.tenant.layoutId });
 
     backend.queueCommand('force-reload');
-    const beat = await fetch(`${backend.services['device-api']}/device/v1/devices/me/heartbeat`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${identity.credentials.accessToken}` },
-      body: '{}',
-    });
+    const beat = await post(`${backend.services['device-api']}/device/v1/devices/me/heartbeat`, {}, accessToken);
     expect(await beat.json()).toEqual({ pendingCommand: 'force-reload' });
   });
 
@@ -63,47 +71,39 @@ describe('demo back end', () => {
     ['with its pairing code', true],
     ['in the payload format', false],
   ])('pairs a deep link %s', async (_case, withPairCode) => {
-    const link = backend.issueDeepLink({ withPairCode });
-    const { pairing } = capability();
-    const identity = await pairing.pair(decodeQRString(link));
-    expect(identity.tenantId).toBe(backend.tenant.tenantId);
-    const pairRequest = backend.requests.filter((request) => request.path.endsWith('/device/v1/pair')).at(-1);
-    expect(Object.keys(pairRequest?.body as object)).toContain(withPairCode ? 'pairCode' : 'pairingToken');
+    await pairAndLogIn(decodeQRString(backend.issueDeepLink({ withPairCode })));
+    const request = backend.requests.filter((entry) => entry.path.endsWith('/device/v1/pair')).at(-1);
+    expect(Object.keys(request?.body as object)).toContain(withPairCode ? 'pairCode' : 'pairingToken');
   });
 
   it.each([
-    ['a code it was told to call expired', 410, true, 'Código expirado — gere um novo (TTL de 5 minutos).'],
-    ['a code while rate-limited', 429, true, 'Muitas tentativas — aguarde antes de tentar de novo.'],
-    ['a payload it was told to call expired', 410, false, /^pair HTTP 410: /],
-  ] as const)('refuses %s', async (_case, status, byCode, message) => {
+    ['a code it was told to call expired', 410, true],
+    ['a code while rate-limited', 429, true],
+    ['a payload it was told to call expired', 410, false],
+  ] as const)('refuses %s', async (_case, status, byCode) => {
     backend.refusePairing(status);
     const qr = byCode
       ? buildCodePairPayload(backend.issuePairCode(), MODEL, backend.pairingServiceOrigin)
       : decodeQRString(backend.issueDeepLink({ withPairCode: false }));
-    await expect(capability().pairing.pair(qr)).rejects.toThrow(message);
+    expect((await pairRequest(qr)).status).toBe(status);
   });
 
   it('refuses a code past its lifetime and a code used twice', async () => {
     const expired = backend.issuePairCode({ ttlMs: -1 });
-    await expect(capability().pairing.pair(buildCodePairPayload(expired, MODEL, backend.pairingServiceOrigin))).rejects.toThrow(
-      'Código expirado',
-    );
+    expect((await pairRequest(buildCodePairPayload(expired, MODEL, backend.pairingServiceOrigin))).status).toBe(410);
     const code = backend.issuePairCode();
-    await capability().pairing.pair(buildCodePairPayload(code, MODEL, backend.pairingServiceOrigin));
-    await expect(capability().pairing.pair(buildCodePairPayload(code, MODEL, backend.pairingServiceOrigin))).rejects.toThrow(
-      'Código expirado',
-    );
+    await pairAndLogIn(buildCodePairPayload(code, MODEL, backend.pairingServiceOrigin));
+    expect((await pairRequest(buildCodePairPayload(code, MODEL, backend.pairingServiceOrigin))).status).toBe(410);
   });
 
-  it('refuses the heartbeat of a forgotten device', async () => {
-    const { pairing } = capability();
-    const identity = await pairing.pair(buildCodePairPayload(backend.issuePairCode(), MODEL, backend.pairingServiceOrigin));
+  it("refuses the heartbeat and the login of a forgotten device with the service's own JSON error", async () => {
+    const { grant, accessToken } = await pairAndLogIn(buildCodePairPayload(backend.issuePairCode(), MODEL, backend.pairingServiceOrigin));
     backend.forgetDevices();
-    const beat = await fetch(`${backend.services['device-api']}/device/v1/devices/me/heartbeat`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${identity.credentials.accessToken}` },
-      body: '{}',
-    });
+    const beat = await post(`${backend.services['device-api']}/device/v1/devices/me/heartbeat`, {}, accessToken);
     expect(beat.status).toBe(401);
+    const login = await post(`${backend.services['device-api']}/device/v1/auth/login`, grant);
+    expect(login.status).toBe(401);
+    expect(login.headers.get('Content-Type')).toMatch(/^application\/json/);
+    expect(await login.json()).toMatchObject({ message: expect.any(String) });
   });
 });

@@ -5,7 +5,7 @@ import { deflateSync } from 'node:zlib';
 import { HOST_COMMAND_NAMES } from '@mfe/desktop';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { APP_TITLE, RunningApp, nativeWindowTitles } from '../support/app';
+import { APP_TITLE, CALL_HOST_JS, RunningApp, nativeWindowTitles } from '../support/app';
 import { Collected } from '../support/processes';
 
 const IDENTIFIER = 'br.com.tavrion.pdv';
@@ -27,19 +27,17 @@ function value<T>(outcome: unknown): T {
 function nextPageEvent(event: string, timeoutMs = 20000): Promise<unknown> {
   return app.session.executeAsync(
     `const [event, timeoutMs, done] = arguments;
-     const id = 'listen-' + Math.random();
+     ${CALL_HOST_JS}
      const timer = setTimeout(() => done({ timeout: true }), timeoutMs);
      window.addEventListener('message', function onMessage(e) {
        const data = e.data;
-       if (!data) return;
-       if (data.type === 'brenko:reply' && data.id === id && !data.ok) { clearTimeout(timer); done({ error: data.error }); }
-       if (data.type === 'brenko:event' && data.name === event) {
+       if (data && data.type === 'brenko:event' && data.name === event) {
          clearTimeout(timer);
          window.removeEventListener('message', onMessage);
          done({ payload: data.payload });
        }
      });
-     window.postMessage({ type: 'brenko:invoke', id, cmd: 'event.listen', args: { event } }, '*');`,
+     callHost('event.listen', { event }).then((data) => { if (!data.ok) { clearTimeout(timer); done({ error: data.error }); } });`,
     event,
     timeoutMs,
   );
@@ -49,19 +47,17 @@ function nextPageEvent(event: string, timeoutMs = 20000): Promise<unknown> {
 function nextAppEvent(event: string, accept: string, timeoutMs = 20000): Promise<unknown> {
   return app.session.executeAsync(
     `const [event, accept, timeoutMs, done] = arguments;
-     const id = 'app-listen-' + Math.random();
+     ${CALL_HOST_JS}
      const timer = setTimeout(() => done({ timeout: true }), timeoutMs);
      window.addEventListener('message', function onMessage(e) {
        const data = e.data;
-       if (!data) return;
-       if (data.type === 'brenko:reply' && data.id === id && !data.ok) { clearTimeout(timer); done({ error: data.error }); }
-       if (data.type === 'brenko:event' && data.name === 'app://' + event && JSON.stringify(data.payload) === accept) {
+       if (data && data.type === 'brenko:event' && data.name === 'app://' + event && JSON.stringify(data.payload) === accept) {
          clearTimeout(timer);
          window.removeEventListener('message', onMessage);
          done({ payload: data.payload });
        }
      });
-     window.postMessage({ type: 'brenko:invoke', id, cmd: 'app.register_listener', args: { event } }, '*');`,
+     callHost('app.register_listener', { event }).then((data) => { if (!data.ok) { clearTimeout(timer); done({ error: data.error }); } });`,
     event,
     accept,
     timeoutMs,
@@ -73,16 +69,12 @@ function invokeWithBytes(cmd: string, args: Record<string, unknown>, bytes: Reco
   const encoded = Object.fromEntries(Object.entries(bytes).map(([name, value]) => [name, value.toString('base64')]));
   return app.session.executeAsync(
     `const [cmd, args, bytes, done] = arguments;
-     const id = 'bytes-' + Math.random();
+     ${CALL_HOST_JS}
      for (const [name, text] of Object.entries(bytes)) args[name] = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-     window.addEventListener('message', function onMessage(e) {
-       const data = e.data;
-       if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
-       window.removeEventListener('message', onMessage);
+     callHost(cmd, args).then((data) => {
        if (!data.ok) return done({ ok: false, error: data.error });
        done({ ok: true, value: data.value instanceof Uint8Array ? Array.from(data.value) : data.value });
-     });
-     window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');`,
+     });`,
     cmd,
     args,
     encoded,
@@ -239,7 +231,7 @@ describe('events', () => {
       `const done = arguments[arguments.length - 1];
        const timer = setTimeout(() => done('nothing'), 3000);
        window.addEventListener('message', (e) => { if (e.data && e.data.type === 'brenko:event' && e.data.name === 'caixa:recarga') { clearTimeout(timer); done('delivered'); } });
-       window.postMessage({ type: 'brenko:invoke', id: 'emit', cmd: 'event.emit', args: { event: 'caixa:recarga' } }, '*');`,
+       window.postMessage({ type: 'brenko:invoke', cmd: 'event.emit', args: { event: 'caixa:recarga' } }, '*', [new MessageChannel().port2]);`,
     );
     expect(await after).toBe('nothing');
     await before;
@@ -398,16 +390,14 @@ describe('access control over every command', () => {
   const batch = `
     const [names, alsoParent, done] = arguments;
     const replies = {};
-    window.addEventListener('message', (e) => {
-      const data = e.data;
-      if (data && data.type === 'brenko:reply' && typeof data.id === 'string' && data.id.startsWith('acl:')) {
-        replies[data.id.slice(4)] = data.ok ? 'ok' : data.error;
-      }
-    });
+    const post = (target, cmd) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => { replies[cmd] = e.data.ok ? 'ok' : e.data.error; };
+      target.postMessage({ type: 'brenko:invoke', cmd, args: { label: 'no-such-window' } }, '*', [channel.port2]);
+    };
     for (const cmd of names) {
-      const message = { type: 'brenko:invoke', id: 'acl:' + cmd, cmd, args: { label: 'no-such-window' } };
-      window.postMessage(message, '*');
-      if (alsoParent) parent.postMessage(message, '*');
+      post(window, cmd);
+      if (alsoParent) post(parent, cmd);
     }
     setTimeout(() => done(replies), 4000);`;
 

@@ -133,8 +133,8 @@ describe('access control', () => {
     await app.session.executeAsync(`
       const done = arguments[arguments.length - 1];
       window.__frameAnswered = false;
-      // The page's own host calls get replies too; only the frame's request counts.
-      window.addEventListener('message', (e) => { if (e.data && e.data.type === 'brenko:reply' && e.data.id === 'frame') window.__frameAnswered = true; });
+      window.__frameChannel = new MessageChannel();
+      window.__frameChannel.port1.onmessage = () => { window.__frameAnswered = true; };
       const frame = document.createElement('iframe');
       frame.src = 'app://localhost/index.html';
       frame.onload = () => done(true);
@@ -143,7 +143,7 @@ describe('access control', () => {
     await app.session.switchToFrame(0);
     // From the frame: through its own window and through the top page.
     expect(await app.invoke('host_name', {}, 1000)).toEqual({ timeout: true });
-    await app.session.execute(`parent.postMessage({ type: 'brenko:invoke', id: 'frame', cmd: 'host_name', args: {} }, '*');`);
+    await app.session.execute(`parent.postMessage({ type: 'brenko:invoke', cmd: 'host_name', args: {} }, '*', [parent.__frameChannel.port2]);`);
     await app.session.switchToFrame(null);
     await new Promise((resolve) => setTimeout(resolve, 1000));
     expect(await app.session.execute('return window.__frameAnswered')).toBe(false);

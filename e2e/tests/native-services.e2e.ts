@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { APP_TITLE, AppHome, RunningApp } from '../support/app';
+import { APP_TITLE, AppHome, CALL_HOST_JS, RunningApp } from '../support/app';
 import { FakeBackend } from '../support/fakeBackend';
 
 let backend: FakeBackend;
@@ -36,20 +36,16 @@ type FetchOutcome = { ok: boolean; status?: number; statusText?: string; headers
 
 const FETCH_SCRIPT = `
 const [request, done] = arguments;
-const id = 'fetch-' + Math.random();
+${CALL_HOST_JS}
 const args = { ...request, body: request.body === null ? null : new TextEncoder().encode(request.body) };
-window.addEventListener('message', function onMessage(event) {
-  const data = event.data;
-  if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
-  window.removeEventListener('message', onMessage);
+callHost('http.fetch', args).then((data) => {
   if (!data.ok) return done({ ok: false, error: data.error });
   const value = data.value;
   done({ ok: true, status: value.status, statusText: value.statusText, headers: value.headers,
          size: value.body.byteLength, isBytes: Object.prototype.toString.call(value.body) === '[object Uint8Array]',
          text: value.body.byteLength < 4096 ? new TextDecoder().decode(value.body) : '' });
 });
-window.postMessage({ type: 'brenko:invoke', id, cmd: 'http.fetch', args }, '*');
-if (request.cancelAfterMs) setTimeout(() => window.postMessage({ type: 'brenko:invoke', id: id + '-cancel', cmd: 'http.fetch_cancel', args: { rid: request.rid } }, '*'), request.cancelAfterMs);
+if (request.cancelAfterMs) setTimeout(() => callHost('http.fetch_cancel', { rid: request.rid }), request.cancelAfterMs);
 `;
 
 describe('HTTP fetch bridge', () => {
@@ -127,19 +123,17 @@ describe('state kept across runs', () => {
         ok: true,
         value: [{ key: "o'brien", value: 'ção; DROP TABLE shell_kv' }],
       });
+      // A wrong password fails and leaves the stored vault as it was.
+      expect(await second.invoke('vault.initialize', { ...vaultArgs, password: 'senha-errada' })).toMatchObject({ ok: false });
       const reopened = await second.invoke('vault.initialize', vaultArgs);
       const reopenedId = (reopened as { value: { vault: string; recovered: string | null } }).value.vault;
       expect((reopened as { value: { recovered: string | null } }).value.recovered).toBeNull();
       expect(await second.invoke('vault.load_client', { vault: reopenedId, client: 'e2e-client' })).toMatchObject({ ok: true });
       const record = await second.session.executeAsync<string | null>(
         `const [vault, done] = arguments;
-         const id = 'get-' + Math.random();
-         window.addEventListener('message', function onMessage(e) {
-           if (!e.data || e.data.type !== 'brenko:reply' || e.data.id !== id) return;
-           window.removeEventListener('message', onMessage);
-           done(e.data.ok && e.data.value.value ? new TextDecoder().decode(e.data.value.value) : null);
-         });
-         window.postMessage({ type: 'brenko:invoke', id, cmd: 'vault.get', args: { vault, client: 'e2e-client', key: 'mfe.pairing.identity' } }, '*');`,
+         ${CALL_HOST_JS}
+         callHost('vault.get', { vault, client: 'e2e-client', key: 'mfe.pairing.identity' }).then((data) =>
+           done(data.ok && data.value.value ? new TextDecoder().decode(data.value.value) : null));`,
         reopenedId,
       );
       expect(record).toBe('{"tenantId":"loja-ção"}');

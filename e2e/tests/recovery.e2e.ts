@@ -2,7 +2,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 
 import { describe, expect, test } from 'vitest';
 
-import { APP_TITLE, AppHome, RunningApp, appBinary } from '../support/app';
+import { APP_TITLE, AppHome, CALL_HOST_JS, RunningApp, appBinary } from '../support/app';
 import { Collected, startSessionBus } from '../support/processes';
 
 const SLOW = 30000;
@@ -186,15 +186,11 @@ describe('text with a lone surrogate', () => {
         app.session.executeAsync<{ ok: boolean; value?: unknown; error?: string }>(
           `const [cmd, argsJson, done] = arguments;
            const args = JSON.parse(argsJson, (key, value) => typeof value === 'string' ? value.replaceAll('<cut>', '\\uD83D') : value);
-           const id = 'cut-' + Math.random();
-           window.addEventListener('message', function onMessage(event) {
-             const data = event.data;
-             if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
-             window.removeEventListener('message', onMessage);
+           ${CALL_HOST_JS}
+           callHost(cmd, args).then((data) => {
              const value = data.ok && data.value && data.value.value instanceof Uint8Array ? new TextDecoder().decode(data.value.value) : data.value;
              done(data.ok ? { ok: true, value } : { ok: false, error: data.error });
-           });
-           window.postMessage({ type: 'brenko:invoke', id, cmd, args }, '*');`,
+           });`,
           cmd,
           JSON.stringify(args),
         );

@@ -99,12 +99,9 @@ async function startInPage(tag: string, kind: 'proxy' | 'bridge', urls: string[]
          fetch(url).then(async (r) => { outcomes[i] = r.status + ' ' + (await r.text()); }, (e) => { outcomes[i] = 'error ' + e; });
          return;
        }
-       const id = tag + '-' + i;
-       window.addEventListener('message', (event) => {
-         const data = event.data;
-         if (data && data.type === 'brenko:reply' && data.id === id) outcomes[i] = data.ok ? 'status ' + data.value.status : 'error ' + data.error;
-       });
-       window.postMessage({ type: 'brenko:invoke', id, cmd: 'http.fetch', args: { rid: 1000 + i, url, method: 'GET', headers: [], body: null } }, '*');
+       const channel = new MessageChannel();
+       channel.port1.onmessage = ({ data }) => { outcomes[i] = data.ok ? 'status ' + data.value.status : 'error ' + data.error; };
+       window.postMessage({ type: 'brenko:invoke', cmd: 'http.fetch', args: { rid: 1000 + i, url, method: 'GET', headers: [], body: null } }, '*', [channel.port2]);
      });`,
     tag,
     kind,
@@ -212,11 +209,9 @@ describe('fetch bridge requests', () => {
       `const [url] = arguments;
        const outcomes = (window.__outcomes ??= {}).reused = [];
        ['a', 'b'].forEach((tag, i) => {
-         window.addEventListener('message', (event) => {
-           const data = event.data;
-           if (data && data.type === 'brenko:reply' && data.id === 'reused-' + tag) outcomes[i] = data.ok ? 'status ' + data.value.status : 'error ' + data.error;
-         });
-         window.postMessage({ type: 'brenko:invoke', id: 'reused-' + tag, cmd: 'http.fetch', args: { rid: 4242, url, method: 'GET', headers: [], body: null } }, '*');
+         const channel = new MessageChannel();
+         channel.port1.onmessage = ({ data }) => { outcomes[i] = data.ok ? 'status ' + data.value.status : 'error ' + data.error; };
+         window.postMessage({ type: 'brenko:invoke', cmd: 'http.fetch', args: { rid: 4242, url, method: 'GET', headers: [], body: null } }, '*', [channel.port2]);
        });`,
       `${backend.origin}/hang?reused`,
     );

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { APP_TITLE, RunningApp } from '../support/app';
+import { APP_TITLE, CALL_HOST_JS, RunningApp } from '../support/app';
 
 let app: RunningApp;
 const db = 'sqlite:tavrion-cache.db';
@@ -26,15 +26,11 @@ describe('SQL bridge limits', () => {
   test('blob columns arrive as bytes', async () => {
     const row = await app.session.executeAsync<{ kind: string; bytes: number[]; empty: string; text: string }>(
       `const [db, done] = arguments;
-       const id = 'blob-' + Math.random();
-       window.addEventListener('message', function onMessage(event) {
-         const data = event.data;
-         if (!data || data.type !== 'brenko:reply' || data.id !== id) return;
-         window.removeEventListener('message', onMessage);
+       ${CALL_HOST_JS}
+       callHost('sql.select', { db, query: "SELECT x'00ff10' AS b, zeroblob(0) AS e, 'x' AS t;", values: [] }).then((data) => {
          const row = data.value[0];
          done({ kind: Object.prototype.toString.call(row.b), bytes: Array.from(row.b), empty: Object.prototype.toString.call(row.e) + row.e.length, text: row.t });
-       });
-       window.postMessage({ type: 'brenko:invoke', id, cmd: 'sql.select', args: { db, query: "SELECT x'00ff10' AS b, zeroblob(0) AS e, 'x' AS t;", values: [] } }, '*');`,
+       });`,
       db,
     );
     expect(row).toEqual({ kind: '[object Uint8Array]', bytes: [0, 255, 16], empty: '[object Uint8Array]0', text: 'x' });

@@ -37,7 +37,7 @@ resource_dir=/usr/share/$identifier
 
 # 1. The web layer, rebuilt when a source or a build setting changed.
 web=$out/web
-settings="${SHELL_VAULT_FILE-} ${SHELL_VAULT_CLIENT-} ${SHELL_VAULT_PASSWORD-} ${SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN-}"
+settings="${SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN-}"
 cd "$repo"
 if [ ! -f "$web/index.html" ] || [ "$(cat "$out/web-settings.txt" 2>/dev/null)" != "$settings" ] ||
    [ -n "$(find apps/shells/shell-desktop/src apps/shells/shell-desktop/public libs/system apps/shells/shell-desktop/rspack.config.mjs \
@@ -53,6 +53,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 build_id=$(git -C "$repo" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
 cmake -S src-desktop -B "$out/host" -DCMAKE_BUILD_TYPE=Release \
   -DSHELL_DEV_BUILD=OFF -DSHELL_BUILD_TESTS=OFF -DSHELL_BUILD_BENCHMARKS=OFF \
+  -DSHELL_STAGING_FLAVOR="$([ "${PACKAGE_FLAVOR-production}" = staging ] && echo ON || echo OFF)" \
   -DSHELL_APP_IDENTIFIER="$identifier" -DSHELL_RESOURCE_DIR="$resource_dir" \
   -DSHELL_WEB_DIST="$web" -DSHELL_BUILD_ID="$build_id" \
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \

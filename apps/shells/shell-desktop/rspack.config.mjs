@@ -23,13 +23,10 @@ export const SHARED = {
   '@mfe/storefront-telemetry': eagerSingleton('0.0.1'),
 };
 
-// Pairing and vault settings and the forms' upload limit, read from the build's environment; the code that
+// The pairing service and the forms' upload limit, read from the build's environment; the code that
 // reads each one holds its default (src/runtime/settings.ts, the forms' upload rules), which applies to a setting
 // the environment leaves unset.
 const BUILD_SETTINGS = [
-  'SHELL_VAULT_FILE',
-  'SHELL_VAULT_CLIENT',
-  'SHELL_VAULT_PASSWORD',
   'SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN',
   'SHELL_UPLOAD_MAX_BYTES',
 ];

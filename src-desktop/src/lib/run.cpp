@@ -18,6 +18,7 @@
 #include "lib/host_name.hpp"
 #include "lib/settings.hpp"
 #include "lib/setup.hpp"
+#include "lib/trust_policy.hpp"
 #include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
 #include "mfe_proxy/cache_stats_command.hpp"
@@ -31,6 +32,7 @@
 #include "platform/services/events/event_plugin.hpp"
 #include "platform/services/fetch/fetch_plugin.hpp"
 #include "platform/services/menu/menu_plugin.hpp"
+#include "platform/services/pairing/pairing_plugin.hpp"
 #include "platform/services/path_ops/path_plugin.hpp"
 #include "platform/services/printer/printer_plugin.hpp"
 #include "platform/services/sql/sql_plugin.hpp"
@@ -111,11 +113,20 @@ int run(int argc, char** argv) {
   // The setup step runs inside a GTK callback: its failure is reported here,
   // once the event loop has returned, never by ending the process there.
   auto setup_report = std::make_shared<std::string>();
-  builder.setup([setup_report](platform::App& app) -> platform::Result<void> {
-    auto failure = setup_app(
-        app, [](const std::filesystem::path& salt_path) -> platform::Result<std::unique_ptr<platform::Plugin>> {
-          return std::unique_ptr<platform::Plugin>(std::make_unique<platform::vault::VaultPlugin>(salt_path));
-        });
+  builder.setup([setup_report, extra_ca_file](platform::App& app) -> platform::Result<void> {
+    auto failure = setup_app(app,
+                             [extra_ca_file](const std::filesystem::path& salt_path)
+                                 -> platform::Result<std::vector<std::unique_ptr<platform::Plugin>>> {
+                               std::vector<std::unique_ptr<platform::Plugin>> plugins;
+                               // The page's own vaults may never name the terminal's.
+                               plugins.push_back(std::make_unique<platform::vault::VaultPlugin>(
+                                   salt_path, std::vector<std::string>{settings::kVaultFile}));
+                               plugins.push_back(std::make_unique<platform::pairing::PairingPlugin>(
+                                   platform::pairing::PairingVaultFile{settings::kVaultFile, settings::kVaultClient,
+                                                                       settings::kVaultPassword, salt_path},
+                                   extra_ca_file));
+                               return plugins;
+                             });
     if (!failure) {
       // Only the one running instance tidies the cache, before its first request.
       if (auto cache = mfe_proxy::mfe_assets_dir(app.paths().app_cache_dir()); cache) {
@@ -126,10 +137,12 @@ int run(int argc, char** argv) {
     *setup_report = failure->report;
     return platform::make_error(failure->report);
   });
+  // A build that does not trust staging names the production suffix twice.
+  const TrustSettings trust = compiled_trust();
+  const mfe_proxy::AllowList allow_list{trust.prod_suffix,
+                                        trust.trust_staging ? trust.staging_suffix : trust.prod_suffix};
   builder.register_async_uri_scheme(
-      "mfeproxy", mfe_proxy::make_handler({{settings::kProdDomainSuffix, settings::kStagingDomainSuffix},
-                                           extra_ca_file,
-                                           settings::kMfeProxyMaxBodyBytes}));
+      "mfeproxy", mfe_proxy::make_handler({allow_list, extra_ca_file, settings::kMfeProxyMaxBodyBytes}));
   builder.command("webview_log", webview_log);
   builder.command("host_name", host_name);
 

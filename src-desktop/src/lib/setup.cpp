@@ -29,10 +29,10 @@ std::optional<SetupFailure> setup_app_with(platform::App& app,
   if (!local_data) return SetupFailure{"nao foi possivel resolver app_local_data_dir: " + local_data.error()};
   const std::filesystem::path salt_path = local_data.value() / kVaultSaltFileName;
   if (!make_vault_plugin) return std::nullopt;
-  auto plugin = make_vault_plugin(salt_path);
-  if (!plugin) return setup_failed(plugin.error());
-  if (auto registered = app.register_plugin(std::move(plugin).value()); !registered) {
-    return setup_failed(registered.error());
+  auto plugins = make_vault_plugin(salt_path);
+  if (!plugins) return setup_failed(plugins.error());
+  for (auto& plugin : plugins.value()) {
+    if (auto registered = app.register_plugin(std::move(plugin)); !registered) return setup_failed(registered.error());
   }
   return std::nullopt;
 }

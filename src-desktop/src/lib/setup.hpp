@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/application.hpp"
 
@@ -12,9 +13,9 @@ namespace shell_desktop {
 
 inline constexpr const char* kVaultSaltFileName = "tavrion-pairing.salt";
 
-// Builds the vault plugin for a salt file path.
+// Builds the plugins over the vault (the page's vaults, the pairing) for a salt file path.
 using VaultPluginFactory =
-    std::function<platform::Result<std::unique_ptr<platform::Plugin>>(const std::filesystem::path&)>;
+    std::function<platform::Result<std::vector<std::unique_ptr<platform::Plugin>>>(const std::filesystem::path&)>;
 
 // Why the setup step failed: `report` is the whole line the process ends with.
 struct SetupFailure {
@@ -23,7 +24,7 @@ struct SetupFailure {
 
 // The setup step: registers the deep-link schemes with the desktop (a failure
 // is logged and the start goes on), resolves the local data directory and
-// registers the vault over its salt file.
+// registers the vault plugins over its salt file.
 // Nothing is returned on success. It never ends the process itself: it runs
 // inside a GTK callback, so the caller stops once the event loop has returned.
 std::optional<SetupFailure> setup_app(platform::App& app, const VaultPluginFactory& make_vault_plugin);

@@ -1,8 +1,7 @@
 import { afterEach, describe, expect, test } from 'vitest';
 
 import { onFocusChanged } from './app';
-
-type Invoke = { type: 'brenko:invoke'; id: number; cmd: string; args?: unknown; argsJson?: string };
+import { playRelay } from './testRelay';
 
 function fromHost(data: unknown) {
   window.dispatchEvent(new MessageEvent('message', { data, source: window, origin: window.location.origin }));
@@ -11,15 +10,11 @@ function fromHost(data: unknown) {
 /** Plays the host's relay: answers each command from `answers` and records the calls. */
 function relay(answers: Record<string, { ok: true; value: unknown } | { ok: false; error: string }>) {
   const calls: { cmd: string; args: unknown }[] = [];
-  const onMessage = (event: MessageEvent) => {
-    const data = event.data as Invoke | undefined;
-    if (!data || data.type !== 'brenko:invoke') return;
+  stop = playRelay((call) => {
     // Arguments without bytes travel as one JSON text.
-    calls.push({ cmd: data.cmd, args: data.argsJson === undefined ? data.args : JSON.parse(data.argsJson) });
-    fromHost({ type: 'brenko:reply', id: data.id, ...(answers[data.cmd] ?? { ok: false, error: `command ${data.cmd} not found` }) });
-  };
-  window.addEventListener('message', onMessage);
-  stop = () => window.removeEventListener('message', onMessage);
+    calls.push({ cmd: call.cmd, args: call.argsJson === undefined ? call.args : JSON.parse(call.argsJson) });
+    return answers[call.cmd] ?? { ok: false, error: `command ${call.cmd} not found` };
+  });
   return calls;
 }
 

@@ -3,8 +3,7 @@ import { afterEach, describe, expect, test } from 'vitest';
 import { invoke, onHostEvent } from './bridge';
 import { DesktopError } from './errors';
 import { listen } from './events';
-
-type Invoke = { type: 'brenko:invoke'; id: number; cmd: string };
+import { playRelay } from './testRelay';
 
 // jsdom's postMessage gives an empty origin and a null source; the page's checks expect its own window.
 function hostEvent(name: string, payload: unknown) {
@@ -30,15 +29,7 @@ describe('errors', () => {
 
 describe('listen', () => {
   test('a refused registration leaves no page listener behind', async () => {
-    // Plays the host's relay, answering from the page's own window.
-    const relay = (event: MessageEvent) => {
-      const data = event.data as Invoke | undefined;
-      if (!data || data.type !== 'brenko:invoke') return;
-      const reply = data.cmd === 'event.listen' ? { ok: false, error: 'invalid event name: x y' } : { ok: true, value: null };
-      window.dispatchEvent(new MessageEvent('message', { data: { type: 'brenko:reply', id: data.id, ...reply }, source: window, origin: window.location.origin }));
-    };
-    window.addEventListener('message', relay);
-    stop = () => window.removeEventListener('message', relay);
+    stop = playRelay((call) => (call.cmd === 'event.listen' ? { ok: false, error: 'invalid event name: x y' } : { ok: true, value: null }));
 
     const seen: unknown[] = [];
     await expect(listen('x y', (payload) => seen.push(payload))).rejects.toMatchObject({ kind: 'failed', command: 'event.listen' });
@@ -57,16 +48,25 @@ describe('listen', () => {
 });
 
 describe('invoke', () => {
+  test('the answer comes back on the call\'s own port: other listeners of the window never see it', async () => {
+    const overheard: unknown[] = [];
+    const eavesdrop = (event: MessageEvent) => overheard.push(event.data);
+    window.addEventListener('message', eavesdrop);
+    const stopRelay = playRelay(() => ({ ok: true, value: 'token-do-aparelho' }));
+    stop = () => {
+      stopRelay();
+      window.removeEventListener('message', eavesdrop);
+    };
+    await expect(invoke('host_name')).resolves.toBe('token-do-aparelho');
+    expect(JSON.stringify(overheard)).not.toContain('token-do-aparelho');
+  });
+
   test('arguments go to the relay as JSON text, or as they are when they carry bytes', async () => {
     const sent: unknown[] = [];
-    const relay = (event: MessageEvent) => {
-      const data = event.data as (Invoke & Record<string, unknown>) | undefined;
-      if (!data || data.type !== 'brenko:invoke') return;
-      sent.push('argsJson' in data ? ['text', JSON.parse(data.argsJson as string)] : ['as is', data.args]);
-      window.dispatchEvent(new MessageEvent('message', { data: { type: 'brenko:reply', id: data.id, ok: true, value: true }, source: window, origin: window.location.origin }));
-    };
-    window.addEventListener('message', relay);
-    stop = () => window.removeEventListener('message', relay);
+    stop = playRelay((call) => {
+      sent.push(call.argsJson !== undefined ? ['text', JSON.parse(call.argsJson)] : ['as is', call.args]);
+      return { ok: true, value: true };
+    });
 
     const statements = [{ query: 'INSERT INTO t VALUES ($1);', values: ['ção ☕'] }];
     await expect(invoke('sql.batch', { db: 'sqlite:x.db', statements })).resolves.toBe(true);

@@ -1,22 +1,17 @@
 /**
- * The page's only door to the host. Calls travel as window messages to the
- * host's private relay, which answers the same way; no other module knows the
- * transport.
+ * The page's only door to the host. Each call travels as a window message to
+ * the host's private relay with a port of its own, and the answer comes back
+ * on that port only: no other listener of the window sees it. Host events
+ * arrive as window messages. No other module knows the transport.
  */
 import type { HostCommandArgs, HostCommandName, HostCommandResult } from './commands';
 import { DesktopError } from './errors';
 
-type HostReply =
-  | { type: 'brenko:reply'; id: number; ok: true; value: unknown }
-  | { type: 'brenko:reply'; id: number; ok: false; error: string };
+type HostReply = { ok: true; value: unknown } | { ok: false; error: string };
 
 type HostEvent = { type: 'brenko:event'; name: string; payload: unknown };
 
-type Pending = { command: string; resolve: (value: unknown) => void; reject: (error: Error) => void };
-
-const pending = new Map<number, Pending>();
 const listeners = new Map<string, Set<(payload: unknown) => void>>();
-let nextId = 1;
 let listening = false;
 
 function isObject(value: unknown): value is Record<string, unknown> {
@@ -26,14 +21,7 @@ function isObject(value: unknown): value is Record<string, unknown> {
 function onMessage(event: MessageEvent): void {
   if (event.source !== window || event.origin !== window.location.origin || !isObject(event.data)) return;
   const data = event.data;
-  if (data.type === 'brenko:reply') {
-    const reply = data as HostReply;
-    const call = pending.get(reply.id);
-    if (!call) return;
-    pending.delete(reply.id);
-    if (reply.ok) call.resolve(reply.value);
-    else call.reject(new DesktopError(call.command, reply.error));
-  } else if (data.type === 'brenko:event') {
+  if (data.type === 'brenko:event') {
     const hostEvent = data as HostEvent;
     for (const listener of listeners.get(hostEvent.name) ?? []) listener(hostEvent.payload);
   }
@@ -69,11 +57,15 @@ type ArgsParameter<K extends HostCommandName> = {} extends HostCommandArgs<K>
 
 /** Calls a host command; rejects with a {@link DesktopError} carrying the host's text. */
 export function invoke<K extends HostCommandName>(cmd: K, ...[args]: ArgsParameter<K>): Promise<HostCommandResult<K>> {
-  ensureListening();
-  const id = nextId++;
   return new Promise<HostCommandResult<K>>((resolve, reject) => {
-    pending.set(id, { command: cmd, resolve: resolve as (value: unknown) => void, reject });
-    window.postMessage({ type: 'brenko:invoke', id, cmd, ...wireArgs(args ?? {}) }, window.location.origin);
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event: MessageEvent) => {
+      channel.port1.close();
+      const reply = (isObject(event.data) ? event.data : { ok: false, error: 'invalid reply' }) as HostReply;
+      if (reply.ok) resolve(reply.value as HostCommandResult<K>);
+      else reject(new DesktopError(cmd, reply.error));
+    };
+    window.postMessage({ type: 'brenko:invoke', cmd, ...wireArgs(args ?? {}) }, window.location.origin, [channel.port2]);
   });
 }
 

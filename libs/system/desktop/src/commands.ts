@@ -192,6 +192,22 @@ type WindowRef = { label?: string };
 type WindowFlag = Command<WindowRef, boolean>;
 type Command<A, R> = { args: A; result: R };
 type VaultRef = { vault: string };
+/** The stored pairing as the page may see it: the refresh payload keeps only the device id. */
+export interface PublicIdentity {
+  tenantId: string;
+  themeId: string;
+  layoutId: string;
+  credentials: { accessToken: string; expiresIn?: number; refreshPayload?: { deviceId?: string } };
+  services?: Record<string, string>;
+}
+export type DeviceTokenAnswer =
+  | { outcome: 'renewed'; accessToken: string; expiresIn?: number }
+  | { outcome: 'refused' | 'unavailable'; message: string; status: number };
+export interface HeartbeatAnswer {
+  status: number;
+  contentType: string;
+  body: string;
+}
 type VaultClientRef = VaultRef & { client: string };
 
 export interface HostCommands {
@@ -223,6 +239,17 @@ export interface HostCommands {
   'vault.insert': Command<VaultClientRef & { key: string; value: Uint8Array | number[] | string }, boolean>;
   'vault.remove': Command<VaultClientRef & { key: string }, boolean>;
   'vault.save': Command<VaultRef, boolean>;
+
+  // The terminal's pairing, held by the host; no answer ever carries the device secret.
+  'pairing.identity': Command<NoArgs, { identity: PublicIdentity | null; recovered: string | null }>;
+  'pairing.pair': Command<{ endpoint: string; payload: Record<string, unknown> }, PublicIdentity>;
+  'pairing.device_token': Command<NoArgs, DeviceTokenAnswer>;
+  'pairing.heartbeat': Command<{ processedCommand?: string }, HeartbeatAnswer>;
+  // Honoured only once the device service asked for it ("wipe", "disable") or refused the device.
+  'pairing.remove': Command<{ reason: string }, boolean>;
+  'pairing.operator_token': Command<NoArgs, string | null>;
+  'pairing.save_operator_token': Command<{ token: string }, boolean>;
+  'pairing.clear_operator_token': Command<NoArgs, boolean>;
 
   'app.name': Command<NoArgs, string>;
   'app.version': Command<NoArgs, string>;
@@ -347,6 +374,14 @@ const names = {
   'vault.insert': true,
   'vault.remove': true,
   'vault.save': true,
+  'pairing.identity': true,
+  'pairing.pair': true,
+  'pairing.device_token': true,
+  'pairing.heartbeat': true,
+  'pairing.remove': true,
+  'pairing.operator_token': true,
+  'pairing.save_operator_token': true,
+  'pairing.clear_operator_token': true,
   'app.name': true,
   'app.version': true,
   'app.build_id': true,

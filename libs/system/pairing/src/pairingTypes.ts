@@ -42,6 +42,6 @@ export interface IPairingCapability {
   refresh(creds: PairingCredentials): Promise<PairingCredentials>;
   /** Returns the function that removes the handler. */
   subscribeCommands(handler: PairingCommandHandler): () => void;
-  /** Drops every command handler and removes the stored credentials. */
-  clear(): Promise<void>;
+  /** Drops every command handler and removes the stored credentials; `reason` says why (a remote command, a refusal). */
+  clear(reason?: string): Promise<void>;
 }

@@ -1,7 +1,8 @@
 // Runs in the host's private script world, in the top frame of the
 // application's own page only. It relays calls posted by the page itself to
-// the host and posts the answers back; messages from any other window (an
-// iframe, a popup) are ignored. Bytes (typed arrays, array buffers) among the
+// the host and answers each on the port the call brought, so that no other
+// listener of the window reads the answer; a call without a port, or from any
+// other window (an iframe, a popup), is ignored. Host events are posted to the window. Bytes (typed arrays, array buffers) among the
 // top-level members of a call, and anywhere in an answer, travel as
 // {"$bytes": base64}: the native reply path would otherwise rebuild them
 // element by element. Arguments and answers cross as JSON text: one string is
@@ -10,7 +11,7 @@
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.brenkoHost;
   if (!handler) return;
   const origin = window.location.origin;
-  const reply = (message) => window.postMessage(message, origin);
+  const broadcast = (message) => window.postMessage(message, origin);
 
   const CHUNK = 0x8000;
   const toBase64 = (bytes) => {
@@ -68,7 +69,12 @@
     if (event.source !== window || event.origin !== origin) return;
     const data = event.data;
     if (data === null || typeof data !== 'object' || data.type !== 'brenko:invoke') return;
-    const id = data.id;
+    const port = event.ports && event.ports[0];
+    if (!port) return;
+    const reply = (message) => {
+      port.postMessage(message);
+      port.close();
+    };
     Promise.resolve()
       .then(() => {
         // The page sends arguments as JSON text when they hold no bytes.
@@ -76,9 +82,9 @@
         return handler.postMessage({ cmd: wellFormed(String(data.cmd)), args: JSON.stringify(encodeArgs(args === undefined ? {} : args)) });
       })
       .then(
-        (value) => reply({ type: 'brenko:reply', id, ok: true, value: decodeValue(JSON.parse(value)) }),
-        (error) => reply({ type: 'brenko:reply', id, ok: false, error: String((error && error.message) || error) }),
+        (value) => reply({ ok: true, value: decodeValue(JSON.parse(value)) }),
+        (error) => reply({ ok: false, error: String((error && error.message) || error) }),
       );
   });
-  window.__brenkoHostEvent = (name, payload) => reply({ type: 'brenko:event', name, payload });
+  window.__brenkoHostEvent = (name, payload) => broadcast({ type: 'brenko:event', name, payload });
 })();

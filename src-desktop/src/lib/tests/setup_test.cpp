@@ -48,9 +48,11 @@ TEST(SetupStep, FailuresAreReportedToTheCallerInsteadOfEndingTheProcess) {
   FakeApp app;
   std::filesystem::path salt;
   const shell_desktop::VaultPluginFactory factory =
-      [&salt](const std::filesystem::path& path) -> platform::Result<std::unique_ptr<platform::Plugin>> {
+      [&salt](const std::filesystem::path& path) -> platform::Result<std::vector<std::unique_ptr<platform::Plugin>>> {
     salt = path;
-    return std::unique_ptr<platform::Plugin>(std::make_unique<NamedPlugin>());
+    std::vector<std::unique_ptr<platform::Plugin>> plugins;
+    plugins.push_back(std::make_unique<NamedPlugin>());
+    return plugins;
   };
 
   auto unresolved = shell_desktop::setup_app_with(app, platform::make_error("no home"), factory);
@@ -60,7 +62,7 @@ TEST(SetupStep, FailuresAreReportedToTheCallerInsteadOfEndingTheProcess) {
 
   auto refused = shell_desktop::setup_app_with(
       app, std::filesystem::path("/data/app"),
-      [](const std::filesystem::path&) -> platform::Result<std::unique_ptr<platform::Plugin>> {
+      [](const std::filesystem::path&) -> platform::Result<std::vector<std::unique_ptr<platform::Plugin>>> {
         return platform::make_error("no sodium");
       });
   ASSERT_TRUE(refused.has_value());

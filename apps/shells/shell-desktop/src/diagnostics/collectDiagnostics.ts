@@ -54,7 +54,6 @@ export async function collectDiagnostics(identity: PairedIdentity): Promise<Diag
       packaging,
       build: [
         ['Serviço de pareamento', shellSettings.pairingServiceOrigin || '—'],
-        ['Arquivo do cofre', shellSettings.vaultFile],
       ],
     },
     pairing: {

@@ -3,7 +3,6 @@ import type { PairedIdentity } from '@mfe/pairing';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { clearOperatorSession, setOperatorSession } from '../runtime/auth/sessionService';
-import { shellSettings } from '../runtime/settings';
 import { collectDiagnostics } from './collectDiagnostics';
 import { diagnosticsReportText, diagnosticsSections } from './diagnosticsReport';
 import { groupRows } from './storedGroups';
@@ -85,7 +84,7 @@ describe('the diagnostics report', () => {
       expect(report).toContain(line);
     }
     expect(report).toMatch(/Token do dispositivo expira: \d{2}\/\d{2}\/2030/);
-    for (const secret of [DEVICE_TOKEN, OPERATOR_TOKEN, ...DEVICE_TOKEN.split('.'), ...OPERATOR_TOKEN.split('.').slice(1), 'refresh-secreto', 'segredo-do-aparelho', shellSettings.vaultPassword, 'token=abc', '/api/layouts']) {
+    for (const secret of [DEVICE_TOKEN, OPERATOR_TOKEN, ...DEVICE_TOKEN.split('.'), ...OPERATOR_TOKEN.split('.').slice(1), 'refresh-secreto', 'segredo-do-aparelho', 'token=abc', '/api/layouts']) {
       expect(report).not.toContain(secret);
     }
   });

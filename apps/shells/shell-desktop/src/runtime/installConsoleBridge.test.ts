@@ -2,7 +2,6 @@ import { describe, expect, test, vi } from 'vitest';
 
 import { formatConsoleArg, formatWindowError } from './consoleFormat';
 import { installConsoleBridge, type SendLogLine } from './installConsoleBridge';
-import { shellSettings } from './settings';
 
 describe('formatting', () => {
   const circular: Record<string, unknown> = {};
@@ -48,9 +47,9 @@ describe('installConsoleBridge', () => {
       return null;
     });
     installConsoleBridge(send, target, new EventTarget() as Window);
-    target.warn('[deeplink] recebido', 'brenko://pair?qr=SEGREDO', { n: 1 }, shellSettings.vaultPassword);
-    expect(calls).toEqual(['warn:4', 'sent']);
-    expect(send).toHaveBeenCalledWith('warn', '[deeplink] recebido brenko://pair?qr=[redacted] {"n":1} [redacted]');
+    target.warn('[deeplink] recebido', 'brenko://pair?qr=SEGREDO', { n: 1 });
+    expect(calls).toEqual(['warn:3', 'sent']);
+    expect(send).toHaveBeenCalledWith('warn', '[deeplink] recebido brenko://pair?qr=[redacted] {"n":1}');
   });
 
   test('a failing host call or formatter never reaches the caller', async () => {

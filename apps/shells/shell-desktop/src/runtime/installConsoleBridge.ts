@@ -1,7 +1,6 @@
 import { redactSecrets } from '../logging/redactSecrets';
 import { webviewLog, type WebviewLogLevel } from '../platform/host/hostCommands';
 import { formatConsoleArg, formatConsoleLine, formatWindowError } from './consoleFormat';
-import { shellSettings } from './settings';
 
 export type SendLogLine = (level: WebviewLogLevel, message: string) => Promise<unknown>;
 
@@ -10,7 +9,7 @@ const CONSOLE_METHODS = ['log', 'info', 'warn', 'error'] as const;
 /** Losing a line is acceptable; breaking the caller is not. */
 function forward(send: SendLogLine, level: WebviewLogLevel, build: () => string): void {
   try {
-    send(level, redactSecrets(build(), [shellSettings.vaultPassword])).catch(() => {});
+    send(level, redactSecrets(build(), [])).catch(() => {});
   } catch {
     // formatting or the host call failed synchronously
   }

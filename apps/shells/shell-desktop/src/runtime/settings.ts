@@ -1,15 +1,10 @@
 /**
- * Build settings of the shell. The bundler replaces each `process.env.*` read
+ * Build settings of the shell. The terminal's vault (file, client, password)
+ * is a setting of the host's build: the page never holds it. The bundler replaces each `process.env.*` read
  * below with the value fixed at build time; the defaults apply where nothing
  * was replaced (tests).
  */
 export interface ShellSettings {
-  /** Vault file name inside the application's local data directory. */
-  vaultFile: string;
-  /** The one client (record store) inside the vault. */
-  vaultClient: string;
-  /** Password the host derives the vault key from; never logged. */
-  vaultPassword: string;
   /** HTTPS base of the device pairing service for code pairing; empty when not configured. */
   pairingServiceOrigin: string;
 }
@@ -19,8 +14,5 @@ function orDefault(value: string | undefined, fallback: string): string {
 }
 
 export const shellSettings: Readonly<ShellSettings> = Object.freeze({
-  vaultFile: orDefault(process.env.SHELL_VAULT_FILE, 'tavrion-pairing.vault'),
-  vaultClient: orDefault(process.env.SHELL_VAULT_CLIENT, 'tavrion-pairing-client'),
-  vaultPassword: orDefault(process.env.SHELL_VAULT_PASSWORD, 'quorvel-desk-amber-linkage-chests-r7'),
   pairingServiceOrigin: orDefault(process.env.SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN, ''),
 });

@@ -26,8 +26,10 @@ void DeepLinkPlugin::on_second_instance(App& app, const std::vector<std::string>
   const auto urls = deep_link_urls(args, app.config().deep_link_schemes);
   if (urls.empty() || !queue_) return;
   // Queued first: the event only tells a listening page to come and take them.
+  // It carries their number, never the links: every listener of the window
+  // sees an event, and a pairing link holds a one-time token.
   queue_->push(urls);
-  app.emit(kOpenUrlEvent, urls);
+  app.emit(kOpenUrlEvent, urls.size());
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/app/application.hpp"
 #include "platform/app/queued_command.hpp"
 #include "platform/services/vault/vault.hpp"
-#include "platform/services/vault/vault_recovery.hpp"
+#include "platform/services/vault/vault_path.hpp"
 
 namespace platform::vault {
 
@@ -13,9 +13,9 @@ namespace platform::vault {
 struct VaultPlugin::State {
   std::filesystem::path salt_path;
   std::filesystem::path local_data_dir;
+  std::vector<std::string> reserved_files;
   std::map<std::string, Vault> vaults;  // by resolved file path
   std::map<std::pair<std::string, std::string>, VaultClient> clients;
-  std::map<std::string, std::string> recoveries;  // vault id → why it was set aside
 
   Result<Vault*> vault(const nlohmann::json& args) {
     auto id = string_arg(args, "vault");
@@ -72,8 +72,10 @@ Result<std::vector<std::uint8_t>> value_bytes(const Json& args) {
 
 }  // namespace
 
-VaultPlugin::VaultPlugin(std::filesystem::path salt_path) : state_(std::make_shared<State>()) {
+VaultPlugin::VaultPlugin(std::filesystem::path salt_path, std::vector<std::string> reserved_files)
+    : state_(std::make_shared<State>()) {
   state_->salt_path = std::move(salt_path);
+  state_->reserved_files = std::move(reserved_files);
 }
 
 VaultPlugin::~VaultPlugin() = default;
@@ -91,19 +93,23 @@ Result<CommandTable> VaultPlugin::init(App& app) {
          auto path = string_arg(args, "path");
          auto password = string_arg(args, "password");
          if (!path || !password) return make_error(!path ? path.error() : password.error());
-         auto opened = open_or_recover(state->local_data_dir, path.value(), password.value(), state->salt_path);
+         auto resolved = resolve_vault_path(state->local_data_dir, path.value(), state->salt_path);
+         if (!resolved) return make_error(resolved.error());
+         for (const auto& reserved : state->reserved_files) {
+           if (resolved.value().lexically_normal() == (state->local_data_dir / reserved).lexically_normal()) {
+             return make_error("vault file reserved for the host: " + path.value());
+           }
+         }
+         // A file that does not open with this password is an error and stays
+         // as it is: a wrong password must never cost the stored records.
+         auto opened = Vault::open(state->local_data_dir, path.value(), password.value(), state->salt_path);
          if (!opened) return make_error(opened.error());
-         const std::string id = opened.value().vault.path().string();
-         // Remembered for the life of the process: a reloaded page still
-         // learns that the stored pairing was lost.
-         if (opened.value().recovery) state->recoveries.insert_or_assign(id, opened.value().recovery->reason);
+         const std::string id = opened.value().path().string();
          // A second initialisation of the same file replaces the handle: the
          // key is derived again, so a changed salt or password is noticed.
-         state->vaults.insert_or_assign(id, std::move(opened).value().vault);
+         state->vaults.insert_or_assign(id, std::move(opened).value());
          std::erase_if(state->clients, [&id](const auto& entry) { return entry.first.first == id; });
-         const auto recovered = state->recoveries.find(id);
-         return Json{{"vault", id},
-                     {"recovered", recovered == state->recoveries.end() ? Json(nullptr) : Json(recovered->second)}};
+         return Json{{"vault", id}, {"recovered", nullptr}};
        }},
       {"vault.create_client",
        [state](const Json& args) -> Result<Json> {

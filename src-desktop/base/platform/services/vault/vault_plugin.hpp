@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/app/plugin.hpp"
 
@@ -9,12 +11,14 @@ namespace platform::vault {
 
 // The encrypted vault for the page: vault.initialize, vault.create_client,
 // vault.load_client, vault.get, vault.insert, vault.remove, vault.save.
-// Vault files are confined to the local data directory; the key is derived
-// from the page's password and the salt file given here. Calls run off the
-// main thread, in the order the page sent them.
+// Vault files are confined to the local data directory, and the files in
+// `reserved_files` (the terminal's own vault) are never opened for the page;
+// the key is derived from the page's password and the salt file given here. A
+// file the password does not open is refused and left untouched. Calls run
+// off the main thread, in the order the page sent them.
 class VaultPlugin final : public Plugin {
  public:
-  explicit VaultPlugin(std::filesystem::path salt_path);
+  VaultPlugin(std::filesystem::path salt_path, std::vector<std::string> reserved_files);
   ~VaultPlugin() override;
 
   std::string name() const override { return "vault"; }

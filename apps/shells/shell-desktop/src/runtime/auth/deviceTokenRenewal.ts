@@ -1,22 +1,18 @@
-import type { IPairingCapability } from '@mfe/pairing';
-
-import { credentialsStore, type CredentialsStore } from '../pairing/credentialsStore';
-import { PairingHttpError } from '../pairing/pairingHttp';
+import type { DeviceTokenAnswer } from '../../platform/host/pairing';
 import { sessionService, type SessionService } from './sessionService';
 
 /**
- * `renewed`: a new device token is in memory and in the vault. `refused`: the
- * device service refused the device's own credentials (401, 403, 404), so the
- * terminal is no longer allowed. `unavailable`: anything else (network, 5xx,
+ * `renewed`: the host logged the device in; the new token is stored and in
+ * memory. `refused`: the device service itself refused the device (401, 403,
+ * or a 404 with the service's own JSON error), so the terminal is no longer
+ * allowed. `unavailable`: anything else (network, 5xx, a gateway's HTML 404,
  * nothing stored); the terminal keeps its pairing.
  */
 export type DeviceTokenRenewal = 'renewed' | 'refused' | 'unavailable';
 
-const REFUSED_LOGIN_STATUSES = [401, 403, 404];
-
 export interface DeviceTokenRenewalOptions {
-  capability: Pick<IPairingCapability, 'refresh'>;
-  store?: Pick<CredentialsStore, 'load'>;
+  /** The host's device login; the host decides what counts as the service's refusal. */
+  capability: { renewDeviceToken(): Promise<DeviceTokenAnswer> };
   session?: Pick<SessionService, 'syncSessionToken'>;
 }
 
@@ -27,22 +23,24 @@ export interface DeviceTokenRenewalOptions {
  */
 export function createDeviceTokenRenewal({
   capability,
-  store = credentialsStore,
   session = sessionService,
 }: DeviceTokenRenewalOptions): () => Promise<DeviceTokenRenewal> {
   let running: Promise<DeviceTokenRenewal> | null = null;
 
   async function renew(): Promise<DeviceTokenRenewal> {
-    const stored = await store.load();
-    if (!stored) return 'unavailable';
+    let answer: DeviceTokenAnswer;
     try {
-      await capability.refresh(stored.identity.credentials);
+      answer = await capability.renewDeviceToken();
     } catch (error) {
-      if (error instanceof PairingHttpError && REFUSED_LOGIN_STATUSES.includes(error.status)) {
-        console.warn('[shell-desktop] login do aparelho recusado:', error.message);
-        return 'refused';
-      }
       console.warn('[shell-desktop] renovação do token do aparelho falhou:', error);
+      return 'unavailable';
+    }
+    if (answer.outcome === 'refused') {
+      console.warn('[shell-desktop] login do aparelho recusado:', answer.message);
+      return 'refused';
+    }
+    if (answer.outcome !== 'renewed') {
+      console.warn('[shell-desktop] renovação do token do aparelho falhou:', answer.message);
       return 'unavailable';
     }
     await session.syncSessionToken();

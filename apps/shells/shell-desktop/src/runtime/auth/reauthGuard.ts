@@ -43,7 +43,7 @@ export function createReauthGuard({
     failures = 0;
     const run = async () => {
       try {
-        await capability.clear();
+        await capability.clear(reason);
       } finally {
         session.clearTokenInMemory();
         onUnpaired(reason);

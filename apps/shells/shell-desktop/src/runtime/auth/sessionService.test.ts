@@ -1,12 +1,11 @@
 import type { PairedIdentity } from '@mfe/pairing';
 import { describe, expect, it } from 'vitest';
 
-import { createCredentialsStore, VAULT_KEYS } from '../pairing/credentialsStore';
-import { FakeVault } from '../../test-support/fakeVault';
+import { createCredentialsStore } from '../pairing/credentialsStore';
+import { FakePairingHost } from '../../test-support/fakePairingHost';
 import { createSessionService } from './sessionService';
 import { jwt } from './testTokens';
 
-const CLIENT = 'c';
 const NOW = 1_700_000_000_000;
 const IDENTITY: PairedIdentity = {
   tenantId: 't',
@@ -16,12 +15,12 @@ const IDENTITY: PairedIdentity = {
 };
 
 function setup(stored: { identity?: boolean; operatorToken?: string | undefined } = {}) {
-  const vault = new FakeVault();
-  if (stored.identity) vault.saveText(CLIENT, VAULT_KEYS.identity, JSON.stringify(IDENTITY));
-  if (stored.operatorToken !== undefined) vault.saveText(CLIENT, VAULT_KEYS.operatorToken, stored.operatorToken);
-  const session = createSessionService({ store: createCredentialsStore(vault.storage(CLIENT)), now: () => NOW });
-  const savedOperatorToken = () => vault.savedText(CLIENT, VAULT_KEYS.operatorToken);
-  return { vault, session, savedOperatorToken };
+  const host = new FakePairingHost();
+  if (stored.identity) host.stored = IDENTITY;
+  if (stored.operatorToken !== undefined) host.storedOperatorToken = stored.operatorToken;
+  const session = createSessionService({ store: createCredentialsStore(host), now: () => NOW });
+  const savedOperatorToken = () => host.storedOperatorToken ?? undefined;
+  return { host, session, savedOperatorToken };
 }
 
 // Lets background persistence finish.
@@ -65,8 +64,8 @@ describe('operator session persistence', () => {
   });
 
   it('ignores a vault that cannot be written', async () => {
-    const { vault, session } = setup();
-    vault.fail('save');
+    const { host, session } = setup();
+    host.fail('saveOperatorToken').fail('clearOperatorToken');
     session.setOperatorSession('op-token');
     session.clearOperatorSession();
     await settle();
@@ -91,8 +90,8 @@ describe('restoreOperatorSession', () => {
   });
 
   it('reads a vault failure as no session', async () => {
-    const { vault, session } = setup({ operatorToken: jwt({ sub: 'op-1' }) });
-    vault.fail('open');
+    const { host, session } = setup({ operatorToken: jwt({ sub: 'op-1' }) });
+    host.fail('operatorToken');
     expect(await session.restoreOperatorSession()).toBe(false);
   });
 

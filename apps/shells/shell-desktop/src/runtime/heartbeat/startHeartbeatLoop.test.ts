@@ -113,6 +113,36 @@ describe('startHeartbeatLoop', () => {
     loop.stop();
   });
 
+  test.each([
+    ["a gateway's HTML 404", new Response('<h1>Not Found</h1>', { status: 404, headers: { 'Content-Type': 'text/html' } }), 0, []],
+    ['a bare 404', new Response(null, { status: 404 }), 0, []],
+    ["the service's JSON 404", new Response('{"message":"aparelho desconhecido"}', { status: 404, headers: { 'Content-Type': 'application/json' } }), 1, ['auth-expired']],
+  ] as const)('%s asks for a device login only when the service itself refused', async (_case, answer, logins, expected) => {
+    scriptedFetch([answer, ok()]);
+    const renew = vi.fn(async (): Promise<DeviceTokenRenewal> => 'refused');
+    const { commands, loop } = start({ renewDeviceToken: renew });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(renew).toHaveBeenCalledTimes(logins);
+    expect(commands).toEqual(expected);
+    loop.stop();
+  });
+
+  test('beats go through `send` when one is given, carrying the acknowledgement', async () => {
+    const sent: (string | null)[] = [];
+    const answers = [ok({ pendingCommand: 'wipe' }), ok()];
+    const { commands, loop } = start({
+      send: async (processed) => {
+        sent.push(processed);
+        return answers.shift() ?? ok();
+      },
+    });
+    await vi.advanceTimersByTimeAsync(0);
+    await minute();
+    expect(sent).toEqual([null, 'wipe']);
+    expect(commands).toEqual(['wipe']);
+    loop.stop();
+  });
+
   test('a refusal keeps the pending acknowledgement; a renewed token carries it on the retry', async () => {
     const sent = scriptedFetch([ok({ pendingCommand: 'force-logout' }), status(401), ok()]);
     const { commands, loop, setToken } = start({

@@ -1,7 +1,8 @@
-import { DEVICE_REFUSED_STATUSES, type HeartbeatRequest } from '@mfe/interface';
+import type { HeartbeatRequest } from '@mfe/interface';
 import type { PairingCommand } from '@mfe/pairing';
 
 import type { DeviceTokenRenewal } from '../auth/deviceTokenRenewal';
+import { isServiceRefusal } from '../auth/serviceRefusal';
 import { readPendingCommand } from './pendingCommand';
 import { parseRetryAfter } from './retryAfter';
 
@@ -29,6 +30,11 @@ export interface HeartbeatLoopOptions {
   timeoutMs?: number;
   /** Draws the phase of later beats (uniform in [0, 1)); `Math.random` unless given. */
   random?: () => number;
+  /**
+   * Sends one beat instead of a page `fetch` to `endpoint` (the host sends it
+   * with the stored device token, and so learns the commands the service sent).
+   */
+  send?: (processedCommand: string | null) => Promise<Response>;
 }
 
 export interface HeartbeatLoop {
@@ -36,7 +42,6 @@ export interface HeartbeatLoop {
   isRunning(): boolean;
 }
 
-const isRefusal = (status: number) => DEVICE_REFUSED_STATUSES.includes(status);
 /** Statuses by which a busy device service asks the fleet to slow down. */
 const SLOW_DOWN_STATUSES = [429, 503];
 
@@ -47,7 +52,7 @@ const SLOW_DOWN_STATUSES = [429, 503];
  * until it expires, and the beats then go on at a phase drawn anew.
  */
 export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop {
-  const { endpoint, getAuthToken, capability, onError, onSuccess, renewDeviceToken } = options;
+  const { endpoint, getAuthToken, capability, onError, onSuccess, renewDeviceToken, send } = options;
   const intervalMs = (options.intervalSec ?? HEARTBEAT_INTERVAL_SEC) * 1000;
   const timeoutMs = options.timeoutMs ?? HEARTBEAT_TIMEOUT_MS;
   const random = options.random ?? Math.random;
@@ -81,6 +86,7 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
   async function post(signal: AbortSignal): Promise<Response | null> {
     const token = getAuthToken();
     if (!token) return null;
+    if (send) return send(lastProcessed);
     const body: HeartbeatRequest = lastProcessed === null ? {} : { processedCommand: lastProcessed };
     return fetch(endpoint, {
       method: 'POST',
@@ -95,7 +101,7 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
     let response = await post(signal);
     if (!response || !live()) return;
 
-    if (isRefusal(response.status)) {
+    if (await isServiceRefusal(response)) {
       if (!renewDeviceToken) {
         capability.dispatchCommand({ type: AUTH_EXPIRED_COMMAND });
         return;

@@ -57,10 +57,18 @@ function capability() {
   return {
     scanQR: vi.fn(),
     pair: vi.fn(),
-    refresh: vi.fn(async () => {
+    refresh: vi.fn(),
+    renewDeviceToken: vi.fn(async () => {
       store.deviceToken = 'renewed';
-      return { accessToken: 'renewed' };
+      return { outcome: 'renewed' as const, accessToken: 'renewed' };
     }),
+    // The host sends the beat with the stored device token.
+    sendHeartbeat: (processed: string | null) =>
+      fetch(`${DEVICE}/device/v1/devices/me/heartbeat`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${store.deviceToken}` },
+        body: JSON.stringify(processed === null ? {} : { processedCommand: processed }),
+      }),
     subscribeCommands: (handler: (command: PairingCommand) => void) => {
       handlers.add(handler);
       return () => void handlers.delete(handler);
@@ -215,7 +223,7 @@ describe('PairedApp', () => {
       'Bearer device-token',
       'Bearer renewed',
     ]);
-    expect(pairing.refresh).toHaveBeenCalledWith(identity.credentials);
+    expect(pairing.renewDeviceToken).toHaveBeenCalledTimes(1);
     expect(onUnpaired).not.toHaveBeenCalled();
     expect(pairing.clear).not.toHaveBeenCalled();
   });

@@ -104,6 +104,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
       getAuthToken: getDeviceToken,
       capability,
       renewDeviceToken,
+      send: (processed) => capability.sendHeartbeat(processed),
       onSuccess: () => connectivity.noteHeartbeat(),
       onError: (error) => {
         connectivity.noteUnreachable();

@@ -1,107 +1,62 @@
 import type { PairedIdentity } from '@mfe/pairing';
 import { describe, expect, it } from 'vitest';
 
-import { createCredentialsStore, VAULT_KEYS } from './credentialsStore';
-import { FakeVault } from '../../test-support/fakeVault';
-
-const CLIENT = 'test-client';
+import { createCredentialsStore } from './credentialsStore';
+import { FakePairingHost } from '../../test-support/fakePairingHost';
 
 const IDENTITY: PairedIdentity = {
   tenantId: 'tenant-1',
   themeId: 'theme-1',
   layoutId: 'layout-1',
-  credentials: { accessToken: 'device-jwt', expiresIn: 3600, refreshPayload: { deviceId: 'd1', deviceSecret: 's1' } },
+  credentials: { accessToken: 'device-jwt', expiresIn: 3600, refreshPayload: { deviceId: 'd1' } },
   services: { 'device-api': 'https://device.example' },
 };
 
-function setup(stored?: string) {
-  const vault = new FakeVault();
-  if (stored !== undefined) vault.saveText(CLIENT, VAULT_KEYS.identity, stored);
-  return { vault, store: createCredentialsStore(vault.storage(CLIENT)) };
+function setup(stored: unknown = null) {
+  const host = new FakePairingHost();
+  host.stored = stored as PairedIdentity | null;
+  return { host, store: createCredentialsStore(host) };
 }
 
 describe('credentialsStore.load', () => {
-  it('returns a stored valid identity', async () => {
-    expect(await setup(JSON.stringify(IDENTITY)).store.load()).toEqual({ identity: IDENTITY });
+  it('returns the identity the host keeps', async () => {
+    expect(await setup(IDENTITY).store.load()).toEqual({ identity: IDENTITY });
+    expect(await setup(IDENTITY).store.getAccessToken()).toBe('device-jwt');
   });
 
-  const notAPairing: Array<[string, string | undefined]> = [
-    ['nothing stored', undefined],
-    ['text that is not JSON', '{"tenantId":'],
-    ['a JSON array', '[]'],
-    ['an empty access token', JSON.stringify({ ...IDENTITY, credentials: { accessToken: '' } })],
-    ['no credentials', JSON.stringify({ ...IDENTITY, credentials: undefined })],
-    ['an empty tenant', JSON.stringify({ ...IDENTITY, tenantId: '' })],
-    ['no theme', JSON.stringify({ ...IDENTITY, themeId: undefined })],
-    ['a numeric layout', JSON.stringify({ ...IDENTITY, layoutId: 7 })],
-  ];
-  it.each(notAPairing)('reads %s as no pairing', async (_case, stored) => {
+  it.each<[string, unknown]>([
+    ['nothing stored', null],
+    ['an empty access token', { ...IDENTITY, credentials: { accessToken: '' } }],
+    ['no credentials', { ...IDENTITY, credentials: undefined }],
+    ['an empty tenant', { ...IDENTITY, tenantId: '' }],
+    ['a numeric layout', { ...IDENTITY, layoutId: 7 }],
+  ])('reads %s as no pairing', async (_case, stored) => {
     const { store } = setup(stored);
     expect(await store.load()).toBeNull();
     expect(await store.getAccessToken()).toBeNull();
   });
 
-  it('reads a vault that cannot be read as no pairing', async () => {
-    const { vault, store } = setup(JSON.stringify(IDENTITY));
-    vault.fail('get');
-    expect(await store.load()).toBeNull();
-  });
-});
-
-describe('credentialsStore writes', () => {
-  it('saves the identity so that a fresh start reads it back, members in order', async () => {
-    const { vault, store } = setup();
-    await store.save(IDENTITY);
-    const saved = vault.savedText(CLIENT, VAULT_KEYS.identity)!;
-    expect(Object.keys(JSON.parse(saved))).toEqual(['tenantId', 'themeId', 'layoutId', 'credentials', 'services']);
-    expect(await createCredentialsStore(vault.storage(CLIENT)).getAccessToken()).toBe('device-jwt');
-  });
-
-  it('rejects a save the vault could not write', async () => {
-    const { vault, store } = setup();
-    vault.fail('save');
-    await expect(store.save(IDENTITY)).rejects.toThrow('vault save failed');
-  });
-
-  it('replaces only the credentials of a stored identity', async () => {
-    const { vault, store } = setup(JSON.stringify(IDENTITY));
-    await store.updateCredentials({ accessToken: 'renewed', refreshToken: 'r' });
-    expect(JSON.parse(vault.savedText(CLIENT, VAULT_KEYS.identity)!)).toEqual({
-      ...IDENTITY,
-      credentials: { accessToken: 'renewed', refreshToken: 'r' },
-    });
-  });
-
-  it('writes nothing when updating credentials without a stored identity', async () => {
-    const { vault, store } = setup();
-    await store.updateCredentials({ accessToken: 'renewed' });
-    expect(vault.calls.filter((call) => call.startsWith('insert') || call === 'save')).toEqual([]);
+  it('reads a failing host as no pairing, and tells a set-aside vault', async () => {
+    const failing = setup(IDENTITY);
+    failing.host.fail('identity');
+    expect(await failing.store.load()).toBeNull();
+    expect(await failing.store.storedPairingLost()).toBe(false);
+    const recovered = setup();
+    recovered.host.recovered = 'salt lost';
+    expect(await recovered.store.storedPairingLost()).toBe(true);
   });
 });
 
 describe('credentialsStore.clear', () => {
-  it('removes identity, credentials and operator token in that order', async () => {
-    const { vault, store } = setup(JSON.stringify(IDENTITY));
-    vault.saveText(CLIENT, VAULT_KEYS.operatorToken, 'op');
-    await store.clear();
-    expect(vault.calls.filter((call) => call.startsWith('remove'))).toEqual([
-      'remove mfe.pairing.identity',
-      'remove mfe.pairing.credentials',
-      'remove mfe.operator.token',
-    ]);
-    expect(vault.disk.get(CLIENT)?.size).toBe(0);
-  });
+  it('asks the host with the reason, and never rejects when the host keeps the pairing', async () => {
+    const kept = setup(IDENTITY);
+    kept.host.removalAllowed = false;
+    await expect(kept.store.clear('wipe')).resolves.toBeUndefined();
+    expect(await kept.store.load()).not.toBeNull();
 
-  it('runs every removal even when one fails, and never rejects', async () => {
-    const { vault, store } = setup(JSON.stringify(IDENTITY));
-    vault.saveText(CLIENT, VAULT_KEYS.operatorToken, 'op');
-    vault.fail('remove', (key) => key === VAULT_KEYS.identity);
-    await expect(store.clear()).resolves.toBeUndefined();
-    expect(vault.savedText(CLIENT, VAULT_KEYS.operatorToken)).toBeUndefined();
-  });
-
-  it('resolves on an empty vault', async () => {
-    await expect(setup().store.clear()).resolves.toBeUndefined();
+    const removed = setup(IDENTITY);
+    await removed.store.clear('wipe');
+    expect(await removed.store.load()).toBeNull();
   });
 });
 
@@ -114,13 +69,11 @@ describe('operator token', () => {
     expect(await store.getOperatorToken()).toBeNull();
   });
 
-  it('behaves as if nothing were stored when the vault failed to open', async () => {
-    const { vault, store } = setup(JSON.stringify(IDENTITY));
-    vault.fail('open');
+  it('behaves as if nothing were stored when the host fails', async () => {
+    const { host, store } = setup(IDENTITY);
+    host.fail('saveOperatorToken').fail('operatorToken').fail('clearOperatorToken');
     await expect(store.saveOperatorToken('op')).resolves.toBeUndefined();
     expect(await store.getOperatorToken()).toBeNull();
     await expect(store.clearOperatorToken()).resolves.toBeUndefined();
-    expect(await store.load()).toBeNull();
-    await expect(store.save(IDENTITY)).rejects.toThrow('vault open failed');
   });
 });

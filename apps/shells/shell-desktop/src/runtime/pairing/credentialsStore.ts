@@ -1,29 +1,19 @@
-import type { PairedIdentity, PairingCredentials } from '@mfe/pairing';
+import type { PairedIdentity } from '@mfe/pairing';
 
-import { parseIdentityRecord } from './identityRecord';
-import { secureStorage, type SecureStorage } from './secureStorage';
-
-export const VAULT_KEYS = {
-  identity: 'mfe.pairing.identity',
-  /** Reserved: credentials live inside the identity record. Only ever removed. */
-  credentials: 'mfe.pairing.credentials',
-  operatorToken: 'mfe.operator.token',
-} as const;
+import { hostPairing, type PairingHost } from '../../platform/host/pairing';
+import { isValidIdentity } from './identityRecord';
 
 export interface PersistedSession {
   identity: PairedIdentity;
 }
 
+/** The pairing and the operator token the host keeps in the terminal's vault. */
 export interface CredentialsStore {
-  /** The stored pairing; null when there is none, it is invalid, or the vault fails. */
+  /** The stored pairing (without the device secret); null when there is none, it is invalid, or the host fails. */
   load(): Promise<PersistedSession | null>;
-  /** Rejects when the vault write fails. */
-  save(identity: PairedIdentity): Promise<void>;
-  /** Replaces the stored identity's credentials; does nothing when nothing is stored. */
-  updateCredentials(creds: PairingCredentials): Promise<void>;
   getAccessToken(): Promise<string | null>;
-  /** Removes identity, credentials and operator token; never rejects. */
-  clear(): Promise<void>;
+  /** Asks the host to remove the pairing for `reason`; never rejects (the host may keep it). */
+  clear(reason: string): Promise<void>;
   saveOperatorToken(token: string): Promise<void>;
   getOperatorToken(): Promise<string | null>;
   clearOperatorToken(): Promise<void>;
@@ -31,7 +21,7 @@ export interface CredentialsStore {
   storedPairingLost(): Promise<boolean>;
 }
 
-export function createCredentialsStore(storage: SecureStorage): CredentialsStore {
+export function createCredentialsStore(host: PairingHost): CredentialsStore {
   const ignoreFailure = async (operation: () => Promise<void>) => {
     try {
       await operation();
@@ -42,44 +32,42 @@ export function createCredentialsStore(storage: SecureStorage): CredentialsStore
 
   const load = async (): Promise<PersistedSession | null> => {
     try {
-      const text = await storage.secureGet(VAULT_KEYS.identity);
-      const identity = text === null ? null : parseIdentityRecord(text);
-      return identity ? { identity } : null;
+      const { identity } = await host.identity();
+      return isValidIdentity(identity) ? { identity } : null;
     } catch {
       return null;
     }
   };
 
-  const save = (identity: PairedIdentity) => storage.secureSet(VAULT_KEYS.identity, JSON.stringify(identity));
-
   return {
     load,
-    save,
-    async updateCredentials(creds) {
-      const stored = await load();
-      if (!stored) return;
-      await save({ ...stored.identity, credentials: creds });
-    },
     async getAccessToken() {
       return (await load())?.identity.credentials.accessToken ?? null;
     },
-    async clear() {
-      // Each removal runs even when the one before it failed.
-      await ignoreFailure(() => storage.secureRemove(VAULT_KEYS.identity));
-      await ignoreFailure(() => storage.secureRemove(VAULT_KEYS.credentials));
-      await ignoreFailure(() => storage.secureRemove(VAULT_KEYS.operatorToken));
+    async clear(reason) {
+      try {
+        await host.remove(reason);
+      } catch (error) {
+        console.warn('[shell-desktop] o host manteve o pareamento:', error instanceof Error ? error.message : error);
+      }
     },
-    saveOperatorToken: (token) => ignoreFailure(() => storage.secureSet(VAULT_KEYS.operatorToken, token)),
+    saveOperatorToken: (token) => ignoreFailure(() => host.saveOperatorToken(token)),
     async getOperatorToken() {
       try {
-        return await storage.secureGet(VAULT_KEYS.operatorToken);
+        return await host.operatorToken();
       } catch {
         return null;
       }
     },
-    clearOperatorToken: () => ignoreFailure(() => storage.secureRemove(VAULT_KEYS.operatorToken)),
-    storedPairingLost: () => storage.vaultWasRecovered(),
+    clearOperatorToken: () => ignoreFailure(() => host.clearOperatorToken()),
+    async storedPairingLost() {
+      try {
+        return (await host.identity()).recovered !== null;
+      } catch {
+        return false;
+      }
+    },
   };
 }
 
-export const credentialsStore: CredentialsStore = createCredentialsStore(secureStorage);
+export const credentialsStore: CredentialsStore = createCredentialsStore(hostPairing);

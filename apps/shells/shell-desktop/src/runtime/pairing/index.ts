@@ -1,4 +1,4 @@
-export { credentialsStore, createCredentialsStore, VAULT_KEYS } from './credentialsStore';
+export { credentialsStore, createCredentialsStore } from './credentialsStore';
 export type { CredentialsStore, PersistedSession } from './credentialsStore';
 export { createDesktopPairingCapability } from './DesktopPairingCapability';
 export type { DesktopPairingCapability, DesktopPairingDeps } from './DesktopPairingCapability';

@@ -1,5 +1,4 @@
 import { openVault, type Vault, type VaultStore } from '../../platform/host/vault';
-import { shellSettings } from '../settings';
 
 /** Text key/value storage over the encrypted vault; every write is on disk before it resolves. */
 export interface SecureStorage {
@@ -72,10 +71,14 @@ export function createSecureStorage(options: SecureStorageOptions): SecureStorag
   };
 }
 
-/** The shell's storage: the vault file and client named by the build settings. */
+/**
+ * The storage self-test's own vault. It holds nothing secret: the terminal's
+ * vault (pairing, device secret, operator token) belongs to the host, which
+ * never opens it for the page.
+ */
 export const secureStorage: SecureStorage = createSecureStorage({
-  open: () => openVault(shellSettings.vaultFile, shellSettings.vaultPassword),
-  clientName: shellSettings.vaultClient,
+  open: () => openVault('storage-check.vault', 'storage-check'),
+  clientName: 'storage-check',
 });
 
 export const secureGet = (key: string) => secureStorage.secureGet(key);

@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
 import { FakeVault } from '../../test-support/fakeVault';
-import { VAULT_KEYS } from './credentialsStore';
 import { isFailureLine, runStorageSelfTest, STORAGE_CHECK_KEYS } from './storageSelfTest';
 
 const clock = { now: () => 1700000000000, random: () => 0.5 };
@@ -9,7 +8,7 @@ const clock = { now: () => 1700000000000, random: () => 0.5 };
 describe('storage self-test', () => {
   it('passes both round trips, creates the marker, and finds it on the next start', async () => {
     const vault = new FakeVault();
-    vault.saveText('test-client', VAULT_KEYS.identity, '{"kept":true}');
+    vault.saveText('test-client', 'mfe.pairing.identity', '{"kept":true}');
 
     const first = await runStorageSelfTest(vault.storage(), clock);
     expect(first).toEqual([
@@ -22,7 +21,7 @@ describe('storage self-test', () => {
     const second = await runStorageSelfTest(vault.storage(), clock);
     expect(second[2]).toBe('PERSISTÊNCIA: marcador JÁ EXISTIA (de execução anterior) → 1700000000000-i');
     expect(vault.savedText('test-client', STORAGE_CHECK_KEYS.marker)).toBeUndefined();
-    expect(vault.savedText('test-client', VAULT_KEYS.identity)).toBe('{"kept":true}');
+    expect(vault.savedText('test-client', 'mfe.pairing.identity')).toBe('{"kept":true}');
     expect(vault.calls.filter((call) => call.includes('mfe.'))).toEqual([]);
   });
 

@@ -61,6 +61,8 @@ TEST(DeepLinkPlugin, ForwardedLinksWaitForThePageInOrder) {
   plugin.on_second_instance(app, {"brenko://pair?qr=two"});
   EXPECT_EQ(app.events.size(), 2u);
   EXPECT_EQ(app.events.front().first, "deep-link://new-url");
+  // The event says how many links wait, never which: any listener of the window sees it.
+  EXPECT_EQ(app.events.front().second, nlohmann::json(1));
   EXPECT_EQ(app.take(), nlohmann::json({"brenko://pair?qr=one", "brenko://pair?qr=two"}));
   EXPECT_EQ(app.take(), nlohmann::json(nullptr));
 }
