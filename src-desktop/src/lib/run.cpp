@@ -19,7 +19,6 @@
 #include "mfe_proxy/cache_stats_command.hpp"
 #include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/handle.hpp"
-#include "mfe_proxy/stale_temporaries.hpp"
 #include "platform/app/application.hpp"
 #include "platform/services/app_info/app_info_plugin.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
@@ -81,13 +80,8 @@ int run(int argc, char** argv) {
         app, [](const std::filesystem::path& salt_path) -> platform::Result<std::unique_ptr<platform::Plugin>> {
           return std::unique_ptr<platform::Plugin>(std::make_unique<platform::vault::VaultPlugin>(salt_path));
         });
-    if (!failure) {
-      // Only the one running instance tidies the cache, before its first request.
-      if (auto cache = mfe_proxy::mfe_assets_dir(app.paths().app_cache_dir()); cache) {
-        mfe_proxy::remove_stale_temporaries(cache.value());
-      }
-      return {};
-    }
+    // The module cache is tidied by its handler, off the main thread, before its first request.
+    if (!failure) return {};
     *setup_report = failure->report;
     return platform::make_error(failure->report);
   });
