@@ -44,6 +44,11 @@ beforeAll(async () => {
     // Starts only after a few seconds.
     .route('GET', '/late/late.js', (_req, res) => {
       setTimeout(() => res.writeHead(200, { 'content-type': 'text/javascript' }).end('// late'), 5000);
+    })
+    // A script, and then a maintenance page in its place.
+    .route('GET', '/maint/entry.js', (_req, res) => {
+      if (maintenance) return void res.writeHead(200, { 'content-type': 'text/html' }).end('<h1>Em manutencao</h1>');
+      res.writeHead(200, { 'content-type': 'text/javascript' }).end('window.__entry = 1;');
     });
   await start();
 });

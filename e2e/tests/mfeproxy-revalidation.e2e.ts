@@ -73,6 +73,11 @@ async function startAndLogIn(home: AppHome, args: string[] = []): Promise<{ app:
     'the operator let in',
     SLOW,
   );
+  await app.session.waitFor(
+    async () => (app.stdout.includes('[shell-desktop][offline] prefetch concluído') ? true : undefined),
+    'the prefetch after login',
+    SLOW * 2,
+  );
   await app.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
   await waitFor(app, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till and its lazy chunk');
   return { app, used: since(before) };
@@ -105,8 +110,9 @@ describe('module downloads across starts', () => {
       writeFileSync(entry, `${readFileSync(entry, 'utf8')}\n;window.__caixaEntryBuild = 2;\n`);
       backend.service.remotes.setDist(changedDist + path.sep);
       const third = await startAndLogIn(home);
-      expect(third.used.full).toBe(1);
-      expect(third.used.bytes).toBe(readFileSync(entry).length);
+      // The new entry, and nothing else, comes in full (the loader and the prefetch may both ask for it).
+      expect(third.used.full).toBeGreaterThanOrEqual(1);
+      expect(third.used.bytes).toBe(third.used.full * readFileSync(entry).length);
       expect(await third.app.session.execute<number | undefined>('return window.__caixaEntryBuild;')).toBe(2);
       await pool.stop(third.app);
     },

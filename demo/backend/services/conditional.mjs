@@ -22,8 +22,10 @@ export function matchesIfNoneMatch(request, etag) {
 export function conditionalAnswer(request, body, headers) {
   const etag = etagOf(body);
   if (matchesIfNoneMatch(request, etag)) {
-    const { 'content-type': _type, ...kept } = headers;
-    return [304, Buffer.alloc(0), { ...kept, etag }];
+    // A 304 carries the validators and caching headers, never a body or its type.
+    const kept = { ...headers, etag };
+    delete kept['content-type'];
+    return [304, Buffer.alloc(0), kept];
   }
   return [200, body, { ...headers, etag }];
 }

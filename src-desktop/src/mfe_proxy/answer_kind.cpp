@@ -24,8 +24,8 @@ std::string media_type(std::string_view content_type) {
 
 bool is_script_type(std::string_view content_type) {
   constexpr std::array<std::string_view, 5> kScriptTypes = {
-      "application/javascript", "text/javascript", "application/x-javascript", "application/ecmascript",
-      "text/ecmascript",
+      "application/javascript", "text/javascript", "application/x-javascript",
+      "application/ecmascript", "text/ecmascript",
   };
   const std::string type = media_type(content_type);
   for (const auto candidate : kScriptTypes) {

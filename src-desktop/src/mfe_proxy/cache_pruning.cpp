@@ -67,8 +67,9 @@ PruneOutcome prune_cache(const std::filesystem::path& dir, const PruneLimits& li
     const auto meta = regular(it->path());
     const auto body = regular(dir / (key + std::string(kBodySuffix)));
     if (!meta || !body) continue;
-    const auto used = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::seconds(meta->st_mtim.tv_sec) + std::chrono::nanoseconds(meta->st_mtim.tv_nsec)));
+    const auto used =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(meta->st_mtim.tv_sec) + std::chrono::nanoseconds(meta->st_mtim.tv_nsec)));
     entries.push_back({key, static_cast<std::uint64_t>(meta->st_size + body->st_size), used});
   }
 

@@ -46,8 +46,8 @@ Resolution resolve_with_copy(platform::Result<NetworkAnswer> network, std::optio
   }
 
   if (answer.status < 200 || answer.status > 299) {
-    auto response = proxied_response(answer.status, std::move(answer.content_type), std::move(answer.body),
-                                     CacheSource::network);
+    auto response =
+        proxied_response(answer.status, std::move(answer.content_type), std::move(answer.body), CacheSource::network);
     if (!response) return {error_response(502, "mfeproxy: falha ao montar resposta")};
     return {std::move(response).value(), CacheSource::network};
   }
@@ -55,11 +55,14 @@ Resolution resolve_with_copy(platform::Result<NetworkAnswer> network, std::optio
   const ExpectedKind kind =
       expected_kind(target.path(), copy ? std::optional<std::string>(copy->meta.content_type) : std::nullopt);
   if (!is_of_kind(answer.content_type, kind)) {
-    std::string note = "mfeproxy: resposta " + std::to_string(answer.status) + " (" + answer.content_type +
-                       ") nao e " + std::string(kind_name(kind)) + " para " + loggable(target);
+    std::string note = "mfeproxy: resposta " + std::to_string(answer.status) + " (" + answer.content_type + ") nao e " +
+                       std::string(kind_name(kind)) + " para " + loggable(target);
     if (copy) {
-      return {answer_from_copy(std::move(*copy), CacheSource::disk_fallback), CacheSource::disk_fallback,
-              CopyUpdate::none, {}, note + "; copia em disco mantida"};
+      return {answer_from_copy(std::move(*copy), CacheSource::disk_fallback),
+              CacheSource::disk_fallback,
+              CopyUpdate::none,
+              {},
+              note + "; copia em disco mantida"};
     }
     return {error_response(502, note), std::nullopt, CopyUpdate::none, {}, note};
   }

@@ -202,7 +202,8 @@ void with_copy(const std::shared_ptr<Pending>& pending) {
     if (copy->meta.fresh_until_ms && *copy->meta.fresh_until_ms > now_ms()) {
       return respond(pending, answer_from_copy(std::move(*pending->copy), CacheSource::fresh));
     }
-    if (source_of(*pending) == RemoteSource::copies) answer_with_copy(pending, "remote servido de copias nesta partida");
+    if (source_of(*pending) == RemoteSource::copies)
+      answer_with_copy(pending, "remote servido de copias nesta partida");
   }
   fetch(pending);
 }
@@ -212,7 +213,8 @@ void start(const std::shared_ptr<Pending>& pending) {
   store.keys_in_use().add(pending->key);
   if (!store.may_have_copy(pending->key)) return fetch(pending);
   platform::spawn_blocking([pending, dir = store.dir()]() -> platform::MainContinuation {
-    auto copy = std::make_shared<std::optional<CachedEntry>>(read_disk_cache_for(dir, pending->key, pending->target.href()));
+    auto copy =
+        std::make_shared<std::optional<CachedEntry>>(read_disk_cache_for(dir, pending->key, pending->target.href()));
     if (*copy) touch_entry(dir, pending->key);
     return [pending, copy] {
       pending->copy = std::move(*copy);
@@ -251,8 +253,8 @@ platform::SchemeHandler make_handler(HandlerSettings settings) {
           for (const auto& pending : waiting) respond(pending, error_response(502, dir->error()));
           return;
         }
-        shared->store = std::make_unique<CacheStore>(dir->value(), std::move(*keys), shared->options.budget,
-                                                     shared->cache_limits);
+        shared->store =
+            std::make_unique<CacheStore>(dir->value(), std::move(*keys), shared->options.budget, shared->cache_limits);
         for (const auto& pending : waiting) start(pending);
         // After the first requests marked their entries in use.
         shared->store->prune();

@@ -184,10 +184,10 @@ void read_next(Exchange* exchange) {
     const std::size_t wanted = std::min(ceiling, std::max(body.size() * 2, body.size() + kReadChunk));
     // A body of unknown length cannot wait for room: it might never fit.
     if (wanted > body.capacity() && exchange->options.budget && !exchange->lease.grow(wanted - body.capacity())) {
-      return finish(exchange, platform::make_error("mfeproxy: memoria para respostas esgotada (" +
-                                                   std::to_string(exchange->options.budget->in_use()) + " de " +
-                                                   std::to_string(exchange->options.budget->limit()) +
-                                                   " bytes em uso)"));
+      return finish(exchange,
+                    platform::make_error("mfeproxy: memoria para respostas esgotada (" +
+                                         std::to_string(exchange->options.budget->in_use()) + " de " +
+                                         std::to_string(exchange->options.budget->limit()) + " bytes em uso)"));
     }
     body.reserve(wanted);
   }

@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <ctime>
 #include <set>
 
-#include "mfe_proxy/cache_pruning.hpp"
 #include "mfe_proxy/byte_budget.hpp"
+#include "mfe_proxy/cache_pruning.hpp"
 
 namespace {
 
@@ -47,10 +47,10 @@ class CachePruningTest : public ::testing::Test {
 
 TEST_F(CachePruningTest, EvictsTheLeastRecentlyUsedWholeEntriesPastTheSizeAndTheUnusedPastTheAge) {
   const mfe_proxy::PruneLimits limits{1000, 600, 24h * 30};
-  entry("old", 100, 24h * 31);      // unused too long, although small
+  entry("old", 100, 24h * 31);  // unused too long, although small
   entry("lru1", 300, 24h * 5);
   entry("lru2", 300, 24h * 4);
-  entry("used", 300, 24h * 3);      // older than the next, but in use this start
+  entry("used", 300, 24h * 3);  // older than the next, but in use this start
   entry("recent", 300, 24h * 1);
   std::ofstream(dir_ / "orphan.body") << "leftover";
   mfe_proxy::KeysInUse in_use;

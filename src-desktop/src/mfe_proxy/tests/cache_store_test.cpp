@@ -88,7 +88,8 @@ TEST_F(CacheStoreTest, ARevalidatedCopyGetsItsNewRecordAndKeepsItsBody) {
   ASSERT_TRUE(stored("k1", target, "entry();"));
   const ino_t body = inode_of(dir_ / "k1.body");
 
-  mfe_proxy::CacheMeta refreshed{200, "text/javascript", target, "\"v1\"", std::nullopt, 1'900'000'000'000, 1'800'000'000'000};
+  mfe_proxy::CacheMeta refreshed{200,          "text/javascript", target,           "\"v1\"",
+                                 std::nullopt, 1'900'000'000'000, 1'800'000'000'000};
   store.refresh_meta("k1", refreshed);
   ASSERT_TRUE(turn_until([&] {
     const auto entry = mfe_proxy::read_disk_cache_for(dir_, "k1", target);
@@ -107,7 +108,8 @@ TEST_F(CacheStoreTest, PrunesPastItsLimitKeepingTheEntriesInUse) {
   mfe_proxy::CacheStore store(dir_, {}, nullptr, {3000, 2500, std::chrono::hours(24 * 30)});
   store.keys_in_use().add("a");
   for (const char* key : {"a", "b", "c", "d"}) {
-    store.store(key, std::string("https://cdn.tavrion.com.br/") + key, {200, "text/javascript"}, std::string(1000, 'x'));
+    store.store(key, std::string("https://cdn.tavrion.com.br/") + key, {200, "text/javascript"},
+                std::string(1000, 'x'));
   }
   // The fourth write passes 3000 bytes: the least recently used go, "a" stays although the oldest.
   ASSERT_TRUE(turn_until([&] { return !std::filesystem::exists(dir_ / "b.body"); }));

@@ -16,8 +16,13 @@ constexpr int64_t kNow = 1'800'000'000'000;
 url::Url target(const std::string& path) { return url::parse("https://cdn.tavrion.com.br/mfe/caixa/" + path).value(); }
 
 CachedEntry script_copy(const std::string& path) {
-  CacheMeta meta{200, "text/javascript; charset=utf-8", target(path).href(), "\"old\"", "Tue, 15 Dec 2026 10:00:00 GMT",
-                 std::nullopt, kNow - 3600'000};
+  CacheMeta meta{200,
+                 "text/javascript; charset=utf-8",
+                 target(path).href(),
+                 "\"old\"",
+                 "Tue, 15 Dec 2026 10:00:00 GMT",
+                 std::nullopt,
+                 kNow - 3600'000};
   return {meta, "export const v = 1;"};
 }
 
@@ -81,8 +86,8 @@ TEST(ResolveWithCopy, AnAnswerThatIsNotWhatTheTargetNeedsNeverReplacesTheCopy) {
   };
   for (const auto& c : cases) {
     auto copy = c.with_copy ? std::optional(script_copy(c.path)) : std::nullopt;
-    const auto resolved = mfe_proxy::resolve_with_copy(answer(200, c.type, "<html>manutencao</html>"), copy,
-                                                       target(c.path), kNow);
+    const auto resolved =
+        mfe_proxy::resolve_with_copy(answer(200, c.type, "<html>manutencao</html>"), copy, target(c.path), kNow);
     EXPECT_EQ(resolved.response.status, c.status) << c.path << " " << c.type;
     EXPECT_EQ(cache_header(resolved.response), c.cache) << c.path << " " << c.type;
     EXPECT_EQ(resolved.update, c.update) << c.path << " " << c.type;
@@ -91,11 +96,12 @@ TEST(ResolveWithCopy, AnAnswerThatIsNotWhatTheTargetNeedsNeverReplacesTheCopy) {
       EXPECT_EQ(resolved.response.body, copy->body);
     }
   }
-  const auto noted =
-      mfe_proxy::resolve_with_copy(answer(200, "text/html", "<html/>"), script_copy("remoteEntry.js"),
-                                   url::parse("https://cdn.tavrion.com.br/mfe/caixa/remoteEntry.js?cpf=123").value(), kNow);
-  EXPECT_EQ(noted.note, "mfeproxy: resposta 200 (text/html) nao e um script para "
-                        "https://cdn.tavrion.com.br/mfe/caixa/remoteEntry.js; copia em disco mantida");
+  const auto noted = mfe_proxy::resolve_with_copy(
+      answer(200, "text/html", "<html/>"), script_copy("remoteEntry.js"),
+      url::parse("https://cdn.tavrion.com.br/mfe/caixa/remoteEntry.js?cpf=123").value(), kNow);
+  EXPECT_EQ(noted.note,
+            "mfeproxy: resposta 200 (text/html) nao e um script para "
+            "https://cdn.tavrion.com.br/mfe/caixa/remoteEntry.js; copia em disco mantida");
 }
 
 TEST(ResolveWithCopy, AFreshAnswerIsStoredWithItsValidatorsAndOtherStatusesLeaveTheCopy) {
@@ -121,8 +127,8 @@ TEST(ResolveWithCopy, AFreshAnswerIsStoredWithItsValidatorsAndOtherStatusesLeave
                                                     script_copy("a.js"), target("a.js"), kNow);
   EXPECT_EQ(cache_header(offline.response), "disk-fallback");
   EXPECT_EQ(offline.source, CacheSource::disk_fallback);
-  const auto nothing =
-      mfe_proxy::resolve_with_copy(platform::make_error("mfeproxy: fetch falhou: x"), std::nullopt, target("a.js"), kNow);
+  const auto nothing = mfe_proxy::resolve_with_copy(platform::make_error("mfeproxy: fetch falhou: x"), std::nullopt,
+                                                    target("a.js"), kNow);
   EXPECT_EQ(nothing.response.status, 502);
   EXPECT_EQ(nothing.response.body, "mfeproxy: fetch falhou: x");
 }

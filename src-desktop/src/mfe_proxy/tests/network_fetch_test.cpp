@@ -324,9 +324,9 @@ TEST(FetchNetwork, SendsTheCopysValidatorsAndPassesA304WithTheServersFreshness) 
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);
   std::optional<platform::Result<mfe_proxy::NetworkAnswer>> second;
-  mfe_proxy::fetch_network_async(
-      server.at("/etag"), quick_options(), [&](platform::Result<mfe_proxy::NetworkAnswer> r) { second = std::move(r); },
-      {}, {first.value().etag, first.value().last_modified});
+  mfe_proxy::fetch_network_async(server.at("/etag"), quick_options(),
+                                 [&](platform::Result<mfe_proxy::NetworkAnswer> r) { second = std::move(r); }, {},
+                                 {first.value().etag, first.value().last_modified});
   while (!second) g_main_context_iteration(context, TRUE);
   g_main_context_pop_thread_default(context);
   g_main_context_unref(context);
