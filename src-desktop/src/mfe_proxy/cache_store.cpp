@@ -75,8 +75,16 @@ void CacheStore::store(const std::string& key, const std::string& target, const 
   }
   ++*queued_;
   *bytes_ += body.size();
-  writer_->push([dir = dir_, key, recorded, body, digest, lease, known = known_, keys = keys_,
-                 queued = queued_]() mutable -> platform::MainContinuation {
+  // The job's copy of the body, released (with its share of the budget) as
+  // soon as it is on disk, not when the job itself is dropped.
+  struct Copy {
+    std::string body;
+    std::shared_ptr<ByteBudget::Lease> lease;
+  };
+  auto copy = std::make_shared<Copy>(Copy{body, std::move(lease)});
+  writer_->push([dir = dir_, key, recorded, copy, digest, known = known_, keys = keys_,
+                 queued = queued_]() -> platform::MainContinuation {
+    const std::string& body = copy->body;
     // The directory may have been emptied since the handler found it.
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
@@ -92,8 +100,8 @@ void CacheStore::store(const std::string& key, const std::string& target, const 
       stored = holds_answer();
     }
     const std::size_t size = body.size();
-    body = {};
-    lease.reset();
+    copy->body = std::string();
+    copy->lease.reset();
     return [known, keys, queued, key, recorded, size, digest, stored] {
       --*queued;
       if (!stored) return;

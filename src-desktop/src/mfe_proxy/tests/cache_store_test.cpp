@@ -112,10 +112,13 @@ TEST_F(CacheStoreTest, PrunesPastItsLimitKeepingTheEntriesInUse) {
                 std::string(1000, 'x'));
   }
   // The fourth write passes 3000 bytes: the least recently used go, "a" stays although the oldest.
-  ASSERT_TRUE(turn_until([&] { return !std::filesystem::exists(dir_ / "b.body"); }));
+  // Writes run in order: "d" on disk means the others were written before it.
+  ASSERT_TRUE(turn_until([&] {
+    return std::filesystem::exists(dir_ / "d.body") && !std::filesystem::exists(dir_ / "b.body") &&
+           !std::filesystem::exists(dir_ / "c.body");
+  }));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "a.body"));
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "d.body"));
-  EXPECT_FALSE(store.may_have_copy("b"));
+  EXPECT_TRUE(turn_until([&] { return !store.may_have_copy("b") && store.may_have_copy("a"); }));
 }
 
 }  // namespace
