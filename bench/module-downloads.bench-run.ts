@@ -1,7 +1,7 @@
 // Module bytes a warm terminal downloads for a start (boot, the login module,
-// an operator's login with its prefetch, the till) when nothing changed on the
-// back end, against a cold terminal's first start: the real app against the
-// demo back end, counted by the back end.
+// an operator's login with its prefetch or the operator still signed in, the
+// till) when nothing changed on the back end, against a cold terminal's first
+// start: the real app against the demo back end, counted by the back end.
 import { afterAll, beforeAll, test } from 'vitest';
 
 import type { AppHome, RunningApp } from '@brenko/e2e/support/app';
@@ -47,15 +47,20 @@ async function start(home: AppHome, args: string[] = []): Promise<Traffic> {
   const before = traffic();
   const app = await pool.launch(home, args);
   await waitForBoot(app);
-  await waitFor(app, '[data-testid="login-root"]', 'the login module');
-  await type(app, 'login-username', 'bruno');
-  await type(app, 'login-password', '4321');
-  await app.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
-  await app.session.waitFor(
-    async () => (app.stdout.includes('[shell-desktop][offline] prefetch concluído') ? true : undefined),
-    'the prefetch after login',
-    SLOW * 2,
-  );
+  const login = '[data-testid="login-root"]';
+  const till = '[data-layout-section="main"] [data-testid="caixa-products"]';
+  await app.session.waitFor(async () => ((await present(app, login)) || (await present(app, till)) ? true : undefined), 'the login module or the till', SLOW);
+  // A warm start may find the operator still signed in.
+  if (await present(app, login)) {
+    await type(app, 'login-username', 'bruno');
+    await type(app, 'login-password', '4321');
+    await app.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
+    await app.session.waitFor(
+      async () => (app.stdout.includes('[shell-desktop][offline] prefetch concluído') ? true : undefined),
+      'the prefetch after login',
+      SLOW * 2,
+    );
+  }
   await app.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
   await waitFor(app, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till');
   await pool.stop(app);
