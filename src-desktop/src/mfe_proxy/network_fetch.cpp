@@ -113,10 +113,14 @@ void finish(Exchange* raw, platform::Result<NetworkAnswer> result) {
 
 void read_next(Exchange* exchange);
 void start_body(Exchange* exchange);
+void arm_total_timer(Exchange* exchange);
 void send(Exchange* exchange, const std::string& target);
 
+// While a body waits for room in the budget its length buys it no time: a
+// budget that does not free up fails it after the base time.
 std::chrono::milliseconds total_allowance(const Exchange* exchange) {
-  const std::uint64_t length = std::max<std::uint64_t>(exchange->declared, exchange->filled);
+  const std::uint64_t length =
+      exchange->budget_waiter != 0 ? exchange->filled : std::max<std::uint64_t>(exchange->declared, exchange->filled);
   const std::uint64_t rate = std::max<std::uint64_t>(exchange->options.slowest_rate_bytes_per_second, 1);
   return exchange->options.answer_base_time + std::chrono::milliseconds(length * 1000 / rate);
 }
@@ -145,7 +149,9 @@ void arm_total_timer(Exchange* exchange) {
         exchange->total_expired = true;
         // Waiting for room, no callback is pending to finish the exchange.
         if (exchange->budget_waiter != 0) {
-          finish(exchange, total_time_failure(exchange));
+          finish(exchange, platform::make_error("mfeproxy: memoria para respostas esgotada (" +
+                                                std::to_string(exchange->options.budget->in_use()) + " de " +
+                                                std::to_string(exchange->options.budget->limit()) + " bytes em uso)"));
         } else {
           g_cancellable_cancel(exchange->cancellable.get());
         }
@@ -273,7 +279,15 @@ void start_body(Exchange* exchange) {
     auto& budget = exchange->options.budget;
     if (budget && !exchange->lease.grow(wanted)) {
       exchange->budget_waiter = budget->when_returned([exchange] { start_body(exchange); });
-      if (!exchange->lease.grow(wanted)) return;
+      if (!exchange->lease.grow(wanted)) {
+        // A waiting body has the shorter allowance, counted from the exchange's start.
+        if (exchange->total_timer != nullptr) {
+          g_source_destroy(exchange->total_timer);
+          g_source_unref(std::exchange(exchange->total_timer, nullptr));
+        }
+        arm_total_timer(exchange);
+        return;
+      }
       budget->withdraw(std::exchange(exchange->budget_waiter, 0));
     }
     exchange->answer.body.reserve(static_cast<std::size_t>(wanted));
