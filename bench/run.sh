@@ -12,6 +12,8 @@
 #                  SQL service vs SQLite, mfeproxy disk fallback vs plain read,
 #                  and `cat` of a 1 MiB file (hyperfine)
 #   mfeproxy-load  200 concurrent mfeproxy requests from the page vs direct curl
+#   bodies-in-flight  host peak memory with 60 aborted 20 MiB module answers vs its byte budget (on request only)
+#   module-downloads  module bytes of a warm start (boot, login, prefetch, till) vs a cold one
 #   bridges        SQL and fetch bridges from the page vs the same work in C++
 #   sql-batch      1,000 inserts as one sql.batch call and a small select from the
 #                  page vs native SQLite; BENCH_COMPARE_APP is measured as "before"
@@ -37,7 +39,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load bridges sql-batch hostile silent-network heartbeat-fleet)
+[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load module-downloads bridges sql-batch hostile silent-network heartbeat-fleet)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -89,6 +91,8 @@ run_part() {
       ;;
     native) run_native ;;
     mfeproxy-load) page_bench mfeproxy-load ;;
+    bodies-in-flight) page_bench bodies-in-flight ;;
+    module-downloads) page_bench module-downloads ;;
     hostile) page_bench hostile-servers ;;
     silent-network) page_bench silent-network ;;
     heartbeat-fleet) npx vitest run --root "$here" heartbeat-fleet ;;
@@ -99,7 +103,7 @@ run_part() {
       build_native && page_bench sql-batch
       ;;
     *)
-      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bridges, sql-batch, hostile, silent-network, heartbeat-fleet)" >&2
+      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bodies-in-flight, module-downloads, bridges, sql-batch, hostile, silent-network, heartbeat-fleet)" >&2
       return 2
       ;;
   esac

@@ -100,8 +100,10 @@ export interface DemoServices {
   customers: DemoCustomersService;
   assets: DemoAssetsService;
   landing: DemoLandingService;
+  remotes: DemoRemotesService;
   [name: string]:
     | Record<string, unknown>
+    | DemoRemotesService
     | DemoDeviceService
     | DemoAuthService
     | DemoConfigService
@@ -150,6 +152,18 @@ export interface DemoAssetsService {
   /** Uploads answer without an id until called with false. */
   answerUploadsWithoutId(on?: boolean): void;
   reset(): void;
+}
+
+/** Test controls of `backend.service.remotes`. */
+export interface DemoRemotesService {
+  /** The absolute URL of a remote's file on this back end. */
+  url(folder: string, name?: string): string;
+  /** Serves remotes from another build output. */
+  setDist(directory: string): void;
+  /** Files answered in full (200), conditional requests answered 304, bytes of the full bodies. */
+  readonly filesServed: number;
+  readonly filesNotModified: number;
+  readonly bytesServed: number;
 }
 
 /** Test controls of `backend.service.landing`. */

@@ -17,7 +17,7 @@ export function caFetch(caPem: Buffer | string): typeof fetch {
             const headers = Object.entries(res.headers).flatMap(([name, value]) =>
               value === undefined ? [] : [[name, Array.isArray(value) ? value.join(', ') : value] as [string, string]],
             );
-            resolve(new Response(status === 204 ? null : Buffer.concat(chunks), { status, headers }));
+            resolve(new Response(status === 204 || status === 304 ? null : Buffer.concat(chunks), { status, headers }));
           });
           res.on('error', reject);
         },

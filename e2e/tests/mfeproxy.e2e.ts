@@ -64,9 +64,8 @@ describe('mfeproxy', () => {
     });
     const key = fnv1a64(target);
     await storedCopy(`${key}.body`, '// v1');
-    expect(readFileSync(path.join(assetsDir(), `${key}.meta.json`), 'utf8')).toBe(
-      `{"status":200,"content_type":"application/javascript; charset=utf-8","url":"${target}"}`,
-    );
+    const meta = JSON.parse(readFileSync(path.join(assetsDir(), `${key}.meta.json`), 'utf8')) as Record<string, unknown>;
+    expect(meta).toEqual({ status: 200, content_type: 'application/javascript; charset=utf-8', url: target, validated: expect.any(Number) });
     // A newer answer replaces the copy.
     moduleVersion = 'v2';
     expect((await fetchThroughProxy(proxyUrl(target))).body).toBe('// v2');

@@ -1,9 +1,11 @@
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import { caFetch } from '../support/caFetch';
 import { DemoBackend } from '../../demo/backend/server.mjs';
+
 import { testCa } from '../support/testCa';
 
 // The demo back end's side of the sample remotes: static remote files, the
@@ -41,6 +43,32 @@ describe('demo remotes and operator login', () => {
     }
     for (const path of ['/mfe/caixa/..%2F..%2Fbackend%2Fserver.mjs', '/mfe/caixa/remoteEntry.js.map', '/mfe/..%2Fbackend/tls.mjs', '/mfe/missing/remoteEntry.js']) {
       expect((await get(`${backend.origin}${path}`)).status, path).toBe(404);
+    }
+  });
+
+  test('remote files carry strong ETags and answer 304 to a current copy; only content-hashed chunks are immutable', async () => {
+    const chunk = readdirSync(path.resolve(__dirname, '../../demo/remotes/dist/caixa')).find((name) => /\.[0-9a-f]{8}\.js$/.test(name))!;
+    const cases = [
+      ['remoteEntry.js', 'no-cache'],
+      ['mf-manifest.json', 'no-cache'],
+      [chunk, 'public, max-age=31536000, immutable'],
+    ] as const;
+    for (const [name, cacheControl] of cases) {
+      const url = `${backend.origin}/mfe/caixa/${name}`;
+      const first = await get(url);
+      const etag = first.headers.get('etag')!;
+      expect(etag, name).toMatch(/^"[A-Za-z0-9_-]{27}"$/);
+      expect(first.headers.get('cache-control'), name).toBe(cacheControl);
+      const before = { full: backend.service.remotes.filesServed, notModified: backend.service.remotes.filesNotModified };
+      const again = await get(url, { headers: { 'if-none-match': `"other", W/${etag}` } });
+      expect(again.status, name).toBe(304);
+      expect(await again.text()).toBe('');
+      expect(again.headers.get('etag')).toBe(etag);
+      const stale = await get(url, { headers: { 'if-none-match': '"other"' } });
+      expect(stale.status, name).toBe(200);
+      expect(Buffer.from(await stale.arrayBuffer()).equals(Buffer.from(await first.arrayBuffer()))).toBe(true);
+      expect(backend.service.remotes.filesNotModified - before.notModified).toBe(1);
+      expect(backend.service.remotes.filesServed - before.full).toBe(1);
     }
   });
 

@@ -2,6 +2,8 @@
 // content in Base64) answering `{assetId}`, metadata, a thumbnail rendition,
 // and a serve route answering `{url, filename, contentType}` with the address
 // of the content, as a pre-signed storage address would be.
+import { conditionalAnswer } from './conditional.mjs';
+
 export const ASSET_API = 'asset-api';
 
 // A 1×1 beige PNG: the thumbnail of every image the demo stores.
@@ -60,9 +62,12 @@ export function assetsService(backend) {
       [
         'GET',
         `${prefix}/asset/v1/assets/:id/content`,
-        (_r, params) => {
+        (request, params) => {
           const asset = found(params);
-          return asset ? [200, asset.content, { 'content-type': asset.contentType }] : [404, { message: 'asset não existe' }];
+          // An asset's content never changes under its id.
+          return asset
+            ? conditionalAnswer(request, asset.content, { 'content-type': asset.contentType, 'cache-control': 'private, max-age=31536000, immutable' })
+            : [404, { message: 'asset não existe' }];
         },
       ],
     ],

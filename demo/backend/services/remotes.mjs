@@ -4,6 +4,8 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { conditionalAnswer } from './conditional.mjs';
+
 // From the module's own path: under a browser-like test environment `URL` is not Node's.
 export const REMOTES_DIST = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'remotes', 'dist') + path.sep;
 export const REMOTES_PATH = '/mfe';
@@ -13,22 +15,39 @@ const FILE = /^[A-Za-z0-9_][A-Za-z0-9._-]*\.js$/;
 // The federation manifest: the list of a remote's chunks that terminals fetch while online.
 const MANIFEST = 'mf-manifest.json';
 
+// Chunk files named after a hash of their content never change under that
+// name: terminals keep them without asking. The entry and the manifest keep
+// their names across builds, so they are revalidated every time.
+const CONTENT_HASHED = /\.[0-9a-f]{8,}\.js$/;
+const IMMUTABLE = 'public, max-age=31536000, immutable';
+
 /** Test remotes: a second address for an existing remote (same files, another URL). */
 const MIRRORS = { 'caixa-mirror': 'caixa' };
 
 export function remotesService(backend) {
   let dist = REMOTES_DIST;
   let served = 0;
+  let notModified = 0;
+  let bytesServed = 0;
 
-  async function file(_request, { folder, file: name }) {
+  async function file(request, { folder, file: name }) {
     const manifest = name === MANIFEST;
     if (!FOLDER.test(folder) || !(FILE.test(name) || manifest) || name.includes('..')) return [404, 'arquivo desconhecido'];
     const source = path.join(dist, MIRRORS[folder] ?? folder, name);
     try {
       const body = await readFile(source);
-      served += 1;
       const type = manifest ? 'application/json; charset=utf-8' : 'application/javascript; charset=utf-8';
-      return [200, body, { 'content-type': type, 'cache-control': 'no-cache' }];
+      const answer = conditionalAnswer(request, body, {
+        'content-type': type,
+        'cache-control': CONTENT_HASHED.test(name) ? IMMUTABLE : 'no-cache',
+      });
+      if (answer[0] === 304) {
+        notModified += 1;
+      } else {
+        served += 1;
+        bytesServed += body.length;
+      }
+      return answer;
     } catch {
       return [404, `remote sem o arquivo ${folder}/${name}`];
     }
@@ -42,8 +61,17 @@ export function remotesService(backend) {
     setDist(directory) {
       dist = directory;
     },
+    /** Files answered in full (200). */
     get filesServed() {
       return served;
+    },
+    /** Conditional requests answered 304. */
+    get filesNotModified() {
+      return notModified;
+    },
+    /** Bytes of the bodies answered in full. */
+    get bytesServed() {
+      return bytesServed;
     },
   };
 }

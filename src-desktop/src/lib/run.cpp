@@ -24,7 +24,6 @@
 #include "mfe_proxy/cache_stats_command.hpp"
 #include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/handle.hpp"
-#include "mfe_proxy/stale_temporaries.hpp"
 #include "platform/app/application.hpp"
 #include "platform/services/app_info/app_info_plugin.hpp"
 #include "platform/services/crash_reports/crash_reports_plugin.hpp"
@@ -127,13 +126,8 @@ int run(int argc, char** argv) {
                                    extra_ca_file));
                                return plugins;
                              });
-    if (!failure) {
-      // Only the one running instance tidies the cache, before its first request.
-      if (auto cache = mfe_proxy::mfe_assets_dir(app.paths().app_cache_dir()); cache) {
-        mfe_proxy::remove_stale_temporaries(cache.value());
-      }
-      return {};
-    }
+    // The module cache is tidied by its handler, off the main thread, before its first request.
+    if (!failure) return {};
     *setup_report = failure->report;
     return platform::make_error(failure->report);
   });

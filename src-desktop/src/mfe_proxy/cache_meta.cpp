@@ -10,6 +10,10 @@ std::string serialize_cache_meta(const CacheMeta& meta) {
   record["status"] = meta.status;
   record["content_type"] = meta.content_type;
   if (meta.url) record["url"] = *meta.url;
+  if (meta.etag) record["etag"] = *meta.etag;
+  if (meta.last_modified) record["last_modified"] = *meta.last_modified;
+  if (meta.fresh_until_ms) record["fresh_until"] = *meta.fresh_until_ms;
+  if (meta.validated_ms) record["validated"] = *meta.validated_ms;
   return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -34,11 +38,32 @@ std::optional<CacheMeta> parse_cache_meta(std::string_view json_text) {
   if (!status->is_number_integer() || !content_type->is_string()) return std::nullopt;
   const auto value = status->get<int64_t>();
   if (value < 0 || value > 65535) return std::nullopt;
-  CacheMeta meta{static_cast<uint16_t>(value), content_type->get<std::string>(), std::nullopt};
-  if (const auto url = record.find("url"); url != record.end()) {
-    if (!url->is_string()) return std::nullopt;
-    meta.url = url->get<std::string>();
-  }
+  CacheMeta meta{static_cast<uint16_t>(value), content_type->get<std::string>()};
+  bool well_typed = true;
+  const auto text_member = [&](const char* name, std::optional<std::string>& into) {
+    const auto found = record.find(name);
+    if (found == record.end()) return;
+    if (found->is_string()) {
+      into = found->get<std::string>();
+    } else {
+      well_typed = false;
+    }
+  };
+  text_member("url", meta.url);
+  text_member("etag", meta.etag);
+  text_member("last_modified", meta.last_modified);
+  const auto time_member = [&](const char* name, std::optional<int64_t>& into) {
+    const auto found = record.find(name);
+    if (found == record.end()) return;
+    if (found->is_number_integer()) {
+      into = found->get<int64_t>();
+    } else {
+      well_typed = false;
+    }
+  };
+  time_member("fresh_until", meta.fresh_until_ms);
+  time_member("validated", meta.validated_ms);
+  if (!well_typed) return std::nullopt;
   return meta;
 }
 

@@ -147,6 +147,16 @@ void write_disk_cache(const std::filesystem::path& dir, std::string_view key, co
   static_cast<void>(platform::files::sync_directory(dir));
 }
 
+void write_disk_meta(const std::filesystem::path& dir, std::string_view key, const CacheMeta& meta) {
+  const std::filesystem::path meta_path = dir / (std::string(key) + ".meta.json");
+  // Without its body the entry is gone, and a lone record must not appear.
+  if (::access((dir / (std::string(key) + ".body")).c_str(), F_OK) != 0) return;
+  auto temp = platform::files::write_temporary(meta_path, platform::files::bytes_of(serialize_cache_meta(meta)), 0644);
+  if (!temp || !temp->move_to(meta_path)) {
+    log_line("mfeproxy: falha ao gravar cache meta " + quoted(meta_path) + ": " + detail::errno_text());
+  }
+}
+
 std::optional<CachedEntry> read_disk_cache(const std::filesystem::path& dir, std::string_view key) {
   const std::filesystem::path meta_path = dir / (std::string(key) + ".meta.json");
   // A writer may replace the entry while it is being read; the metadata file's

@@ -28,6 +28,10 @@ platform::Result<std::filesystem::path> mfe_assets_dir(const platform::Result<st
 void write_disk_cache(const std::filesystem::path& dir, std::string_view key, const CacheMeta& meta,
                       std::string_view body);
 
+// Replaces the metadata of a stored entry, its body left as it is (a 304
+// refreshed it). Failures are logged like write_disk_cache's.
+void write_disk_meta(const std::filesystem::path& dir, std::string_view key, const CacheMeta& meta);
+
 // The stored entry, or nothing when it is missing, unreadable or its metadata is
 // unusable.
 std::optional<CachedEntry> read_disk_cache(const std::filesystem::path& dir, std::string_view key);

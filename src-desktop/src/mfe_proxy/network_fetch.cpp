@@ -4,6 +4,7 @@
 #include <libsoup/soup.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -51,11 +52,26 @@ bool is_redirect(guint status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+std::optional<std::string> header(SoupMessage* message, const char* name) {
+  const char* value = soup_message_headers_get_one(soup_message_get_response_headers(message), name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
 // One request from its first hop to its last byte; owns itself between callbacks.
 struct Exchange {
   FetchOptions options;
   NetworkDone done;
   HeadersIn headers_in;
+  Validators validators;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  std::uint64_t declared = 0;
+  // On the thread-default main context, like the exchange's own callbacks.
+  GSource* total_timer = nullptr;
+  bool total_expired = false;
+  // Set while the body waits for room in the budget (no read in progress).
+  std::uint64_t budget_waiter = 0;
+  ByteBudget::Lease lease;
   GObjectPtr<SoupSession> session;
   GObjectPtr<GCancellable> cancellable;
   GObjectPtr<SoupMessage> message;
@@ -74,9 +90,21 @@ void abandon(Exchange* exchange, GObjectPtr<GInputStream>& stream) {
   stream = {};
 }
 
+platform::Error total_time_failure(const Exchange* exchange);
+
 void finish(Exchange* raw, platform::Result<NetworkAnswer> result) {
   std::unique_ptr<Exchange> exchange(raw);
   exchange->deadline.reset();
+  if (exchange->total_timer != nullptr) {
+    g_source_destroy(exchange->total_timer);
+    g_source_unref(exchange->total_timer);
+  }
+  if (exchange->budget_waiter != 0 && exchange->options.budget) {
+    exchange->options.budget->withdraw(exchange->budget_waiter);
+  }
+  if (result && !result.value().refused) {
+    result.value().lease = std::make_shared<ByteBudget::Lease>(std::move(exchange->lease));
+  }
   if (exchange->stream) abandon(exchange.get(), exchange->stream);
   auto done = std::move(exchange->done);
   exchange.reset();
@@ -84,7 +112,54 @@ void finish(Exchange* raw, platform::Result<NetworkAnswer> result) {
 }
 
 void read_next(Exchange* exchange);
+void start_body(Exchange* exchange);
+void arm_total_timer(Exchange* exchange);
 void send(Exchange* exchange, const std::string& target);
+
+// While a body waits for room in the budget its length buys it no time: a
+// budget that does not free up fails it after the base time.
+std::chrono::milliseconds total_allowance(const Exchange* exchange) {
+  const std::uint64_t length =
+      exchange->budget_waiter != 0 ? exchange->filled : std::max<std::uint64_t>(exchange->declared, exchange->filled);
+  const std::uint64_t rate = std::max<std::uint64_t>(exchange->options.slowest_rate_bytes_per_second, 1);
+  return exchange->options.answer_base_time + std::chrono::milliseconds(length * 1000 / rate);
+}
+
+platform::Error total_time_failure(const Exchange* exchange) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(total_allowance(exchange)).count();
+  return fetch_failed("tempo total esgotado (" + std::to_string(seconds) + " s para " +
+                      std::to_string(std::max<std::uint64_t>(exchange->declared, exchange->filled)) + " bytes)");
+}
+
+// Fires when the answer's allowance runs out; bytes received meanwhile
+// lengthen it, and the timer is set again for the rest.
+void arm_total_timer(Exchange* exchange) {
+  const auto due = exchange->started + total_allowance(exchange);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
+  exchange->total_timer = g_timeout_source_new(static_cast<guint>(std::max<std::int64_t>(left, 0)));
+  g_source_set_callback(
+      exchange->total_timer,
+      [](gpointer data) -> gboolean {
+        auto* exchange = static_cast<Exchange*>(data);
+        g_source_unref(std::exchange(exchange->total_timer, nullptr));
+        if (exchange->started + total_allowance(exchange) > std::chrono::steady_clock::now()) {
+          arm_total_timer(exchange);
+          return G_SOURCE_REMOVE;
+        }
+        exchange->total_expired = true;
+        // Waiting for room, no callback is pending to finish the exchange.
+        if (exchange->budget_waiter != 0) {
+          finish(exchange, platform::make_error("mfeproxy: memoria para respostas esgotada (" +
+                                                std::to_string(exchange->options.budget->in_use()) + " de " +
+                                                std::to_string(exchange->options.budget->limit()) + " bytes em uso)"));
+        } else {
+          g_cancellable_cancel(exchange->cancellable.get());
+        }
+        return G_SOURCE_REMOVE;
+      },
+      exchange, nullptr);
+  g_source_attach(exchange->total_timer, g_main_context_get_thread_default());
+}
 
 void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   auto* exchange = static_cast<Exchange*>(data);
@@ -92,6 +167,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   const gssize size = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &raw_error);
   std::string& body = exchange->answer.body;
   if (GErrorPtr error(raw_error); error) {
+    if (exchange->total_expired) return finish(exchange, total_time_failure(exchange));
     return finish(exchange, platform::make_error(std::string("mfeproxy: leitura do body falhou: ") + error->message));
   }
   body.resize(exchange->filled + static_cast<std::size_t>(size));
@@ -111,7 +187,15 @@ void read_next(Exchange* exchange) {
   if (body.capacity() - body.size() < kMinRead) {
     // Up to one read past the limit, enough to tell that an answer is over it.
     const std::size_t ceiling = exchange->options.max_body_bytes + kReadChunk;
-    body.reserve(std::min(ceiling, std::max(body.size() * 2, body.size() + kReadChunk)));
+    const std::size_t wanted = std::min(ceiling, std::max(body.size() * 2, body.size() + kReadChunk));
+    // A body of unknown length cannot wait for room: it might never fit.
+    if (wanted > body.capacity() && exchange->options.budget && !exchange->lease.grow(wanted - body.capacity())) {
+      return finish(exchange,
+                    platform::make_error("mfeproxy: memoria para respostas esgotada (" +
+                                         std::to_string(exchange->options.budget->in_use()) + " de " +
+                                         std::to_string(exchange->options.budget->limit()) + " bytes em uso)"));
+    }
+    body.reserve(wanted);
   }
   const std::size_t room = std::min(kReadChunk, body.capacity() - body.size());
   body.resize(exchange->filled + room);
@@ -150,6 +234,7 @@ void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
   const bool connect_expired = exchange->deadline && exchange->deadline->expired();
   exchange->deadline.reset();
   if (GErrorPtr error(raw_error); error) {
+    if (exchange->total_expired) return finish(exchange, total_time_failure(exchange));
     return finish(exchange, fetch_failed(connect_expired ? "tempo de conexao esgotado" : error->message));
   }
   SoupMessage* message = exchange->message.get();
@@ -172,10 +257,42 @@ void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
   exchange->answer.status = static_cast<int>(status);
   const auto content_type = first_content_type(message);
   exchange->answer.content_type = content_type_or_default(content_type ? &*content_type : nullptr);
-  // An empty reservation when the length is unknown: the first read sizes it.
-  if (declared > 0) exchange->answer.body.reserve(static_cast<std::size_t>(declared) + kMinRead);
+  exchange->answer.etag = header(message, "ETag");
+  exchange->answer.last_modified = header(message, "Last-Modified");
+  if (const auto cache_control = header(message, "Cache-Control")) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    exchange->answer.fresh_until_ms =
+        immutable_until(*cache_control, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  }
+  exchange->declared = declared > 0 ? static_cast<std::uint64_t>(declared) : 0;
   exchange->stream = std::move(stream);
   if (exchange->headers_in) std::exchange(exchange->headers_in, {})();
+  start_body(exchange);
+}
+
+// A body of declared length waits until the budget has room for all of it;
+// holding nothing meanwhile, waiting bodies cannot starve each other.
+void start_body(Exchange* exchange) {
+  exchange->budget_waiter = 0;
+  if (exchange->declared > 0) {
+    const std::uint64_t wanted = exchange->declared + kMinRead;
+    auto& budget = exchange->options.budget;
+    if (budget && !exchange->lease.grow(wanted)) {
+      exchange->budget_waiter = budget->when_returned([exchange] { start_body(exchange); });
+      if (!exchange->lease.grow(wanted)) {
+        // A waiting body has the shorter allowance, counted from the exchange's start.
+        if (exchange->total_timer != nullptr) {
+          g_source_destroy(exchange->total_timer);
+          g_source_unref(std::exchange(exchange->total_timer, nullptr));
+        }
+        arm_total_timer(exchange);
+        return;
+      }
+      budget->withdraw(std::exchange(exchange->budget_waiter, 0));
+    }
+    exchange->answer.body.reserve(static_cast<std::size_t>(wanted));
+  }
+  // An empty reservation when the length is unknown: the first read sizes it.
   read_next(exchange);
 }
 
@@ -185,6 +302,13 @@ void send(Exchange* exchange, const std::string& target) {
   if (!exchange->message) return finish(exchange, fetch_failed("URL not accepted by the HTTP client: " + target));
   // Redirects are followed here, each hop checked against the allow-list first.
   soup_message_add_flags(exchange->message.get(), SOUP_MESSAGE_NO_REDIRECT);
+  SoupMessageHeaders* request_headers = soup_message_get_request_headers(exchange->message.get());
+  if (exchange->validators.etag) {
+    soup_message_headers_replace(request_headers, "If-None-Match", exchange->validators.etag->c_str());
+  }
+  if (exchange->validators.last_modified) {
+    soup_message_headers_replace(request_headers, "If-Modified-Since", exchange->validators.last_modified->c_str());
+  }
   if (exchange->options.authorities) exchange->options.authorities->attach(exchange->message.get());
   exchange->deadline = std::make_unique<platform::ConnectDeadline>(exchange->message.get(), exchange->cancellable.get(),
                                                                    exchange->options.connect_timeout);
@@ -196,8 +320,9 @@ void send(Exchange* exchange, const std::string& target) {
 
 std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options) {
   const auto idle_seconds = std::chrono::ceil<std::chrono::seconds>(options.idle_timeout).count();
-  SoupSession* session = soup_session_new_with_options("max-conns", G_MAXINT, "max-conns-per-host", G_MAXINT, "timeout",
-                                                       static_cast<guint>(idle_seconds), nullptr);
+  SoupSession* session =
+      soup_session_new_with_options("max-conns", kMaxConnections, "max-conns-per-host", kMaxConnectionsPerHost,
+                                    "timeout", static_cast<guint>(idle_seconds), nullptr);
   if (GTlsDatabase* trust = platform::new_shared_trust_database()) {
     soup_session_set_tls_database(session, trust);
     g_object_unref(trust);
@@ -205,10 +330,41 @@ std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options) {
   return std::shared_ptr<SoupSession>(session, [](SoupSession* s) { g_object_unref(s); });
 }
 
-void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done, HeadersIn headers_in) {
-  auto* exchange = new Exchange{options, std::move(done), std::move(headers_in)};
+std::optional<int64_t> immutable_until(std::string_view cache_control, int64_t now_ms) {
+  bool immutable = false;
+  bool refused = false;
+  std::optional<int64_t> max_age;
+  std::size_t start = 0;
+  while (start <= cache_control.size()) {
+    const std::size_t comma = std::min(cache_control.find(',', start), cache_control.size());
+    std::string_view directive = cache_control.substr(start, comma - start);
+    while (!directive.empty() && (directive.front() == ' ' || directive.front() == '\t')) directive.remove_prefix(1);
+    while (!directive.empty() && (directive.back() == ' ' || directive.back() == '\t')) directive.remove_suffix(1);
+    const auto is = [&](std::string_view name) {
+      return directive.size() >= name.size() && g_ascii_strncasecmp(directive.data(), name.data(), name.size()) == 0 &&
+             (directive.size() == name.size() || directive[name.size()] == '=');
+    };
+    if (is("immutable")) immutable = true;
+    if (is("no-store") || is("no-cache")) refused = true;
+    if (is("max-age") && directive.size() > 8 && directive[7] == '=') {
+      const std::string digits(directive.substr(8));
+      if (!digits.empty() && digits.size() <= 10 && digits.find_first_not_of("0123456789") == std::string::npos) {
+        max_age = std::stoll(digits);
+      }
+    }
+    start = comma + 1;
+  }
+  if (!immutable || refused || !max_age || *max_age <= 0) return std::nullopt;
+  return now_ms + *max_age * 1000;
+}
+
+void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done, HeadersIn headers_in,
+                         Validators validators) {
+  auto* exchange = new Exchange{options, std::move(done), std::move(headers_in), std::move(validators)};
+  if (options.budget) exchange->lease = options.budget->empty_lease();
   auto session = options.session ? options.session : make_shared_session(options);
   exchange->session = GObjectPtr<SoupSession>::retain(session.get());
+  arm_total_timer(exchange);
   send(exchange, target.href());
 }
 

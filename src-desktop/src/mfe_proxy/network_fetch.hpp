@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "mfe_proxy/byte_budget.hpp"
 #include "mfe_proxy/request_validation.hpp"
 #include "platform/core/result.hpp"
 #include "url/url.hpp"
@@ -36,6 +38,22 @@ struct FetchOptions {
   std::chrono::milliseconds idle_timeout{std::chrono::seconds(30)};
   std::uint64_t max_body_bytes = 64ull * 1024 * 1024;
   int max_redirects = 10;
+  // The whole answer, from the first hop to the last byte, must arrive within
+  // answer_base_time plus its length (as declared, or as received so far)
+  // read at slowest_rate: a server that trickles bytes cannot hold a request
+  // forever, and a large body on a slow link still has its time.
+  std::chrono::milliseconds answer_base_time{std::chrono::seconds(30)};
+  std::uint64_t slowest_rate_bytes_per_second = 16 * 1024;
+  // Shared by every download when set: a body waits for room in it (or fails,
+  // when its length is not declared) instead of growing the heap without end.
+  std::shared_ptr<ByteBudget> budget;
+};
+
+// What a stored copy says about itself, sent so that the server can answer
+// 304 Not Modified.
+struct Validators {
+  std::optional<std::string> etag;
+  std::optional<std::string> last_modified;
 };
 
 struct NetworkAnswer {
@@ -45,14 +63,29 @@ struct NetworkAnswer {
   // Set when the answer is the host's own refusal (a redirect out of the
   // allow-list, a body over the limit): it is passed on and never cached.
   bool refused = false;
+  std::optional<std::string> etag;
+  std::optional<std::string> last_modified;
+  // "Cache-Control: immutable" with "max-age": until when, in ms since the Unix epoch.
+  std::optional<int64_t> fresh_until_ms;
+  // The body's share of FetchOptions::budget; it goes back when dropped.
+  std::shared_ptr<ByteBudget::Lease> lease;
 };
+
+// Until when an answer with this "Cache-Control" value may be used without
+// asking, received at `now_ms`: only "immutable" answers with a "max-age"
+// (and without "no-store"/"no-cache") count.
+std::optional<int64_t> immutable_until(std::string_view cache_control, int64_t now_ms);
 
 using NetworkDone = std::function<void(platform::Result<NetworkAnswer>)>;
 // The final answer's status and headers are in; its body follows.
 using HeadersIn = std::function<void()>;
 
-// A client for fetch_network_async that many requests share without waiting
-// for each other: no limit on connections that a hung server could fill.
+// A client for fetch_network_async that many requests share. Its connections
+// are bounded (kMaxConnections): a hung server cannot exhaust the file
+// descriptors (a user unit's soft limit is 1,024, and the web view needs its
+// own); requests beyond the bound queue in it, their total time running. No
+// lower bound per host: modules come from one host, and its hung requests
+// must not hold back the rest.
 std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options);
 
 // One GET of `target`, asynchronous on the calling thread's default main
@@ -63,8 +96,15 @@ std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options);
 // "mfeproxy: leitura do body falhou: <error>" when the body could not be read.
 // `done` runs exactly once, on that context; `headers_in`, when given, at most
 // once before it, when the answer after the last redirect starts.
+// `validators` go out as "If-None-Match"/"If-Modified-Since"; a 304 is
+// passed on like any other status, with an empty body. Past the answer's
+// total time (see FetchOptions) it fails with "mfeproxy: fetch falhou: tempo
+// total esgotado …".
 void fetch_network_async(const url::Url& target, const FetchOptions& options, NetworkDone done,
-                         HeadersIn headers_in = {});
+                         HeadersIn headers_in = {}, Validators validators = {});
+
+inline constexpr int kMaxConnections = 96;
+inline constexpr int kMaxConnectionsPerHost = kMaxConnections;
 
 // The same, blocking: runs the exchange on a private main context.
 platform::Result<NetworkAnswer> fetch_network(const url::Url& target, const FetchOptions& options);

@@ -14,6 +14,20 @@ bool is_visible_ascii_or_tab(std::string_view value) {
 
 }  // namespace
 
+std::string_view cache_source_name(CacheSource source) {
+  switch (source) {
+    case CacheSource::network:
+      return "network";
+    case CacheSource::disk_fallback:
+      return "disk-fallback";
+    case CacheSource::revalidated:
+      return "revalidated";
+    case CacheSource::fresh:
+      return "fresh";
+  }
+  return "network";
+}
+
 ProxyResponse error_response(int status, std::string message) {
   return ProxyResponse{
       status,
@@ -30,9 +44,10 @@ platform::Result<ProxyResponse> proxied_response(int status, std::string content
       status,
       {
           {"Content-Type", std::move(content_type)},
-          {"X-Mfe-Proxy-Cache", source == CacheSource::network ? "network" : "disk-fallback"},
+          {"X-Mfe-Proxy-Cache", std::string(cache_source_name(source))},
           {"Cache-Control", "no-store"},
           {"Access-Control-Allow-Origin", "*"},
+          {"Access-Control-Expose-Headers", "X-Mfe-Proxy-Cache"},
       },
       std::move(body),
   };

@@ -97,6 +97,9 @@ export interface MfeCacheStats {
   bytes: number;
   oldest: number | null;
   newest: number | null;
+  /** The size the cache is pruned to, and the days an unused entry is kept (hosts that prune). */
+  limit_bytes?: number;
+  max_unused_days?: number;
 }
 /** Where raw bytes go: a CUPS queue, a network printer (port 9100–9109) or a line-printer device. */
 export type PrinterTarget =

@@ -35,9 +35,13 @@ std::string SchemeRequest::path() const {
 namespace {
 
 void finish(WebKitURISchemeRequest* owned, SchemeResponse response) {
-  auto* body = new std::string(std::move(response.body));
+  struct Held {
+    std::string body;
+    std::shared_ptr<const void> keep_alive;
+  };
+  auto* held = new Held{std::move(response.body), std::move(response.keep_alive)};
   GBytesPtr bytes(g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body));
+      held->body.data(), held->body.size(), [](gpointer p) { delete static_cast<Held*>(p); }, held));
   auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));

@@ -16,6 +16,8 @@ struct SchemeResponse {
   int status = 200;
   HeaderList headers;
   std::string body;
+  // Released with the body, once the web view has read it.
+  std::shared_ptr<const void> keep_alive;
 };
 
 // A pending request of a custom scheme. Move-only; answers once. A request

@@ -81,4 +81,44 @@ TEST_F(CacheStoreTest, WritesChangedAnswersAndLeavesTheSameAnswerAsItIs) {
   }));
 }
 
+TEST_F(CacheStoreTest, ARevalidatedCopyGetsItsNewRecordAndKeepsItsBody) {
+  const std::string target = "https://cdn.tavrion.com.br/remoteEntry.js";
+  mfe_proxy::CacheStore store(dir_, {});
+  store.store("k1", target, {200, "text/javascript", std::nullopt, "\"v1\""}, "entry();");
+  ASSERT_TRUE(stored("k1", target, "entry();"));
+  const ino_t body = inode_of(dir_ / "k1.body");
+
+  mfe_proxy::CacheMeta refreshed{200,          "text/javascript", target,           "\"v1\"",
+                                 std::nullopt, 1'900'000'000'000, 1'800'000'000'000};
+  store.refresh_meta("k1", refreshed);
+  ASSERT_TRUE(turn_until([&] {
+    const auto entry = mfe_proxy::read_disk_cache_for(dir_, "k1", target);
+    return entry && entry->meta == refreshed && entry->body == "entry();";
+  }));
+  EXPECT_EQ(inode_of(dir_ / "k1.body"), body);
+
+  // A record without its body is never written.
+  store.refresh_meta("gone", refreshed);
+  store.store("k2", target + "?x", {200, "text/javascript"}, "x");
+  ASSERT_TRUE(stored("k2", target + "?x", "x"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "gone.meta.json"));
+}
+
+TEST_F(CacheStoreTest, PrunesPastItsLimitKeepingTheEntriesInUse) {
+  mfe_proxy::CacheStore store(dir_, {}, nullptr, {3000, 2500, std::chrono::hours(24 * 30)});
+  store.keys_in_use().add("a");
+  for (const char* key : {"a", "b", "c", "d"}) {
+    store.store(key, std::string("https://cdn.tavrion.com.br/") + key, {200, "text/javascript"},
+                std::string(1000, 'x'));
+  }
+  // The fourth write passes 3000 bytes: the least recently used go, "a" stays although the oldest.
+  // Writes run in order: "d" on disk means the others were written before it.
+  ASSERT_TRUE(turn_until([&] {
+    return std::filesystem::exists(dir_ / "d.body") && !std::filesystem::exists(dir_ / "b.body") &&
+           !std::filesystem::exists(dir_ / "c.body");
+  }));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "a.body"));
+  EXPECT_TRUE(turn_until([&] { return !store.may_have_copy("b") && store.may_have_copy("a"); }));
+}
+
 }  // namespace

@@ -33,6 +33,11 @@ TEST(CacheMeta, WritesTheCompactTwoMemberForm) {
   EXPECT_EQ(mfe_proxy::serialize_cache_meta({204, "a\"b\\c"}), R"({"status":204,"content_type":"a\"b\\c"})");
   EXPECT_EQ(mfe_proxy::serialize_cache_meta({200, "text/css", "https://cdn.x/a.css"}),
             R"({"status":200,"content_type":"text/css","url":"https://cdn.x/a.css"})");
+  const CacheMeta full{200, "text/css", "https://cdn.x/a.css", "\"e1\"", "Wed, 16 Dec 2026 10:00:00 GMT", 1900, 1800};
+  EXPECT_EQ(mfe_proxy::serialize_cache_meta(full),
+            R"({"status":200,"content_type":"text/css","url":"https://cdn.x/a.css","etag":"\"e1\"",)"
+            R"("last_modified":"Wed, 16 Dec 2026 10:00:00 GMT","fresh_until":1900,"validated":1800})");
+  EXPECT_EQ(mfe_proxy::parse_cache_meta(mfe_proxy::serialize_cache_meta(full)), full);
 }
 
 TEST(CacheMeta, ReadsOnlyRecordsWithExactlyOneOfEachMemberWellTyped) {
@@ -46,6 +51,12 @@ TEST(CacheMeta, ReadsOnlyRecordsWithExactlyOneOfEachMemberWellTyped) {
       {R"({"status":65535,"content_type":"x"})", CacheMeta{65535, "x"}},
       {R"({"url":"https://a/","status":200,"content_type":"x"})", CacheMeta{200, "x", "https://a/"}},
       {R"({"status":200,"content_type":"x","url":7})", std::nullopt},
+      {R"({"status":200,"content_type":"x","etag":1})", std::nullopt},
+      {R"({"status":200,"content_type":"x","last_modified":null})", std::nullopt},
+      {R"({"status":200,"content_type":"x","fresh_until":"soon"})", std::nullopt},
+      {R"({"status":200,"content_type":"x","validated":1.5})", std::nullopt},
+      {R"({"validated":5,"status":200,"content_type":"x","etag":"\"a\""})",
+       CacheMeta{200, "x", std::nullopt, "\"a\"", std::nullopt, std::nullopt, 5}},
       {R"({"status":65536,"content_type":"x"})", std::nullopt},
       {R"({"status":-1,"content_type":"x"})", std::nullopt},
       {R"({"status":200.0,"content_type":"x"})", std::nullopt},

@@ -55,6 +55,15 @@ void serve(SoupServer*, SoupServerMessage* message, const char* path, GHashTable
     soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, big.data(), big.size());
     soup_message_body_complete(soup_server_message_get_response_body(message));
     return;
+  } else if (p == "/etag") {
+    const char* sent = soup_message_headers_get_one(soup_server_message_get_request_headers(message), "If-None-Match");
+    soup_message_headers_append(headers, "ETag", "\"v1\"");
+    soup_message_headers_append(headers, "Last-Modified", "Wed, 16 Dec 2026 10:00:00 GMT");
+    soup_message_headers_append(headers, "Cache-Control", "public, max-age=60, immutable");
+    if (sent != nullptr && std::string(sent) == "\"v1\"") {
+      soup_server_message_set_status(message, 304, nullptr);
+      return;
+    }
   } else if (p == "/missing") {
     status = 404;
     body = "not here";
@@ -177,6 +186,45 @@ class SilentListener {
   int port_ = 0;
 };
 
+// Answers one connection with a declared length and then a byte every 50 ms, forever.
+class TricklingServer {
+ public:
+  TricklingServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd_, 4);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      const int client = ::accept(fd_, nullptr, nullptr);
+      if (client < 0) return;
+      const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/javascript\r\nContent-Length: 1000\r\n\r\n";
+      bool open = ::send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+      while (open && !stop_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        open = ::send(client, "y", 1, MSG_NOSIGNAL) > 0;
+      }
+      ::close(client);
+    });
+  }
+  ~TricklingServer() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    thread_.join();
+    ::close(fd_);
+  }
+  url::Url at() const { return url::parse("http://127.0.0.1:" + std::to_string(port_) + "/trickle.js").value(); }
+
+ private:
+  int fd_;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 mfe_proxy::FetchOptions quick_options() {
   mfe_proxy::FetchOptions options;
   options.allow_list = {"tavrion.com.br", "tavrion-staging.com.br"};
@@ -249,6 +297,107 @@ TEST(FetchNetwork, SilentServersTimeOut) {
       mfe_proxy::fetch_network(url::parse("https://127.0.0.1:" + std::to_string(silent.port()) + "/").value(), options);
   ASSERT_FALSE(handshake.ok());
   EXPECT_EQ(handshake.error(), "mfeproxy: fetch falhou: tempo de conexao esgotado");
+}
+
+TEST(FetchNetwork, AnAnswerThatTricklesEndsAtItsTotalTime) {
+  TricklingServer server;
+  auto options = quick_options();
+  options.idle_timeout = std::chrono::seconds(30);
+  options.answer_base_time = std::chrono::milliseconds(600);
+  const auto started = std::chrono::steady_clock::now();
+  const auto answer = mfe_proxy::fetch_network(server.at(), options);
+  ASSERT_FALSE(answer.ok());
+  // 600 ms plus 1000 bytes at 16 KiB/s.
+  EXPECT_EQ(answer.error(), "mfeproxy: fetch falhou: tempo total esgotado (0 s para 1000 bytes)");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST(FetchNetwork, SendsTheCopysValidatorsAndPassesA304WithTheServersFreshness) {
+  LocalServer server;
+  const auto first = mfe_proxy::fetch_network(server.at("/etag"), quick_options());
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value().status, 200);
+  EXPECT_EQ(first.value().etag, "\"v1\"");
+  EXPECT_EQ(first.value().last_modified, "Wed, 16 Dec 2026 10:00:00 GMT");
+  ASSERT_TRUE(first.value().fresh_until_ms.has_value());
+
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  std::optional<platform::Result<mfe_proxy::NetworkAnswer>> second;
+  mfe_proxy::fetch_network_async(server.at("/etag"), quick_options(),
+                                 [&](platform::Result<mfe_proxy::NetworkAnswer> r) { second = std::move(r); }, {},
+                                 {first.value().etag, first.value().last_modified});
+  while (!second) g_main_context_iteration(context, TRUE);
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
+  ASSERT_TRUE(second->ok()) << second->error();
+  EXPECT_EQ(second->value().status, 304);
+  EXPECT_EQ(second->value().body, "");
+  EXPECT_EQ(second->value().etag, "\"v1\"");
+}
+
+TEST(CacheControl, OnlyImmutableAnswersWithAMaxAgeAreFreshWithoutAsking) {
+  const struct {
+    const char* header;
+    std::optional<int64_t> until;
+  } cases[] = {
+      {"public, max-age=31536000, immutable", 1000 + 31536000000LL},
+      {"Immutable,MAX-AGE=60", 61000},
+      {"max-age=60", std::nullopt},
+      {"immutable", std::nullopt},
+      {"immutable, max-age=0", std::nullopt},
+      {"immutable, max-age=-5", std::nullopt},
+      {"immutable, max-age=6x", std::nullopt},
+      {"immutable, max-age=60, no-cache", std::nullopt},
+      {"no-store, immutable, max-age=60", std::nullopt},
+      {"no-cache", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mfe_proxy::immutable_until(c.header, 1000), c.until) << c.header;
+}
+
+// Runs the default main context (where the budget wakes its waiters) until `done`.
+template <typename Done>
+bool turn_default_until(Done done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+TEST(FetchNetwork, BodiesWaitForRoomInTheBudgetOrFailWhenTheirLengthIsUnknown) {
+  LocalServer server;
+  auto options = quick_options();
+  options.budget = mfe_proxy::ByteBudget::create(8192);
+  auto other = options.budget->try_take(8000);
+  ASSERT_TRUE(other.has_value());
+
+  // Declared length: waits, holding nothing, until the other body is gone.
+  std::optional<platform::Result<mfe_proxy::NetworkAnswer>> declared;
+  mfe_proxy::fetch_network_async(server.at("/big"), options,
+                                 [&](platform::Result<mfe_proxy::NetworkAnswer> r) { declared = std::move(r); });
+  const auto waited_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  turn_default_until([&] { return declared.has_value() || std::chrono::steady_clock::now() > waited_until; });
+  EXPECT_FALSE(declared.has_value());
+  other.reset();
+  ASSERT_TRUE(turn_default_until([&] { return declared.has_value(); }));
+  ASSERT_TRUE(declared->ok()) << declared->error();
+  EXPECT_EQ(declared->value().body.size(), 4096U);
+  EXPECT_GE(options.budget->in_use(), 4096U);
+  declared.reset();
+  EXPECT_EQ(options.budget->in_use(), 0U);
+
+  // Unknown length and no room: a clear failure at once.
+  auto all = options.budget->try_take(8192);
+  std::optional<platform::Result<mfe_proxy::NetworkAnswer>> chunked;
+  mfe_proxy::fetch_network_async(server.at("/big-chunked"), options,
+                                 [&](platform::Result<mfe_proxy::NetworkAnswer> r) { chunked = std::move(r); });
+  ASSERT_TRUE(turn_default_until([&] { return chunked.has_value(); }));
+  ASSERT_FALSE(chunked->ok());
+  EXPECT_EQ(chunked->error(), "mfeproxy: memoria para respostas esgotada (8192 de 8192 bytes em uso)");
 }
 
 TEST(FetchNetwork, HeadersInComesOnceBeforeTheBodyAndNeverForAFailure) {

@@ -21,9 +21,18 @@ TEST(ProxyResponse, ProxiedAnswerHeadersComeInFixedOrder) {
   EXPECT_EQ(response.value().headers, (Headers{{"Content-Type", "text/javascript"},
                                                {"X-Mfe-Proxy-Cache", "disk-fallback"},
                                                {"Cache-Control", "no-store"},
-                                               {"Access-Control-Allow-Origin", "*"}}));
-  EXPECT_EQ(mfe_proxy::proxied_response(200, "", "", mfe_proxy::CacheSource::network).value().headers[1].second,
-            "network");
+                                               {"Access-Control-Allow-Origin", "*"},
+                                               {"Access-Control-Expose-Headers", "X-Mfe-Proxy-Cache"}}));
+  const struct {
+    mfe_proxy::CacheSource source;
+    const char* name;
+  } sources[] = {{mfe_proxy::CacheSource::network, "network"},
+                 {mfe_proxy::CacheSource::disk_fallback, "disk-fallback"},
+                 {mfe_proxy::CacheSource::revalidated, "revalidated"},
+                 {mfe_proxy::CacheSource::fresh, "fresh"}};
+  for (const auto& c : sources) {
+    EXPECT_EQ(mfe_proxy::proxied_response(200, "", "", c.source).value().headers[1].second, c.name);
+  }
 }
 
 TEST(ProxyResponse, RefusesWhatHttpCannotCarry) {

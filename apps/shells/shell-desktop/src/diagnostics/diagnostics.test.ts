@@ -44,7 +44,7 @@ function fakeHost(over: Partial<Record<string, unknown>> = {}) {
       kept: 10,
       reports: [{ time: 1_800_000_000_000, signal: 11, signalName: 'SIGSEGV', version: '1.3.9', buildId: 'fedc98765432', source: 'host', coreKept: false }],
     },
-    mfeproxy_cache_stats: { entries: 12, bytes: 5 * 1024 * 1024, oldest: 1_800_000_000_000, newest: 1_800_000_300_000 },
+    mfeproxy_cache_stats: { entries: 12, bytes: 5 * 1024 * 1024, oldest: 1_800_000_000_000, newest: 1_800_000_300_000, limit_bytes: 256 * 1024 * 1024, max_unused_days: 30 },
     'sql.load': 'sqlite:tavrion-cache.db',
     'sql.execute': { rowsAffected: 0, lastInsertId: 0 },
     'sql.select': STORED,
@@ -78,6 +78,7 @@ describe('the diagnostics report', () => {
       'Operador: op-ana',
       'Entradas: 12',
       'Tamanho: 5,0 MiB',
+      'Limite: 256,0 MiB; sem uso há 30 dias, removida',
       'central.example: 2 · 2,5 KiB',
       'customer: 2 · 30,3 KiB',
     ]) {

@@ -62,6 +62,9 @@ function mfeCacheRows(stats: Diagnostics['mfeCache']): Array<[string, string]> {
     ['Tamanho', formatBytes(stats.bytes)],
     ['Mais antiga', formatTime(stats.oldest)],
     ['Mais recente', formatTime(stats.newest)],
+    ...(stats.limit_bytes === undefined
+      ? []
+      : [['Limite', `${formatBytes(stats.limit_bytes)}; sem uso há ${stats.max_unused_days ?? '?'} dias, removida`] as [string, string]]),
   ];
 }
 
