@@ -16,6 +16,7 @@
 #include "lib/setup.hpp"
 #include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
+#include "mfe_proxy/cache_clear_command.hpp"
 #include "mfe_proxy/cache_stats_command.hpp"
 #include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/handle.hpp"
@@ -110,6 +111,7 @@ int run(int argc, char** argv) {
     read_distribution(paths, std::move(responder));
   });
   builder.command("mfeproxy_cache_stats", mfe_proxy::cache_stats_command(paths));
+  builder.command("mfeproxy_cache_clear", mfe_proxy::cache_clear_command(paths));
 
   auto error = builder.run(std::move(*context), argv[0], options.value().args);
   if (!error) return 0;
