@@ -96,6 +96,12 @@ export async function openSqlOutboxStore({ host, terminal, now = Date.now, onSet
     return row ? withReference(row) : null;
   };
 
+  const byReference = (ref: string) => {
+    const match = /-(\d+)$/.exec(ref);
+    if (!match || !ref.startsWith(`${terminal}-`)) return Promise.resolve(null);
+    return one(`SELECT ${COLUMNS} FROM outbox_operations WHERE id = $1;`, [Number(match[1])]);
+  };
+
   return {
     async insert(row) {
       await db.execute(
@@ -113,11 +119,7 @@ export async function openSqlOutboxStore({ host, terminal, now = Date.now, onSet
       const rows = await db.select<{ stream: string }>("SELECT DISTINCT stream FROM outbox_operations WHERE state = 'pending';");
       return rows.map((row) => row.stream);
     },
-    byReference(ref) {
-      const match = /-(\d+)$/.exec(ref);
-      if (!match || !ref.startsWith(`${terminal}-`)) return Promise.resolve(null);
-      return one(`SELECT ${COLUMNS} FROM outbox_operations WHERE id = $1;`, [Number(match[1])]);
-    },
+    byReference,
     async delivered(id, answer, at) {
       await db.execute(
         "UPDATE outbox_operations SET state = 'delivered', answer = $2, delivered_at = $3, last_error = NULL, attempts = attempts + 1 WHERE id = $1;",
@@ -143,7 +145,7 @@ export async function openSqlOutboxStore({ host, terminal, now = Date.now, onSet
         await db.execute("UPDATE outbox_operations SET state = 'pending', next_attempt_at = $1 WHERE state = 'parked';", [at]);
         return;
       }
-      const row = await this.byReference(ref);
+      const row = await byReference(ref);
       if (!row || row.state === 'delivered') return;
       await db.execute("UPDATE outbox_operations SET state = 'pending', next_attempt_at = $2 WHERE id = $1;", [row.id, at]);
     },

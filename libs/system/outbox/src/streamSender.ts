@@ -166,7 +166,12 @@ export class StreamSender {
       answer = await deps.deliver({
         url: `${base.replace(/\/+$/, '')}${row.path}`,
         method: row.method,
-        headers: { 'Content-Type': 'application/json', 'Idempotency-Key': row.idempotencyKey, Authorization: `Bearer ${token}` },
+        headers: {
+          'Content-Type': 'application/json',
+          'Idempotency-Key': row.idempotencyKey,
+          'X-Local-Reference': row.reference,
+          Authorization: `Bearer ${token}`,
+        },
         body: row.body,
         signal: controller.signal,
       });

@@ -1,4 +1,5 @@
 import {
+  resolveServiceUrl,
   EventBusProvider,
   HttpClientProvider,
   LayoutProvider,
@@ -14,6 +15,9 @@ import type { PairedIdentity } from '@mfe/pairing';
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { DiagnosticsHost } from '../../diagnostics/DiagnosticsScreen';
+import { closeDesktopOutbox, desktopOutbox, OUTBOX_CAPABILITY_ID, outboxSqlHost, wireOutbox } from '../../outbox/desktopOutbox';
+import { wipeLocalData } from '../../outbox/wipeLocalData';
+import { desktopCapabilityRegistry } from '../../platform/desktopSingletons';
 import { exposeForAutomation } from '../automation/automationHandles';
 import { createDeviceTokenRenewal } from '../auth/deviceTokenRenewal';
 import { createReauthGuard } from '../auth/reauthGuard';
@@ -57,6 +61,13 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
   const heartbeatEndpoint = heartbeatUrl(identity);
 
   const bus = useMemo(() => createMemoryEventBus(), []);
+  // Before any remote renders: the till reads the outbox's status on its first frame.
+  useState(() =>
+    desktopCapabilityRegistry.register({
+      manifest: { id: OUTBOX_CAPABILITY_ID, kind: 'outbox', version: '1.0.0', scope: 'terminal' },
+      api: desktopOutbox(),
+    }),
+  );
   const renewDeviceToken = useMemo(() => {
     const renew = createDeviceTokenRenewal({ capability });
     return async () => {
@@ -120,6 +131,12 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
         switch (command.type) {
           case 'wipe':
           case 'disable':
+            // Sales first: what cannot reach the back end now is kept aside, never dropped.
+            void wipeLocalData({ outbox: desktopOutbox(), outboxHost: outboxSqlHost }).finally(() => {
+              closeDesktopOutbox();
+              void guard.forceUnpair(command.type);
+            });
+            break;
           case 'auth-expired':
             void guard.forceUnpair(command.type);
             break;
@@ -143,6 +160,14 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
     [identity, services, serviceOrigin, operatorId, deviceTokenVersion],
   );
   prefetchSource.current = { http: httpClient, runtime: runtimeConfig };
+  useEffect(
+    () =>
+      wireOutbox({
+        resolveService: (service) => resolveServiceUrl(runtimeConfig, service) ?? undefined,
+        onCredentialsRefused: () => void renewDeviceToken(),
+      }),
+    [runtimeConfig, renewDeviceToken],
+  );
   // A new object per operator, so that what shows the operator reads the new one.
   const userspace = useMemo<IUserspace>(() => operatorUserspace(() => (operatorId === null ? null : getCurrentToken())), [operatorId]);
   const security = useMemo<ISecurity>(
