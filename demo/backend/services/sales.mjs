@@ -6,7 +6,7 @@
 // state directory the sales and the answers by key live in a file, so a
 // restart of the back end loses none.
 import { createHash } from 'node:crypto';
-import { closeSync, fsyncSync, mkdirSync, openSync, readFileSync, renameSync, writeSync } from 'node:fs';
+import { closeSync, fsyncSync, mkdirSync, openSync, readFileSync, writeSync } from 'node:fs';
 import path from 'node:path';
 
 import { BAKERY_PRICES } from '../documents/catalog.mjs';
@@ -16,27 +16,37 @@ const MAX_ITEMS = 200;
 const MAX_QUANTITY = 999;
 const MAX_KEY_LENGTH = 200;
 
-function writeDurably(file, text) {
-  const temporary = `${file}.tmp`;
-  const fd = openSync(temporary, 'w');
+/** Appends one line and waits for the disk: an answered sale is never lost. */
+function appendDurably(file, line) {
+  const fd = openSync(file, 'a');
   try {
-    writeSync(fd, text);
+    writeSync(fd, `${line}\n`);
     fsyncSync(fd);
   } finally {
     closeSync(fd);
   }
-  renameSync(temporary, file);
 }
 
-function readState(file) {
-  if (!file) return { sales: [], answers: {} };
+/** The sales log, one JSON sale a line; a line cut short by a crash is the last one and is skipped. */
+function readSales(file) {
+  if (!file) return [];
+  let text;
   try {
-    const state = JSON.parse(readFileSync(file, 'utf8'));
-    return { sales: Array.isArray(state.sales) ? state.sales : [], answers: state.answers ?? {} };
+    text = readFileSync(file, 'utf8');
   } catch (error) {
-    if (error.code === 'ENOENT') return { sales: [], answers: {} };
+    if (error.code === 'ENOENT') return [];
     throw new Error(`demo sales file ${file} is unreadable: ${error.message}`);
   }
+  const sales = [];
+  for (const line of text.split('\n')) {
+    if (line.trim() === '') continue;
+    try {
+      sales.push(JSON.parse(line));
+    } catch {
+      // the tail of an interrupted append
+    }
+  }
+  return sales;
 }
 
 /** Items priced from the catalogue, or the reason they cannot be. */
@@ -57,14 +67,15 @@ function priceItems(items) {
 }
 
 export function salesService(backend) {
-  const file = backend.stateDir ? path.join(backend.stateDir, 'sales.json') : null;
+  const file = backend.stateDir ? path.join(backend.stateDir, 'sales.jsonl') : null;
   if (file) mkdirSync(path.dirname(file), { recursive: true });
-  const state = readState(file);
+  const sales = readSales(file);
+  // The first answer of every key, rebuilt from the log: each sale carries its key, fingerprint and answer.
+  const answers = new Map(sales.filter((sale) => sale.idempotencyKey).map((sale) => [sale.idempotencyKey, sale.firstAnswer]));
   let forced = null;
   let replays = 0;
   let conflicts = 0;
 
-  const save = () => file && writeDurably(file, JSON.stringify(state));
 
   /** Who sells: the operator of an operator token, or the operator the device names. */
   function seller(request) {
@@ -92,7 +103,7 @@ export function salesService(backend) {
     }
     const fingerprint = createHash('sha256').update(request.rawBody).digest('hex');
     if (key !== undefined) {
-      const first = state.answers[key];
+      const first = answers.get(key);
       if (first && first.fingerprint !== fingerprint) {
         conflicts += 1;
         return [422, { message: 'Idempotency-Key já usada com outro conteúdo de venda' }];
@@ -105,7 +116,7 @@ export function salesService(backend) {
 
     const pricing = priceItems(request.body?.items);
     if (pricing.error) return [400, { message: pricing.error }];
-    const number = String(state.sales.length + 1).padStart(6, '0');
+    const number = String(sales.length + 1).padStart(6, '0');
     const reference = request.headers['x-local-reference'];
     const sale = {
       number,
@@ -119,16 +130,17 @@ export function salesService(backend) {
       receivedAt: new Date(backend.now()).toISOString(),
     };
     const body = { number, totalCents: sale.totalCents };
-    state.sales.push(sale);
-    if (key !== undefined) state.answers[key] = { fingerprint, status: 201, body };
-    save();
+    sale.firstAnswer = { fingerprint, status: 201, body };
+    if (file) appendDurably(file, JSON.stringify(sale));
+    sales.push(sale);
+    if (key !== undefined) answers.set(key, sale.firstAnswer);
     return [201, body];
   }
 
   return {
     routes: [['POST', '/__service/pdv-sales/api/sales', record]],
     get sales() {
-      return state.sales;
+      return sales;
     },
     /** Deliveries answered again from the first answer, and keys refused for another body. */
     duplicates: () => ({ replays, conflicts }),
