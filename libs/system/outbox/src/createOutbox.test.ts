@@ -2,7 +2,7 @@ import { describe, expect, test, vi } from 'vitest';
 
 import { createOutbox, type OutboxOptions } from './createOutbox';
 import type { AttemptAnswer, DeliveryRequest } from './streamSender';
-import { createMemoryOutboxStore } from './test-support/memoryOutboxStore';
+import { createMemoryOutboxStore } from './memoryOutboxStore';
 
 type Answer = AttemptAnswer | Error | 'hang';
 const ok = (body: unknown = {}): AttemptAnswer => ({ status: 201, retryAfter: null, text: JSON.stringify(body) });

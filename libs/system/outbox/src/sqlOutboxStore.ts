@@ -15,7 +15,8 @@ export interface OutboxSqlHost {
   setAside(tag: SetAsideRecord['reason']): Promise<string>;
 }
 
-const SCHEMA = [
+/** The outbox's tables, created on open. */
+export const OUTBOX_SCHEMA: readonly string[] = [
   `CREATE TABLE IF NOT EXISTS outbox_operations (
      id INTEGER PRIMARY KEY AUTOINCREMENT,
      stream TEXT NOT NULL,
@@ -41,6 +42,13 @@ const SCHEMA = [
      at INTEGER NOT NULL
    );`,
 ];
+
+/** What `insert` runs, one statement each: the row (a transaction of its own), then its id by key. */
+export const OUTBOX_ENQUEUE_STATEMENTS = {
+  insert: `INSERT INTO outbox_operations (stream, method, service, path, body, idempotency_key, created_at, next_attempt_at)
+         VALUES ($1, $2, $3, $4, $5, $6, $7, $7) ON CONFLICT (idempotency_key) DO NOTHING;`,
+  findByKey: 'SELECT id FROM outbox_operations WHERE idempotency_key = $1;',
+} as const;
 
 const COLUMNS = `id, stream, method, service, path, body, idempotency_key AS idempotencyKey, created_at AS createdAt, state,
   attempts, next_attempt_at AS nextAttemptAt, last_status AS lastStatus, last_error AS lastError, answer,
@@ -74,7 +82,7 @@ export async function openSqlOutboxStore({ host, terminal, now = Date.now, onSet
     await db.execute('PRAGMA synchronous=FULL;');
     const [check] = await db.select<{ quick_check: string }>('PRAGMA quick_check;');
     if (check?.quick_check !== 'ok') throw new Error(`database disk image is malformed: ${check?.quick_check ?? 'no answer'}`);
-    for (const statement of SCHEMA) await db.execute(statement);
+    for (const statement of OUTBOX_SCHEMA) await db.execute(statement);
     return db;
   }
 
@@ -104,12 +112,8 @@ export async function openSqlOutboxStore({ host, terminal, now = Date.now, onSet
 
   return {
     async insert(row) {
-      await db.execute(
-        `INSERT INTO outbox_operations (stream, method, service, path, body, idempotency_key, created_at, next_attempt_at)
-         VALUES ($1, $2, $3, $4, $5, $6, $7, $7) ON CONFLICT (idempotency_key) DO NOTHING;`,
-        [row.stream, row.method, row.service, row.path, row.body, row.idempotencyKey, row.createdAt],
-      );
-      const [stored] = await db.select<{ id: number }>('SELECT id FROM outbox_operations WHERE idempotency_key = $1;', [row.idempotencyKey]);
+      await db.execute(OUTBOX_ENQUEUE_STATEMENTS.insert, [row.stream, row.method, row.service, row.path, row.body, row.idempotencyKey, row.createdAt]);
+      const [stored] = await db.select<{ id: number }>(OUTBOX_ENQUEUE_STATEMENTS.findByKey, [row.idempotencyKey]);
       if (!stored) throw new Error('a operação não foi gravada');
       return { id: stored.id, reference: reference(stored.id) };
     },
@@ -183,7 +187,7 @@ export async function setAsideUndelivered(host: OutboxSqlHost, operations: numbe
   const file = await host.setAside('undelivered');
   const db = await host.open();
   await db.execute('PRAGMA synchronous=FULL;');
-  for (const statement of SCHEMA) await db.execute(statement);
+  for (const statement of OUTBOX_SCHEMA) await db.execute(statement);
   const record: SetAsideRecord = { file, reason: 'undelivered', operations, at: now() };
   await db.execute('INSERT INTO outbox_set_aside (file, reason, operations, at) VALUES ($1, $2, $3, $4);', [file, record.reason, operations, record.at]);
   return record;

@@ -1,6 +1,6 @@
-import type { OutboxRow, OutboxStore, SetAsideRecord } from '../outboxStore';
+import type { OutboxRow, OutboxStore, SetAsideRecord } from './outboxStore';
 
-/** The store's contract in memory, for the sender's tests. */
+/** The store's contract in memory: for tests and benchmarks of delivery, where the disk is not what is measured. */
 export function createMemoryOutboxStore(terminal = 'C01'): OutboxStore & { rows: OutboxRow[] } {
   const rows: OutboxRow[] = [];
   const records: SetAsideRecord[] = [];
