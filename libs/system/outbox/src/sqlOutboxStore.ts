@@ -1,6 +1,6 @@
 import type { OutboxEntryState, OutboxMethod } from '@mfe/interface';
 
-import type { NewOutboxRow, OutboxRow, OutboxStore, SetAsideRecord, StateCount } from './outboxStore';
+import type { OutboxRow, OutboxStore, SetAsideRecord, StateCount } from './outboxStore';
 
 /** The part of the host's SQL bridge the outbox uses; parameters are $1, $2, … */
 export interface OutboxSqlDatabase {
