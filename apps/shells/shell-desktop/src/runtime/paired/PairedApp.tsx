@@ -47,10 +47,14 @@ export interface PairedAppProps {
   /** Mounted beside the shell, whatever it shows (pairing-link confirmation and the like). */
   overlays?: ReactNode;
   prefetch?: OfflinePrefetch;
+  /** What "wipe" and "disable" run before unpairing: deliver or set aside sales, empty local tables and caches. */
+  wipeLocalData?: () => Promise<void>;
 }
 
+const wipeDesktop = () => wipeLocalData({ outbox: desktopOutbox(), outboxHost: outboxSqlHost });
+
 /** The paired terminal's shell: theme, layout, operator session, heartbeat and remote commands. */
-export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch: prefetchOverride }: PairedAppProps) {
+export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch: prefetchOverride, wipeLocalData: wipe = wipeDesktop }: PairedAppProps) {
   const [generation, setGeneration] = useState(0);
   // Bumped when the device token is renewed, so that the runtime configuration carries the new one.
   const [deviceTokenVersion, setDeviceTokenVersion] = useState(0);
@@ -132,7 +136,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
           case 'wipe':
           case 'disable':
             // Sales first: what cannot reach the back end now is kept aside, never dropped.
-            void wipeLocalData({ outbox: desktopOutbox(), outboxHost: outboxSqlHost }).finally(() => {
+            void wipe().finally(() => {
               closeDesktopOutbox();
               void guard.forceUnpair(command.type);
             });
@@ -150,7 +154,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
             break;
         }
       }),
-    [capability, guard, bus],
+    [capability, guard, bus, wipe],
   );
 
   const operatorId = operator.authed ? getOperatorId() : null;
