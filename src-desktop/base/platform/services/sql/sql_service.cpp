@@ -87,7 +87,8 @@ Result<std::string> SqlService::set_aside(std::string_view connection, std::stri
   if (const auto found = open_.find(location.value().id); found != open_.end()) open_.erase(found);
 
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return make_error("no database file to set aside: " + file.filename().string());
+  if (!std::filesystem::exists(file, ec))
+    return make_error("no database file to set aside: " + file.filename().string());
   const std::string base = file.filename().string() + "." + std::string(tag) + "-" + utc_stamp();
   std::string name = base;
   for (int n = 2; std::filesystem::exists(config_dir_ / name, ec); ++n) name = base + "-" + std::to_string(n);
