@@ -184,12 +184,12 @@ describe('a day of sales through the outbox', () => {
           unconfirmed += 1;
         } else {
           const outcome = await app.session.waitFor(
-            () =>
-              app.session.execute<string | undefined>(`
+            async () =>
+              (await app.session.execute<string | null>(`
                 const done = document.querySelector('[data-testid="caixa-sale-done"]');
                 if (done && done.getAttribute('data-reference') !== arguments[0]) return 'done:' + done.getAttribute('data-reference');
                 const failed = document.querySelector('[data-testid="caixa-sale-failed"]');
-                return failed ? 'failed:' + failed.textContent : undefined;`, before),
+                return failed ? 'failed:' + failed.textContent : null;`, before)) ?? undefined,
             `sale ${index} completed`,
             SLOW,
           );
