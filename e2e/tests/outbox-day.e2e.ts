@@ -161,6 +161,9 @@ describe('a day of sales through the outbox', () => {
         const next = conditionAt(index);
         await setCondition(next, condition);
         condition = next;
+        if (index % 25 === 0) {
+          console.info(`[outbox-day] venda ${index}: central ${condition}; concluídas ${completed.size}, na central ${backend.service.sales.sales.length}, mortes ${kills}`);
+        }
 
         const before = await lastReference(app);
         let totalCents = 0;
@@ -198,6 +201,8 @@ describe('a day of sales through the outbox', () => {
 
           if (!shotOffline && condition === 'down' && completed.size > 30) {
             await app.session.waitFor(() => present(app, '[data-testid="caixa-pending"]'), 'the pending count', SLOW);
+            // The window is smaller than the till: bring the receipt's end (reference, pending count) into view.
+            await app.session.execute(`document.querySelector('[data-testid="caixa-pending"]').scrollIntoView({ block: 'end' });`);
             await screenshot(app, 'outbox-till-offline-sale');
             shotOffline = true;
           }

@@ -4,7 +4,7 @@ import { createOutbox, type OutboxOptions } from './createOutbox';
 import type { AttemptAnswer, DeliveryRequest } from './streamSender';
 import { createMemoryOutboxStore } from './memoryOutboxStore';
 
-type Answer = AttemptAnswer | Error | 'hang';
+type Answer = AttemptAnswer | Error | 'hang' | 'deaf';
 const ok = (body: unknown = {}): AttemptAnswer => ({ status: 201, retryAfter: null, text: JSON.stringify(body) });
 const status = (code: number, body: unknown = {}, retryAfter: string | null = null): AttemptAnswer => ({ status: code, retryAfter, text: JSON.stringify(body) });
 
@@ -23,6 +23,7 @@ function harness(script: Record<string, Answer[]> = {}, overrides: Partial<Outbo
     try {
       await new Promise((resolve) => setTimeout(resolve, 1));
       const next = script[request.headers['Idempotency-Key']!]?.shift() ?? ok({ number: request.headers['Idempotency-Key'] });
+      if (next === 'deaf') return await new Promise<never>(() => undefined);
       if (next === 'hang') return await new Promise<never>((_, reject) => request.signal.addEventListener('abort', () => reject(request.signal.reason)));
       if (next instanceof Error) throw next;
       return next;
@@ -101,7 +102,7 @@ describe('enqueue', () => {
 describe('delivery', () => {
   test('each stream delivers in order, one request in flight, retrying failures on the same key', async () => {
     const h = harness({
-      k1: [status(503), new Error('network down'), 'hang'],
+      k1: [status(503), new Error('network down'), 'hang', 'deaf'],
       k2: [status(500)],
       k6: [status(502), status(502)],
     });
@@ -111,10 +112,10 @@ describe('delivery', () => {
 
     const order = (stream: string) =>
       h.requests.filter((request) => JSON.parse(request.body).stream === stream).map((request) => request.headers['Idempotency-Key']);
-    expect(order('sales')).toEqual(['k1', 'k1', 'k1', 'k1', 'k2', 'k2', 'k3', 'k4', 'k5']);
+    expect(order('sales')).toEqual(['k1', 'k1', 'k1', 'k1', 'k1', 'k2', 'k2', 'k3', 'k4', 'k5']);
     expect(order('stock')).toEqual(['k6', 'k6', 'k6', 'k7', 'k8']);
     expect(h.maxInFlight()).toBe(1);
-    expect(h.store.rows.find((row) => row.idempotencyKey === 'k1')).toMatchObject({ state: 'delivered', attempts: 4 });
+    expect(h.store.rows.find((row) => row.idempotencyKey === 'k1')).toMatchObject({ state: 'delivered', attempts: 5 });
   });
 
   test('a refusal by the rules parks the operation with the message and the stream goes on; retry sends it again', async () => {

@@ -161,20 +161,28 @@ export class StreamSender {
       () => controller.abort(new Error(`sem resposta em ${Math.round(deps.attemptTimeoutMs / 1000)} s`)),
       deps.attemptTimeoutMs,
     );
+    // The time-out ends the attempt even when the transport does not honour the abort.
+    const abandoned = new Promise<never>((_, reject) => {
+      controller.signal.addEventListener('abort', () => reject(controller.signal.reason), { once: true });
+    });
+    abandoned.catch(() => undefined);
     let answer: AttemptAnswer;
     try {
-      answer = await deps.deliver({
-        url: `${base.replace(/\/+$/, '')}${row.path}`,
-        method: row.method,
-        headers: {
-          'Content-Type': 'application/json',
-          'Idempotency-Key': row.idempotencyKey,
-          'X-Local-Reference': row.reference,
-          Authorization: `Bearer ${token}`,
-        },
-        body: row.body,
-        signal: controller.signal,
-      });
+      answer = await Promise.race([
+        deps.deliver({
+          url: `${base.replace(/\/+$/, '')}${row.path}`,
+          method: row.method,
+          headers: {
+            'Content-Type': 'application/json',
+            'Idempotency-Key': row.idempotencyKey,
+            'X-Local-Reference': row.reference,
+            Authorization: `Bearer ${token}`,
+          },
+          body: row.body,
+          signal: controller.signal,
+        }),
+        abandoned,
+      ]);
     } catch (error) {
       if (this.#stopped) return;
       const reason = controller.signal.aborted ? controller.signal.reason : error;
