@@ -23,7 +23,11 @@ function harness(script: Record<string, Answer[]> = {}, overrides: Partial<Outbo
     try {
       await new Promise((resolve) => setTimeout(resolve, 1));
       const next = script[request.headers['Idempotency-Key']!]?.shift() ?? ok({ number: request.headers['Idempotency-Key'] });
-      if (next === 'deaf') return await new Promise<never>(() => undefined);
+      if (next === 'deaf') {
+        // A transport that ignores the abort: its promise never settles, but the request is over for the sender.
+        request.signal.addEventListener('abort', () => inFlight.set(stream, inFlight.get(stream)! - 1));
+        return await new Promise<never>(() => undefined);
+      }
       if (next === 'hang') return await new Promise<never>((_, reject) => request.signal.addEventListener('abort', () => reject(request.signal.reason)));
       if (next instanceof Error) throw next;
       return next;
