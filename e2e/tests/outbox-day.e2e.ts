@@ -225,7 +225,7 @@ describe('a day of sales through the outbox', () => {
         }
       }
 
-      // Support's view while sales still wait, then the service is back for good and support sends the queue now.
+      // The service is back for good: support looks, and the queue empties on its own, nobody pressing "Reenviar fila".
       await setCondition('up', condition);
       await app.session.execute(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'D', ctrlKey: true, shiftKey: true, bubbles: true }));`);
       await app.session.waitFor(
@@ -238,7 +238,6 @@ describe('a day of sales through the outbox', () => {
       expect(diagnostics).not.toContain('op-bruno');
       await app.session.execute(`document.querySelector('[data-section="Fila de envio"]').scrollIntoView();`);
       await screenshot(app, 'outbox-diagnostics');
-      await click(app, 'diagnostics-outbox-retry');
       await app.session.waitFor(
         () => app.session.execute<boolean>(`const s = document.querySelector('[data-testid="outbox-status"]'); return !!s && s.dataset.pending === '0' && s.dataset.parked === '0';`),
         'the outbox empty',

@@ -1,4 +1,4 @@
-import { describe, expect, test, vi } from 'vitest';
+import { afterEach, describe, expect, test, vi } from 'vitest';
 
 import { createOutbox, type OutboxOptions } from './createOutbox';
 import type { AttemptAnswer, DeliveryRequest } from './streamSender';
@@ -9,8 +9,7 @@ const ok = (body: unknown = {}): AttemptAnswer => ({ status: 201, retryAfter: nu
 const status = (code: number, body: unknown = {}, retryAfter: string | null = null): AttemptAnswer => ({ status: code, retryAfter, text: JSON.stringify(body) });
 
 /** An outbox over the memory store whose back end answers from `script` (per idempotency key, in order), then 201. */
-function harness(script: Record<string, Answer[]> = {}, overrides: Partial<OutboxOptions> = {}) {
-  const store = createMemoryOutboxStore();
+function harness(script: Record<string, Answer[]> = {}, overrides: Partial<OutboxOptions> = {}, store = createMemoryOutboxStore()) {
   const requests: DeliveryRequest[] = [];
   const inFlight = new Map<string, number>();
   let maxInFlight = 0;
@@ -177,5 +176,72 @@ describe('delivery', () => {
     await h.sale();
     expect(await h.outbox.drain(150)).toBe(1);
     h.outbox.stop();
+  });
+});
+
+describe('the sender needs no kick to finish its work', () => {
+  afterEach(() => vi.useRealTimers());
+
+  test('a sale stored while the loop finds its stream empty is still sent', async () => {
+    const store = createMemoryOutboxStore();
+    const head = store.head;
+    let holdEmpty = false;
+    let reached = () => undefined as void;
+    let release = () => undefined as void;
+    const atEmpty = new Promise<void>((resolve) => (reached = resolve));
+    const released = new Promise<void>((resolve) => (release = resolve));
+    // The loop's read of an empty stream answers only after the next sale is stored and its poke came.
+    store.head = async (stream) => {
+      const row = await head(stream);
+      if (row === null && holdEmpty) {
+        holdEmpty = false;
+        reached();
+        await released;
+      }
+      return row;
+    };
+    const h = harness({}, {}, store);
+    holdEmpty = true;
+    await h.sale();
+    await atEmpty;
+    await h.sale();
+    release();
+    await h.settled();
+    expect(store.rows.map((row) => [row.state, row.attempts])).toEqual([
+      ['delivered', 1],
+      ['delivered', 1],
+    ]);
+  });
+
+  test.each<['head' | 'reschedule' | 'delivered', Record<string, Answer[]>]>([
+    ['head', {}],
+    ['reschedule', { k1: [status(503)] }],
+    ['delivered', {}],
+  ])('a store that fails once under the loop (%s) costs a back-off, not the stream', async (method, script) => {
+    const store = createMemoryOutboxStore();
+    const original = store[method].bind(store) as (...args: unknown[]) => Promise<unknown>;
+    let failures = 1;
+    Object.assign(store, {
+      [method]: (...args: unknown[]) => (failures-- > 0 ? Promise.reject(new Error('database is locked')) : original(...args)),
+    });
+    const onError = vi.fn();
+    const h = harness(script, { onError }, store);
+    await h.sale();
+    await h.settled();
+    expect(store.rows[0]!.state).toBe('delivered');
+    expect(onError).toHaveBeenCalledWith('sales', expect.objectContaining({ message: 'database is locked' }));
+  });
+
+  test('after a restart what waits is sent within the kick jitter, even an operation in a long back-off', async () => {
+    vi.useFakeTimers({ now: 50_000_000 });
+    const store = createMemoryOutboxStore();
+    for (const key of ['a', 'b']) {
+      await store.insert({ stream: 'sales', method: 'POST', service: 'pdv-sales', path: '/api/sales', body: '{"stream":"sales"}', idempotencyKey: key, createdAt: Date.now() - 600_000 });
+    }
+    await store.reschedule(1, 6, Date.now() + 240_000, 500, 'HTTP 500');
+    const h = harness({}, { kickJitterMs: 3_000, backoff: { baseMs: 5_000, capMs: 300_000 } }, store);
+    await vi.advanceTimersByTimeAsync(3_500);
+    expect(store.rows.map((row) => row.state)).toEqual(['delivered', 'delivered']);
+    expect(h.requests.map((request) => request.headers['Idempotency-Key'])).toEqual(['a', 'b']);
   });
 });

@@ -18,6 +18,8 @@ export interface OutboxOptions {
   resolveService: (service: string) => string | undefined;
   getToken: () => string | null;
   onCredentialsRefused?: () => void;
+  /** Told when a stream's sender could not read or write the store (it tries again later). */
+  onError?: (stream: string, error: unknown) => void;
   backoff?: BackoffPolicy;
   /** An attempt without an answer by then counts as failed. */
   attemptTimeoutMs?: number;
@@ -172,6 +174,7 @@ export function createOutbox(options: OutboxOptions): Outbox {
             void store.pruneDelivered(now() - keepDeliveredMs, keepDelivered).catch(() => undefined);
           }
         },
+        onError: (error) => options.onError?.(stream, error),
         backoff: options.backoff ?? DEFAULT_BACKOFF,
         attemptTimeoutMs: options.attemptTimeoutMs ?? 20_000,
         now,

@@ -31,6 +31,8 @@ export interface SenderDeps {
   onCredentialsRefused: () => void;
   /** Told after every change of an operation's state. */
   onChange: () => void;
+  /** Told when the store failed under the loop; the loop goes on after a back-off. */
+  onError: (error: unknown) => void;
   backoff: BackoffPolicy;
   attemptTimeoutMs: number;
   now: () => number;
@@ -65,6 +67,8 @@ export class StreamSender {
   #wake: (() => void) | null = null;
   #kickAt: number | null = null;
   #running = false;
+  /** Set by a poke while the loop runs: new work may have come after the loop last looked. */
+  #again = false;
   #stopped = false;
   #inFlight: AbortController | null = null;
   /** Resolved whenever the stream has nothing pending. */
@@ -83,6 +87,7 @@ export class StreamSender {
   poke(): void {
     if (this.#stopped) return;
     if (this.#running) {
+      this.#again = true;
       this.#wake?.();
       return;
     }
@@ -126,17 +131,33 @@ export class StreamSender {
 
   async #loop(): Promise<void> {
     const { store, now } = this.deps;
+    let failures = 0;
     while (!this.#stopped) {
-      const row = await store.head(this.stream);
-      if (!row || this.#stopped) return;
-      const dueAt = this.#kickAt === null ? row.nextAttemptAt : Math.min(row.nextAttemptAt, this.#kickAt);
-      const wait = dueAt - now();
-      if (wait > 0) {
-        await this.#sleep(wait);
-        continue;
+      this.#again = false;
+      try {
+        const row = await store.head(this.stream);
+        if (this.#stopped) return;
+        if (!row) {
+          // A poke while the store was read may be for a row the read did not see.
+          if (this.#again) continue;
+          return;
+        }
+        const dueAt = this.#kickAt === null ? row.nextAttemptAt : Math.min(row.nextAttemptAt, this.#kickAt);
+        const wait = dueAt - now();
+        if (wait > 0) {
+          await this.#sleep(wait);
+          continue;
+        }
+        this.#kickAt = null;
+        await this.#attempt(row);
+        failures = 0;
+      } catch (error) {
+        // A failed read or write of the store must not end the loop: the stream would wait for a kick.
+        if (this.#stopped) return;
+        failures += 1;
+        this.deps.onError(error);
+        await this.#sleep(Math.max(this.deps.backoff.baseMs, backoffDelay(failures, this.deps.backoff, this.deps.random)));
       }
-      this.#kickAt = null;
-      await this.#attempt(row);
     }
   }
 

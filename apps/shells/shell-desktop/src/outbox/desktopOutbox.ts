@@ -62,6 +62,7 @@ export function desktopOutbox(): Outbox {
     resolveService: (service) => wiring.resolveService(service),
     getToken: getDeviceToken,
     onCredentialsRefused: () => wiring.onCredentialsRefused(),
+    onError: (stream, error) => console.warn(`[outbox] fila "${stream}": ${error instanceof Error ? error.message : String(error)}`),
   });
   current = { outbox, unsubscribe: kickOnReconnect(outbox) };
   return outbox;
