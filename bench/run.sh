@@ -17,6 +17,8 @@
 #   bridges        SQL and fetch bridges from the page vs the same work in C++
 #   sql-batch      1,000 inserts as one sql.batch call and a small select from the
 #                  page vs native SQLite; BENCH_COMPARE_APP is measured as "before"
+#   outbox         enqueue latency (durable) from the page vs a native durable insert, and
+#                  delivery of 1,000 sales queued during an outage (outbox.bench-run.ts)
 #   hostile        hung module and fetch requests, a 50 MB SQL blob, an endless query
 #   silent-network a module with a disk copy while the back end is silent or
 #                  packets are dropped (silent-network.bench-run.ts)
@@ -39,7 +41,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load module-downloads bridges sql-batch hostile silent-network heartbeat-fleet)
+[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load module-downloads bridges sql-batch outbox hostile silent-network heartbeat-fleet)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -102,8 +104,11 @@ run_part() {
     sql-batch)
       build_native && page_bench sql-batch
       ;;
+    outbox)
+      build_native && page_bench outbox
+      ;;
     *)
-      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bodies-in-flight, module-downloads, bridges, sql-batch, hostile, silent-network, heartbeat-fleet)" >&2
+      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bodies-in-flight, module-downloads, bridges, sql-batch, outbox, hostile, silent-network, heartbeat-fleet)" >&2
       return 2
       ;;
   esac

@@ -148,4 +148,40 @@ void BM_Insert1000InTransaction_Native(benchmark::State& state) {
 }
 BENCHMARK(BM_Insert1000InTransaction_Native)->Unit(benchmark::kMillisecond);
 
+// One outbox row per transaction, durable at commit (WAL, synchronous=FULL): the
+// plain SQLite insert that the outbox's enqueue through the bridge is measured
+// against. Table and statement as the outbox library writes them.
+constexpr const char* kOutboxCreate =
+    "CREATE TABLE IF NOT EXISTS outbox_operations (id INTEGER PRIMARY KEY AUTOINCREMENT, stream TEXT NOT NULL, "
+    "method TEXT NOT NULL, service TEXT NOT NULL, path TEXT NOT NULL, body TEXT NOT NULL, idempotency_key TEXT NOT "
+    "NULL UNIQUE, created_at INTEGER NOT NULL, state TEXT NOT NULL DEFAULT 'pending', attempts INTEGER NOT NULL "
+    "DEFAULT 0, next_attempt_at INTEGER NOT NULL DEFAULT 0, last_status INTEGER, last_error TEXT, answer TEXT, "
+    "delivered_at INTEGER);";
+constexpr const char* kOutboxInsert =
+    "INSERT INTO outbox_operations (stream, method, service, path, body, idempotency_key, created_at, "
+    "next_attempt_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $7) ON CONFLICT (idempotency_key) DO NOTHING;";
+const std::string kSaleBody =
+    R"({"operatorId":"op-bruno","soldAt":"2026-12-17T12:00:00.000Z","items":[{"sku":"1001","quantity":3,"unitPriceCents":100},{"sku":"3001","quantity":1,"unitPriceCents":500}],"totalCents":800})";
+
+void BM_OutboxInsertDurable_Native(benchmark::State& state) {
+  BenchDir dir("outbox-bench");
+  Db db = open_native(dir.path() / "outbox.db");
+  sqlite3_exec(db.get(), "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+  sqlite3_exec(db.get(), kOutboxCreate, nullptr, nullptr, nullptr);
+  auto statement = prepare(db.get(), kOutboxInsert);
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    const std::string key = "bench-key-" + std::to_string(n++);
+    sqlite3_reset(statement.get());
+    for (auto [index, text] : {std::pair{1, "sales"}, {2, "POST"}, {3, "pdv-sales"}, {4, "/api/sales"}}) {
+      sqlite3_bind_text(statement.get(), index, text, -1, SQLITE_STATIC);
+    }
+    sqlite3_bind_text(statement.get(), 5, kSaleBody.data(), static_cast<int>(kSaleBody.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement.get(), 6, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(statement.get(), 7, n);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db.get()));
+  }
+}
+BENCHMARK(BM_OutboxInsertDurable_Native)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -101,7 +101,9 @@ export interface DemoServices {
   assets: DemoAssetsService;
   landing: DemoLandingService;
   remotes: DemoRemotesService;
+  sales: DemoSalesService;
   [name: string]:
+    | DemoSalesService
     | Record<string, unknown>
     | DemoRemotesService
     | DemoDeviceService
@@ -146,6 +148,27 @@ export interface DemoCustomersService {
   reset(): void;
 }
 
+export interface DemoSale {
+  number: string;
+  operatorId: string;
+  deviceId: string | null;
+  /** The terminal's own reference of the sale. */
+  reference: string | null;
+  idempotencyKey: string | null;
+  items: Array<{ sku: string; name: string; quantity: number; unitPriceCents: number }>;
+  /** From the back end's own prices. */
+  totalCents: number;
+  clientTotalCents: number | null;
+  receivedAt: string;
+}
+
+/** Test controls of `backend.service.sales`. */
+export interface DemoSalesService {
+  readonly sales: DemoSale[];
+  duplicates(): { replays: number; conflicts: number };
+  failWith(answer: number | 'hang' | null): void;
+}
+
 /** Test controls of `backend.service.assets`. */
 export interface DemoAssetsService {
   readonly assets: Array<{ id: string; filename: string; contentType: string; size: number }>;
@@ -177,7 +200,8 @@ export declare class DemoBackend {
   readonly devices: Map<string, DemoDevice>;
   /** Service objects by name (device, config, identity, registry, …): their test controls. */
   readonly service: DemoServices;
-  constructor(options?: { tls?: DemoTls; tenant?: DemoTenant; now?: () => number; accessTokenTtlSec?: number });
+  constructor(options?: { tls?: DemoTls; tenant?: DemoTenant; now?: () => number; accessTokenTtlSec?: number; stateDir?: string });
+  readonly stateDir: string | undefined;
   now(): number;
   /** Adds a route ("/customers/:id" patterns); later routes win over earlier ones with the same pattern. */
   route(method: string, pattern: string, handler: DemoHandler): this;

@@ -42,13 +42,17 @@ export class DemoBackend {
   #tokens = new Map();
   #now;
   #accessTokenTtlSec;
+  /** Where services that keep data across restarts (sales) write it; absent: memory only. */
+  stateDir;
 
   /**
    * `tls`: `{ key, cert, caFile }` of a certificate for localhost (a throwaway
    * CA is made when absent). `now`: clock in milliseconds, for expiry tests.
-   * `accessTokenTtlSec`: lifetime of device access tokens.
+   * `accessTokenTtlSec`: lifetime of device access tokens. `stateDir`: a
+   * directory where the sales survive a restart of the back end.
    */
-  constructor({ tls, tenant = DEMO_TENANT, now = Date.now, accessTokenTtlSec = DEFAULT_ACCESS_TOKEN_TTL_SEC } = {}) {
+  constructor({ tls, tenant = DEMO_TENANT, now = Date.now, accessTokenTtlSec = DEFAULT_ACCESS_TOKEN_TTL_SEC, stateDir } = {}) {
+    this.stateDir = stateDir;
     this.#tls = tls;
     this.#tenant = tenant;
     this.#now = now;

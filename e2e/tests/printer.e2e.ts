@@ -135,7 +135,10 @@ async function sell(app: RunningApp, payment: 'dinheiro' | 'cartao'): Promise<{ 
     'the receipt outcome',
     SLOW,
   );
-  expect(backend.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length).toBe(salesBefore + 1);
+  // The sale leaves through the outbox right after it is recorded.
+  const salesPosted = () => backend.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length;
+  await app.session.waitFor(async () => (salesPosted() >= salesBefore + 1 ? true : undefined), 'the sale delivered', SLOW);
+  expect(salesPosted()).toBe(salesBefore + 1);
   return { sale: (await textOf(app, '[data-testid="caixa-sale-done"]')) ?? '', receipt: phase };
 }
 

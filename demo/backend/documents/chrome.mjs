@@ -182,6 +182,8 @@ export const footer = {
   slots: [
     // Whether the back end answers, from the shell's own requests.
     { component: 'connection-status', variant: 'default', props: {} },
+    // Sales kept on the terminal until the back end has them.
+    { component: 'outbox-status', variant: 'default', props: {} },
     {
       component: 'status-line',
       variant: 'default',

@@ -21,6 +21,7 @@
 #include "lib/trust_policy.hpp"
 #include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
+#include "mfe_proxy/cache_clear_command.hpp"
 #include "mfe_proxy/cache_stats_command.hpp"
 #include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/handle.hpp"
@@ -158,6 +159,7 @@ int run(int argc, char** argv) {
     builder.plugin(std::make_unique<platform::crash_reports::CrashReportsPlugin>(data_dir.value() / "crash-reports",
                                                                                  executable.string()));
   }
+  builder.command("mfeproxy_cache_clear", mfe_proxy::cache_clear_command(paths));
 
   auto error = builder.run(std::move(*context), argv[0], options.value().args);
   if (!error) return 0;

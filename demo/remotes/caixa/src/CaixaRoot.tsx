@@ -1,4 +1,4 @@
-import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional } from '@mfe/interface';
+import { usePlatform, useRuntimeConfigOptional } from '@mfe/interface';
 import type { PaymentMethod } from '@mfe/desktop';
 import { lazy, Suspense, useState } from 'react';
 
@@ -8,7 +8,8 @@ import { useCaixaPalette } from './palette';
 import { PaymentChoice } from './PaymentChoice';
 import { PriceLookupDrawer } from './PriceLookupDrawer';
 import { ReceiptNotice } from './ReceiptNotice';
-import { createReceiptDesk, newSaleReference, receiptOf } from './receiptPrinting';
+import { createReceiptDesk, receiptOf } from './receiptPrinting';
+import { submitSale, useOutboxStatus, useSaleDelivery } from './saleOutbox';
 
 // The catalogue and its grid are their own chunk, fetched when the till opens.
 const ProductGrid = lazy(() => import(/* webpackChunkName: "product-grid" */ './ProductGrid'));
@@ -18,49 +19,45 @@ export interface CaixaProps {
   terminalLabel?: string;
 }
 
-type Checkout = { phase: 'idle' } | { phase: 'sending' } | { phase: 'done'; number: string } | { phase: 'failed'; message: string };
-
-interface SaleAnswer {
-  number?: string;
-}
+type Checkout = { phase: 'idle' } | { phase: 'sending' } | { phase: 'done'; reference: string } | { phase: 'failed'; message: string };
 
 export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
-  const { View, Text, Button, ScrollView } = usePlatform();
+  const { View, Text, Button, ScrollView, outbox } = usePlatform();
   const palette = useCaixaPalette();
-  const http = useHttpClient();
-  const salesUrl = resolveServiceUrl(useRuntimeConfigOptional(), 'pdv-sales');
+  const operatorId = useRuntimeConfigOptional()?.identity?.operatorId;
   const [lines, setLines] = useState<CartLine[]>([]);
   const [checkout, setCheckout] = useState<Checkout>({ phase: 'idle' });
+  const delivery = useSaleDelivery(outbox, checkout.phase === 'done' ? checkout.reference : null);
+  const queue = useOutboxStatus(outbox);
+  const waitingSales = queue.streams.sales?.pending ?? 0;
   const [lookingUpPrices, setLookingUpPrices] = useState(false);
   const [payment, setPayment] = useState<PaymentMethod>('dinheiro');
   const [receipts] = useState(createReceiptDesk);
 
   const add = (product: Product) => {
     setLines((current) => addToCart(current, product));
-    setCheckout({ phase: 'idle' });
+    if (checkout.phase !== 'sending') setCheckout({ phase: 'idle' });
   };
   const total = cartTotalCents(lines);
 
   const finish = async () => {
     if (lines.length === 0 || checkout.phase === 'sending') return;
-    if (!salesUrl) {
-      setCheckout({ phase: 'failed', message: 'Servico de vendas nao configurado.' });
+    if (!operatorId) {
+      setCheckout({ phase: 'failed', message: 'Operador não identificado: entre novamente para vender.' });
       return;
     }
     setCheckout({ phase: 'sending' });
     try {
-      const answer = await http.post<SaleAnswer>(`${salesUrl}/api/sales`, {
-        items: lines.map((line) => ({ sku: line.product.sku, quantity: line.quantity, unitPriceCents: line.product.priceCents })),
-        totalCents: total,
-      });
+      // Done once the sale is on the terminal's disk; the back end gets it when it answers.
+      const receipt = await submitSale(outbox, operatorId, lines, total);
       setLines([]);
-      setCheckout({ phase: 'done', number: answer?.number ?? '' });
+      setCheckout({ phase: 'done', reference: receipt.reference });
       // The sale is recorded: whatever the printer does now, nothing is lost or held up.
       void receipts.printSale(
-        receiptOf({ lines, totalCents: total, payment, reference: newSaleReference(), saleNumber: answer?.number ?? null, terminal: terminalLabel }),
+        receiptOf({ lines, totalCents: total, payment, reference: receipt.reference, saleNumber: null, terminal: terminalLabel }),
       );
     } catch (error) {
-      setCheckout({ phase: 'failed', message: error instanceof Error ? error.message : String(error) });
+      setCheckout({ phase: 'failed', message: `Venda não registrada: ${error instanceof Error ? error.message : String(error)}` });
     }
   };
 
@@ -146,8 +143,20 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
             {checkout.phase === 'sending' ? 'Registrando...' : 'Finalizar venda'}
           </Button>
           {checkout.phase === 'done' && (
-            <Text testID="caixa-sale-done" style={{ color: '#1b7a3a', fontWeight: 600 }}>
-              Venda {checkout.number} registrada.
+            <View testID="caixa-sale-done" data-reference={checkout.reference} data-delivery={delivery?.state ?? 'pending'} style={{ display: 'flex', flexDirection: 'column', gap: 2 }}>
+              <Text style={{ color: '#1b7a3a', fontWeight: 600 }}>Venda {checkout.reference} registrada.</Text>
+              <Text testID="caixa-sale-delivery" style={{ color: delivery?.state === 'parked' ? '#b00020' : palette.muted, fontSize: 13 }}>
+                {delivery?.state === 'delivered'
+                  ? `Recebida pela central${delivery.number ? ` · nº ${delivery.number}` : ''}`
+                  : delivery?.state === 'parked'
+                    ? `Recusada pela central: ${delivery.message}`
+                    : 'Aguardando envio à central'}
+              </Text>
+            </View>
+          )}
+          {waitingSales > 0 && (
+            <Text testID="caixa-pending" style={{ color: '#a15c00', fontSize: 13 }}>
+              {waitingSales === 1 ? '1 venda aguardando envio' : `${waitingSales} vendas aguardando envio`}
             </Text>
           )}
           {checkout.phase === 'failed' && (

@@ -220,6 +220,8 @@ export interface HostCommands {
   read_distribution: Command<NoArgs, string>;
   /** Figures of the mfeproxy disk cache; times in ms since the Unix epoch. */
   mfeproxy_cache_stats: Command<NoArgs, MfeCacheStats>;
+  // Empties the module disk cache; resolves with the number of entries removed.
+  mfeproxy_cache_clear: Command<NoArgs, { removed: number }>;
 
   // Takes the links not yet handed to a page: the start link once, then those forwarded by later starts.
   'deep_link.get_current': Command<NoArgs, string[] | null>;
@@ -233,6 +235,8 @@ export interface HostCommands {
   // All-or-nothing in one transaction; one result per statement, in order.
   'sql.batch': Command<{ db: string; statements: SqlStatement[] }, SqlExecuteResult[]>;
   'sql.close': Command<{ db: string }, boolean>;
+  // Closes the database and renames its files to "<name>.<tag>-<UTC time>"; the next load starts an empty one.
+  'sql.set_aside': Command<{ db: string; tag: string }, { file: string }>;
 
   // `recovered`: why an unreadable vault file was set aside and an empty one started; null otherwise.
   'vault.initialize': Command<{ path: string; password: string }, { vault: string; recovered: string | null }>;
@@ -362,6 +366,7 @@ const names = {
   host_name: true,
   read_distribution: true,
   mfeproxy_cache_stats: true,
+  mfeproxy_cache_clear: true,
   'deep_link.get_current': true,
   'http.fetch': true,
   'http.fetch_cancel': true,
@@ -370,6 +375,7 @@ const names = {
   'sql.select': true,
   'sql.batch': true,
   'sql.close': true,
+  'sql.set_aside': true,
   'vault.initialize': true,
   'vault.create_client': true,
   'vault.load_client': true,

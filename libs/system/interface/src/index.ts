@@ -97,6 +97,7 @@ export type * from './contracts/capability';
 export { capabilityNotRegisteredMessage } from './contracts/capability';
 export type * from './contracts/shellEvent';
 export type * from './contracts/cacheCapability';
+export type * from './contracts/outboxCapability';
 export {
   defineFeatureModule,
   isFeatureModule,

@@ -1,6 +1,7 @@
 import type { PairedIdentity } from '@mfe/pairing';
 import { useCallback, useEffect, useState, type CSSProperties } from 'react';
 
+import { desktopOutbox } from '../outbox/desktopOutbox';
 import { collectDiagnostics } from './collectDiagnostics';
 import { diagnosticsReportText, diagnosticsSections, type Diagnostics } from './diagnosticsReport';
 import { closeDiagnostics, isDiagnosticsShortcut, toggleDiagnostics, useDiagnosticsOpen } from './diagnosticsVisibility';
@@ -64,6 +65,38 @@ export function DiagnosticsScreen({ identity }: { identity: PairedIdentity }) {
           <h1 style={{ margin: 0, fontSize: 20, flex: 1 }}>Diagnóstico</h1>
           <button type="button" style={button} onClick={() => refresh()}>
             Atualizar
+          </button>
+          <button
+            type="button"
+            data-testid="diagnostics-outbox-retry"
+            style={button}
+            onClick={() => {
+              desktopOutbox()
+                .retry()
+                .then(
+                  () => setCopy('Fila de envio: nova tentativa iniciada.'),
+                  (error: unknown) => setCopy(`Não foi possível reenviar: ${error instanceof Error ? error.message : String(error)}`),
+                )
+                .finally(() => refresh());
+            }}
+          >
+            Reenviar fila
+          </button>
+          <button
+            type="button"
+            data-testid="diagnostics-outbox-export"
+            style={button}
+            onClick={() => {
+              desktopOutbox()
+                .exportUndelivered()
+                .then(async (rows) => {
+                  await copyText(`${JSON.stringify({ exportedAt: new Date().toISOString(), operations: rows }, null, 2)}\n`);
+                  setCopy(`Fila de envio exportada: ${rows.length} ${rows.length === 1 ? 'operação copiada' : 'operações copiadas'}.`);
+                })
+                .catch((error: unknown) => setCopy(`Não foi possível exportar: ${error instanceof Error ? error.message : String(error)}`));
+            }}
+          >
+            Exportar fila
           </button>
           <button
             type="button"

@@ -2,11 +2,14 @@ import { invoke } from '@mfe/desktop';
 import type { PairedIdentity } from '@mfe/pairing';
 
 import { connectivity } from '../offline/connectivity';
+import type { Outbox } from '@mfe/outbox';
+
+import { desktopOutbox } from '../outbox/desktopOutbox';
 import { crashReports, mfeCacheStats } from '../platform/host/hostCommands';
 import { decodeTokenClaims } from '../runtime/auth/tokenClaims';
 import { getCurrentToken, getDeviceToken, getOperatorId, hasOperatorSession } from '../runtime/auth/sessionService';
 import { shellSettings } from '../runtime/settings';
-import type { Diagnostics, StoredGroup } from './diagnosticsReport';
+import type { Diagnostics, OutboxDiagnostics, StoredGroup } from './diagnosticsReport';
 import { readStoredGroups } from './storedGroups';
 
 const reason = (error: unknown) => ({ error: error instanceof Error ? error.message : String(error) });
@@ -25,11 +28,18 @@ function deviceIdOf(identity: PairedIdentity): string | null {
   return typeof sub === 'string' ? sub : null;
 }
 
+export type OutboxSource = Pick<Outbox, 'list' | 'setAsideRecords' | 'status'>;
+
+async function readOutbox(outbox: OutboxSource): Promise<OutboxDiagnostics> {
+  const [entries, setAside] = await Promise.all([outbox.list(), outbox.setAsideRecords()]);
+  return { status: outbox.status(), entries, setAside };
+}
+
 const text = (value: Promise<string | null>) => value.then((found) => found ?? '—', () => 'indisponível');
 
 /** Everything the diagnostics screen shows, from the host, the session and the shell's database. */
-export async function collectDiagnostics(identity: PairedIdentity): Promise<Diagnostics> {
-  const [name, version, buildId, identifier, webkit, packaging, mfeCache, crashes, stored] = await Promise.all([
+export async function collectDiagnostics(identity: PairedIdentity, source: OutboxSource = desktopOutbox()): Promise<Diagnostics> {
+  const [name, version, buildId, identifier, webkit, packaging, mfeCache, crashes, stored, outbox] = await Promise.all([
     text(invoke('app.name')),
     text(invoke('app.version')),
     text(invoke('app.build_id')),
@@ -39,6 +49,7 @@ export async function collectDiagnostics(identity: PairedIdentity): Promise<Diag
     mfeCacheStats().catch(reason),
     crashReports().catch(reason),
     readStoredGroups().catch(reason),
+    readOutbox(source).catch(reason),
   ]);
   const operator = hasOperatorSession();
   const groups = (pick: (found: { httpCache: StoredGroup[]; functionalLists: StoredGroup[] }) => StoredGroup[]) =>
@@ -70,5 +81,6 @@ export async function collectDiagnostics(identity: PairedIdentity): Promise<Diag
     crashes,
     httpCache: groups((found) => found.httpCache),
     functionalLists: groups((found) => found.functionalLists),
+    outbox,
   };
 }

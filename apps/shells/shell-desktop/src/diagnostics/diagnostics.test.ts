@@ -3,7 +3,8 @@ import type { PairedIdentity } from '@mfe/pairing';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { clearOperatorSession, setOperatorSession } from '../runtime/auth/sessionService';
-import { collectDiagnostics } from './collectDiagnostics';
+import { shellSettings } from '../runtime/settings';
+import { collectDiagnostics, type OutboxSource } from './collectDiagnostics';
 import { diagnosticsReportText, diagnosticsSections } from './diagnosticsReport';
 import { groupRows } from './storedGroups';
 import { isDiagnosticsShortcut } from './diagnosticsVisibility';
@@ -57,6 +58,16 @@ function fakeHost(over: Partial<Record<string, unknown>> = {}) {
   });
 }
 
+const NOW = Date.now();
+const OUTBOX: OutboxSource = {
+  status: () => ({ ready: true, pending: 1, parked: 1, streams: { sales: { pending: 1, parked: 1 } }, error: null }),
+  list: async () => [
+    { reference: 'C01-000041', stream: 'sales', method: 'POST', service: 'pdv-sales', path: '/api/sales', state: 'parked', createdAt: NOW - 3 * 3_600_000, attempts: 1, nextAttemptAt: null, lastStatus: 422, lastError: 'HTTP 422: Produto "9" não existe no catálogo', deliveredAt: null },
+    { reference: 'C01-000042', stream: 'sales', method: 'POST', service: 'pdv-sales', path: '/api/sales', state: 'pending', createdAt: NOW - 4 * 60_000, attempts: 3, nextAttemptAt: NOW + 1000, lastStatus: 503, lastError: 'HTTP 503', deliveredAt: null },
+  ],
+  setAsideRecords: async () => [{ file: 'outbox.db.corrupt-20261217T101010Z', reason: 'corrupt', operations: -1, at: NOW - 60_000 }],
+};
+
 afterEach(() => {
   clearOperatorSession();
   invokeMock.mockReset();
@@ -66,7 +77,7 @@ describe('the diagnostics report', () => {
   it('shows the terminal, its pairing without secrets, and every store per host or domain', async () => {
     fakeHost();
     setOperatorSession(OPERATOR_TOKEN);
-    const report = diagnosticsReportText(await collectDiagnostics(identity));
+    const report = diagnosticsReportText(await collectDiagnostics(identity, OUTBOX));
 
     for (const line of [
       'Versão: 1.4.0',
@@ -92,13 +103,34 @@ describe('the diagnostics report', () => {
 
   it('a host or database failure shows its reason in its own section and the rest still reports', async () => {
     fakeHost({ mfeproxy_cache_stats: new Error('mfeproxy: nao foi possivel resolver app_cache_dir: sem HOME'), 'crash.list': new Error('unknown command'), 'sql.load': new Error('unable to open database file') });
-    const sections = diagnosticsSections(await collectDiagnostics(identity));
+    const sections = diagnosticsSections(await collectDiagnostics(identity, OUTBOX));
     const rows = Object.fromEntries(sections.map((section) => [section.title, Object.fromEntries(section.rows)]));
     expect(rows['Cache de módulos (mfeproxy)']).toEqual({ Erro: 'mfeproxy: nao foi possivel resolver app_cache_dir: sem HOME' });
     expect(rows['Falhas recentes']).toEqual({ Erro: 'unknown command' });
     expect(rows['Listas funcionais (por domínio)']).toEqual({ Erro: 'unable to open database file' });
     expect(rows['Pareamento']!.Operador).toBe('nenhum');
     expect(rows['Aplicativo']!.Nome).toBe('Brenko PDV');
+  });
+});
+
+describe('the outbox section', () => {
+  it('lists waiting and parked operations by reference, age, attempts and error, and the files set aside', async () => {
+    fakeHost();
+    const sections = diagnosticsSections(await collectDiagnostics(identity, OUTBOX));
+    expect(sections.find((section) => section.title === 'Fila de envio')?.rows).toEqual([
+      ['Aguardando envio', '1'],
+      ['Precisam de atenção', '1'],
+      ['C01-000041', 'precisa de atenção · há 3 h · 1 tentativa · HTTP 422: Produto "9" não existe no catálogo'],
+      ['C01-000042', 'aguardando · há 4 min · 3 tentativas · HTTP 503'],
+      [expect.stringMatching(/^Arquivo separado \(/), 'outbox.db.corrupt-20261217T101010Z · banco ilegível'],
+    ]);
+  });
+
+  it('an outbox that cannot be read shows why', async () => {
+    fakeHost();
+    const failing: OutboxSource = { ...OUTBOX, list: () => Promise.reject(new Error('database disk image is malformed')) };
+    const sections = diagnosticsSections(await collectDiagnostics(identity, failing));
+    expect(sections.find((section) => section.title === 'Fila de envio')?.rows).toEqual([['Erro', 'database disk image is malformed']]);
   });
 });
 

@@ -1,4 +1,6 @@
 import type { CrashReportList, MfeCacheStats } from '@mfe/desktop';
+import type { OutboxEntryView, OutboxStatus } from '@mfe/interface';
+import type { SetAsideRecord } from '@mfe/outbox';
 
 import type { ConnectivitySnapshot } from '../offline/connectivity';
 
@@ -23,6 +25,14 @@ export interface Diagnostics {
   crashes: CrashReportList | { error: string };
   httpCache: StoredGroup[] | { error: string };
   functionalLists: StoredGroup[] | { error: string };
+  outbox: OutboxDiagnostics | { error: string };
+}
+
+/** The outbox as support sees it: references, ages, attempts and errors; never a body or a token. */
+export interface OutboxDiagnostics {
+  status: OutboxStatus;
+  entries: OutboxEntryView[];
+  setAside: SetAsideRecord[];
 }
 
 export interface DiagnosticsSection {
@@ -83,6 +93,38 @@ function crashRows(crashes: Diagnostics['crashes']): Array<[string, string]> {
   return rows;
 }
 
+/** "há 3 min", "há 2 h": how long an operation has waited. */
+export function formatAge(ms: number): string {
+  const seconds = Math.max(0, Math.round(ms / 1000));
+  if (seconds < 60) return `há ${seconds} s`;
+  if (seconds < 3600) return `há ${Math.floor(seconds / 60)} min`;
+  if (seconds < 86_400) return `há ${Math.floor(seconds / 3600)} h`;
+  return `há ${Math.floor(seconds / 86_400)} d`;
+}
+
+/** Rows beyond this are counted, not listed: the screen stays readable with a long outage's queue. */
+export const OUTBOX_ROWS_SHOWN = 50;
+
+function outboxRows(outbox: Diagnostics['outbox'], now: number): Array<[string, string]> {
+  if ('error' in outbox) return [['Erro', outbox.error]];
+  const { status, entries, setAside } = outbox;
+  const rows: Array<[string, string]> = [
+    ['Aguardando envio', String(status.pending)],
+    ['Precisam de atenção', String(status.parked)],
+  ];
+  for (const entry of entries.slice(0, OUTBOX_ROWS_SHOWN)) {
+    const state = entry.state === 'parked' ? 'precisa de atenção' : 'aguardando';
+    const attempts = `${entry.attempts} ${entry.attempts === 1 ? 'tentativa' : 'tentativas'}`;
+    rows.push([entry.reference, `${state} · ${formatAge(now - entry.createdAt)} · ${attempts} · ${entry.lastError ?? 'sem erro'}`]);
+  }
+  if (entries.length > OUTBOX_ROWS_SHOWN) rows.push(['…', `mais ${entries.length - OUTBOX_ROWS_SHOWN} operações`]);
+  for (const record of setAside) {
+    const held = record.operations >= 0 ? `${record.operations} operações não entregues` : 'banco ilegível';
+    rows.push([`Arquivo separado (${formatTime(record.at)})`, `${record.file} · ${held}`]);
+  }
+  return rows;
+}
+
 /** The screen's sections, in the order support reads them. */
 export function diagnosticsSections(data: Diagnostics): DiagnosticsSection[] {
   const { app, pairing, connectivity } = data;
@@ -130,6 +172,7 @@ export function diagnosticsSections(data: Diagnostics): DiagnosticsSection[] {
     { title: 'Cache de módulos (mfeproxy)', rows: mfeCacheRows(data.mfeCache) },
     { title: 'Cache HTTP offline (por servidor)', rows: groupRows(data.httpCache) },
     { title: 'Listas funcionais (por domínio)', rows: groupRows(data.functionalLists) },
+    { title: 'Fila de envio', rows: outboxRows(data.outbox, data.generatedAt) },
   ];
 }
 

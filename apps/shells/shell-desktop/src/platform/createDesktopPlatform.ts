@@ -1,6 +1,7 @@
 import type { ICapabilityRegistry, IPlatform, IPlatformComponents, IPlatformStorage, IShellEventBus } from '@mfe/interface';
 
 import { createCacheFacade } from './cacheFacade';
+import { createOutboxFacade } from './outboxFacade';
 
 export interface DesktopPlatformServices {
   registry: ICapabilityRegistry;
@@ -13,6 +14,7 @@ export function createDesktopPlatform(components: IPlatformComponents, services:
     ...components,
     capability: services.registry,
     cache: createCacheFacade(services.registry),
+    outbox: createOutboxFacade(services.registry),
     eventbus: services.eventbus,
     sessionStorage: services.sessionStorage,
   };

@@ -1,6 +1,7 @@
 import type { ComponentType, CSSProperties, ReactNode } from 'react';
 import type { ICacheCapability } from './cacheCapability';
 import type { ICapabilityRegistry } from './capability';
+import type { IOutboxCapability } from './outboxCapability';
 import type { IShellEventBus } from './shellEvent';
 
 /** Style record in the web view's CSS property names. */
@@ -208,6 +209,8 @@ export interface IPlatform extends IPlatformComponents {
   capability: ICapabilityRegistry;
   /** Looks up the role "cache" on every call. */
   cache: ICacheCapability;
+  /** Looks up the role "outbox" on every call. */
+  outbox: IOutboxCapability;
   eventbus: IShellEventBus;
   sessionStorage: IPlatformStorage;
 }

@@ -60,6 +60,15 @@ Result<CommandTable> SqlPlugin::init(App& app) {
          if (!statements) return make_error(statements.error());
          return as_json(service->execute_batch(db.value(), statements.value()));
        }},
+      {"sql.set_aside",
+       [service](const Json& args) -> Result<Json> {
+         auto db = string_arg(args, "db");
+         auto tag = string_arg(args, "tag");
+         if (!db || !tag) return make_error(!db ? db.error() : tag.error());
+         auto name = service->set_aside(db.value(), tag.value());
+         if (!name) return make_error(name.error());
+         return Json{{"file", name.value()}};
+       }},
       {"sql.close",
        [service](const Json& args) -> Result<Json> {
          auto db = string_arg(args, "db");

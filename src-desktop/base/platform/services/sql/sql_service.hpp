@@ -36,6 +36,12 @@ class SqlService {
   // Closes the database once statements running on it have finished.
   Result<void> close(std::string_view db);
 
+  // Closes the database and renames its file (with its WAL and shared-memory
+  // files) to "<name>.<tag>-<UTC time>" in the same directory, so that the next
+  // load starts an empty one while the old content stays readable. `tag` is
+  // lower-case letters and dashes. Returns the new file name.
+  Result<std::string> set_aside(std::string_view connection, std::string_view tag);
+
  private:
   Result<std::shared_ptr<Database>> find(std::string_view db);
 

@@ -86,6 +86,7 @@ function FatalProbe() {
 function mount(options: { prefetch?: () => Promise<void> } = {}) {
   const pairing = capability();
   const onUnpaired = vi.fn();
+  const wipe = vi.fn(async () => undefined);
   const view = render(
     <ShellErrorProvider>
       <FatalProbe />
@@ -95,11 +96,12 @@ function mount(options: { prefetch?: () => Promise<void> } = {}) {
           capability={pairing as never}
           onUnpaired={onUnpaired}
           prefetch={options.prefetch ?? (async () => undefined)}
+          wipeLocalData={wipe}
         />
       </MemoryRouter>
     </ShellErrorProvider>,
   );
-  return { pairing, onUnpaired, view };
+  return { pairing, onUnpaired, view, wipe };
 }
 
 const frame = () => document.querySelector('[data-layout-component="desktop-chrome-container"]');
@@ -200,14 +202,19 @@ describe('PairedApp', () => {
     expect((await screen.findByTestId(testId)).textContent).toContain('Nenhum módulo liberado');
   });
 
-  test.each(['wipe', 'disable', 'auth-expired'])('"%s" unpairs the terminal', async (type) => {
+  test.each([
+    ['wipe', true],
+    ['disable', true],
+    ['auth-expired', false],
+  ])('"%s" unpairs the terminal (emptying local data first: %s)', async (type, wipes) => {
     routeFetch(routes());
-    const { pairing, onUnpaired } = mount();
+    const { pairing, onUnpaired, wipe } = mount();
     await findFrame();
     act(() => pairing.dispatchCommand({ type }));
     await waitFor(() => expect(onUnpaired).toHaveBeenCalledWith(type));
     expect(pairing.clear).toHaveBeenCalled();
     expect(session.getDeviceToken()).toBeNull();
+    expect(wipe).toHaveBeenCalledTimes(wipes ? 1 : 0);
   });
 
   test('a refused heartbeat logs the device in again and retries with the new token, without unpairing', async () => {

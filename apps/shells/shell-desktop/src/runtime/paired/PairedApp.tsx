@@ -1,4 +1,5 @@
 import {
+  resolveServiceUrl,
   EventBusProvider,
   HttpClientProvider,
   LayoutProvider,
@@ -14,6 +15,9 @@ import type { PairedIdentity } from '@mfe/pairing';
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { DiagnosticsHost } from '../../diagnostics/DiagnosticsScreen';
+import { closeDesktopOutbox, desktopOutbox, OUTBOX_CAPABILITY_ID, outboxSqlHost, wireOutbox } from '../../outbox/desktopOutbox';
+import { wipeLocalData } from '../../outbox/wipeLocalData';
+import { desktopCapabilityRegistry } from '../../platform/desktopSingletons';
 import { exposeForAutomation } from '../automation/automationHandles';
 import { createDeviceTokenRenewal } from '../auth/deviceTokenRenewal';
 import { createReauthGuard } from '../auth/reauthGuard';
@@ -43,10 +47,14 @@ export interface PairedAppProps {
   /** Mounted beside the shell, whatever it shows (pairing-link confirmation and the like). */
   overlays?: ReactNode;
   prefetch?: OfflinePrefetch;
+  /** What "wipe" and "disable" run before unpairing: deliver or set aside sales, empty local tables and caches. */
+  wipeLocalData?: () => Promise<void>;
 }
 
+const wipeDesktop = () => wipeLocalData({ outbox: desktopOutbox(), outboxHost: outboxSqlHost });
+
 /** The paired terminal's shell: theme, layout, operator session, heartbeat and remote commands. */
-export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch: prefetchOverride }: PairedAppProps) {
+export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch: prefetchOverride, wipeLocalData: wipe = wipeDesktop }: PairedAppProps) {
   const [generation, setGeneration] = useState(0);
   // Bumped when the device token is renewed, so that the runtime configuration carries the new one.
   const [deviceTokenVersion, setDeviceTokenVersion] = useState(0);
@@ -57,6 +65,13 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
   const heartbeatEndpoint = heartbeatUrl(identity);
 
   const bus = useMemo(() => createMemoryEventBus(), []);
+  // Before any remote renders: the till reads the outbox's status on its first frame.
+  useState(() =>
+    desktopCapabilityRegistry.register({
+      manifest: { id: OUTBOX_CAPABILITY_ID, kind: 'outbox', version: '1.0.0', scope: 'terminal' },
+      api: desktopOutbox(),
+    }),
+  );
   const renewDeviceToken = useMemo(() => {
     const renew = createDeviceTokenRenewal({ capability });
     return async () => {
@@ -121,6 +136,12 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
         switch (command.type) {
           case 'wipe':
           case 'disable':
+            // Sales first: what cannot reach the back end now is kept aside, never dropped.
+            void wipe().finally(() => {
+              closeDesktopOutbox();
+              void guard.forceUnpair(command.type);
+            });
+            break;
           case 'auth-expired':
             void guard.forceUnpair(command.type);
             break;
@@ -134,7 +155,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
             break;
         }
       }),
-    [capability, guard, bus],
+    [capability, guard, bus, wipe],
   );
 
   const operatorId = operator.authed ? getOperatorId() : null;
@@ -144,6 +165,14 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
     [identity, services, serviceOrigin, operatorId, deviceTokenVersion],
   );
   prefetchSource.current = { http: httpClient, runtime: runtimeConfig };
+  useEffect(
+    () =>
+      wireOutbox({
+        resolveService: (service) => resolveServiceUrl(runtimeConfig, service) ?? undefined,
+        onCredentialsRefused: () => void renewDeviceToken(),
+      }),
+    [runtimeConfig, renewDeviceToken],
+  );
   // A new object per operator, so that what shows the operator reads the new one.
   const userspace = useMemo<IUserspace>(() => operatorUserspace(() => (operatorId === null ? null : getCurrentToken())), [operatorId]);
   const security = useMemo<ISecurity>(

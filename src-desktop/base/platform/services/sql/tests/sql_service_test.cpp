@@ -286,3 +286,35 @@ TEST_F(SqlServiceTest, AStatementPastItsDeadlineStopsAndTheDatabaseStaysUsable) 
 
 }  // namespace
 }  // namespace platform::sql
+
+namespace platform::sql {
+namespace {
+
+TEST_F(SqlServiceTest, SetAsideKeepsTheOldFileReadableAndTheNextLoadStartsEmpty) {
+  const auto db = load_shell_kv();
+  ASSERT_TRUE(service_.execute(db, kUpsertShellKv, {"k", "kept", 1}));
+
+  auto aside = service_.set_aside(db, "undelivered");
+  ASSERT_TRUE(aside) << aside.error();
+  EXPECT_TRUE(aside.value().starts_with("tavrion-cache.db.undelivered-")) << aside.value();
+  EXPECT_FALSE(service_.select(db, "SELECT 1;", json::array())) << "the set-aside database is closed";
+
+  ASSERT_TRUE(service_.load(db));
+  EXPECT_EQ(select_ok(db, "SELECT count(*) AS n FROM sqlite_master;", json::array()), (json{{{"n", 0}}}));
+
+  SqlService reader(dir_);
+  const std::string kept = "sqlite:" + aside.value();
+  ASSERT_TRUE(reader.load(kept));
+  auto rows = reader.select(kept, "SELECT value FROM shell_kv;", json::array());
+  ASSERT_TRUE(rows) << rows.error();
+  EXPECT_EQ(rows.value(), (json{{{"value", "kept"}}}));
+
+  auto again = service_.set_aside(db, "undelivered");
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_NE(again.value(), aside.value());
+  EXPECT_FALSE(service_.set_aside(db, "Bad/Tag"));
+  EXPECT_FALSE(service_.set_aside("sqlite:missing.db", "corrupt"));
+}
+
+}  // namespace
+}  // namespace platform::sql

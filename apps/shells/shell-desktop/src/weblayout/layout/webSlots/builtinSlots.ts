@@ -8,6 +8,7 @@ import { FunctionalContextSlot } from './FunctionalContextSlot';
 import { FunctionalFormSlot } from './FunctionalFormSlot';
 import { FunctionalListSlot } from './FunctionalListSlot';
 import { MfeContainer } from './MfeContainer';
+import { OutboxStatusSlot } from './OutboxStatusSlot';
 import { registerWebSlot } from './slotRegistry';
 import { SplitSlot } from './SplitSlot';
 import { StackSlot } from './StackSlot';
@@ -28,6 +29,7 @@ const BUILTIN_SLOTS = [
   ['backoffice-menu', ['default'], BackofficeMenuSlot],
   ['auth-redirect', ['default'], AuthRedirectSlot],
   ['connection-status', ['default'], ConnectionStatusSlot],
+  ['outbox-status', ['default'], OutboxStatusSlot],
 ] as const;
 
 for (const [component, variants, renderer] of BUILTIN_SLOTS) {

@@ -1,0 +1,70 @@
+import type { IOutboxCapability, OutboxReceipt, OutboxStatus } from '@mfe/interface';
+import { useEffect, useState, useSyncExternalStore } from 'react';
+
+import type { CartLine } from './cart';
+
+/** The sales stream of the terminal's outbox: sales reach the back end in the order they were made. */
+export const SALES_STREAM = 'sales';
+
+/**
+ * Records the sale on the terminal; the outbox delivers it to "pdv-sales"
+ * with the device's credentials. The operator is named in the sale, so that a
+ * sale made before a logout is still theirs when it arrives.
+ */
+export function submitSale(outbox: IOutboxCapability, operatorId: string, lines: readonly CartLine[], totalCents: number): Promise<OutboxReceipt> {
+  return outbox.enqueue({
+    method: 'POST',
+    service: 'pdv-sales',
+    path: '/api/sales',
+    stream: SALES_STREAM,
+    body: {
+      operatorId,
+      soldAt: new Date().toISOString(),
+      items: lines.map((line) => ({ sku: line.product.sku, quantity: line.quantity, unitPriceCents: line.product.priceCents })),
+      totalCents,
+    },
+  });
+}
+
+/** Where a submitted sale stands: waiting, delivered with the back end's number, or refused. */
+export type SaleDelivery = { state: 'pending' } | { state: 'delivered'; number: string | null } | { state: 'parked'; message: string };
+
+/** Follows one sale until the back end has it. */
+export function useSaleDelivery(outbox: IOutboxCapability, reference: string | null): SaleDelivery | null {
+  const [delivery, setDelivery] = useState<SaleDelivery | null>(null);
+  useEffect(() => {
+    if (reference === null) {
+      setDelivery(null);
+      return undefined;
+    }
+    let live = true;
+    const read = () => {
+      outbox.delivery(reference).then(
+        (found) => {
+          if (!live || !found) return;
+          if (found.state === 'delivered') {
+            const number = (found.answer as { number?: unknown } | null)?.number;
+            setDelivery({ state: 'delivered', number: typeof number === 'string' ? number : null });
+          } else if (found.state === 'parked') {
+            setDelivery({ state: 'parked', message: found.lastError ?? 'recusada pela central' });
+          } else {
+            setDelivery({ state: 'pending' });
+          }
+        },
+        () => undefined,
+      );
+    };
+    read();
+    const unsubscribe = outbox.subscribe(read);
+    return () => {
+      live = false;
+      unsubscribe();
+    };
+  }, [outbox, reference]);
+  return delivery;
+}
+
+/** The outbox's counts, live. */
+export function useOutboxStatus(outbox: IOutboxCapability): OutboxStatus {
+  return useSyncExternalStore(outbox.subscribe, outbox.status);
+}
