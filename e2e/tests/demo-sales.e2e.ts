@@ -4,10 +4,7 @@ import path from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 
-import { createCredentialsStore } from '@mfe/shell-desktop/runtime/pairing/credentialsStore';
-import { createDesktopPairingCapability } from '@mfe/shell-desktop/runtime/pairing/DesktopPairingCapability';
 import { buildCodePairPayload } from '@mfe/shell-desktop/runtime/pairing/qrScanner';
-import { FakeVault } from '@mfe/shell-desktop/test-support/fakeVault';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { caFetch } from '../support/caFetch';
 import { testCa } from '../support/testCa';
@@ -18,13 +15,25 @@ let stateDir: string;
 let backend: DemoBackend;
 let deviceToken: string;
 
+const postJson = (url: string, body: unknown) =>
+  fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+
+/** Pairs a device by code and logs it in, as the host does, and gives its access token. */
+async function pairDevice(): Promise<string> {
+  const qr = buildCodePairPayload(backend.issuePairCode(), 'Tavrion Desktop (Desktop)', backend.pairingServiceOrigin);
+  const paired = await postJson(qr.endpoint, { pairCode: qr.payload.pairCode, model: qr.payload.model, hostIdentifier: 'caixa-01' });
+  expect(paired.status).toBe(200);
+  const grant = (await paired.json()) as { deviceId: string; deviceSecret: string };
+  const login = await postJson(`${backend.services['device-api']}/device/v1/auth/login`, grant);
+  expect(login.status).toBe(200);
+  return ((await login.json()) as { accessToken: string }).accessToken;
+}
+
 beforeAll(async () => {
   stateDir = mkdtempSync(path.join(tmpdir(), 'demo-sales-'));
   backend = await new DemoBackend({ tls: testCa(), stateDir }).start();
   vi.stubGlobal('fetch', caFetch(readFileSync(testCa().caFile)));
-  const pairing = createDesktopPairingCapability({ store: createCredentialsStore(new FakeVault().storage()), hostName: async () => 'caixa-01' });
-  const identity = await pairing.pair(buildCodePairPayload(backend.issuePairCode(), 'Tavrion Desktop (Desktop)', backend.pairingServiceOrigin));
-  deviceToken = identity.credentials.accessToken;
+  deviceToken = await pairDevice();
 });
 
 afterAll(async () => {
@@ -86,8 +95,7 @@ describe('demo sales service', () => {
     backend = await new DemoBackend({ tls: testCa(), stateDir }).start();
     expect(backend.service.sales.sales).toHaveLength(before + 1);
     expect(backend.service.sales.sales.at(-1)).toMatchObject({ number: first.body.number, idempotencyKey: 'k-restart' });
-    const pairing = createDesktopPairingCapability({ store: createCredentialsStore(new FakeVault().storage()), hostName: async () => 'caixa-01' });
-    deviceToken = (await pairing.pair(buildCodePairPayload(backend.issuePairCode(), 'Tavrion Desktop (Desktop)', backend.pairingServiceOrigin))).credentials.accessToken;
+    deviceToken = await pairDevice();
     expect(await post(sale, { key: 'k-restart' })).toEqual(first);
     expect(backend.service.sales.sales).toHaveLength(before + 1);
   });
