@@ -3,7 +3,6 @@ import type { PairedIdentity } from '@mfe/pairing';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { clearOperatorSession, setOperatorSession } from '../runtime/auth/sessionService';
-import { shellSettings } from '../runtime/settings';
 import { collectDiagnostics, type OutboxSource } from './collectDiagnostics';
 import { diagnosticsReportText, diagnosticsSections } from './diagnosticsReport';
 import { groupRows } from './storedGroups';
