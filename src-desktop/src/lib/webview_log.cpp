@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/log/log_text.hpp"
 #include "platform/logging/journal_log.hpp"
 #include "platform/logging/rate_limit.hpp"
-
-#include "platform/log/log_text.hpp"
 
 namespace shell_desktop {
 
