@@ -82,8 +82,10 @@ TEST(SetupStep, ALinkHandlerTheDesktopRefusesDoesNotStopTheStart) {
 
   FakeApp app({"brenko"});
   const shell_desktop::VaultPluginFactory factory =
-      [](const std::filesystem::path&) -> platform::Result<std::unique_ptr<platform::Plugin>> {
-    return std::unique_ptr<platform::Plugin>(std::make_unique<NamedPlugin>());
+      [](const std::filesystem::path&) -> platform::Result<std::vector<std::unique_ptr<platform::Plugin>>> {
+    std::vector<std::unique_ptr<platform::Plugin>> plugins;
+    plugins.push_back(std::make_unique<NamedPlugin>());
+    return plugins;
   };
   testing::internal::CaptureStderr();
   const auto failure = shell_desktop::setup_app(app, factory);
