@@ -59,10 +59,17 @@ function repackWithBumpedVersion(debPath: string, dir: string): { deb: string; v
   writeFileSync(controlPath, control.replace(/^Version: .+$/m, `Version: ${version}`));
   const program = path.join(tree, 'usr', 'bin', PACKAGE);
   const bytes = readFileSync(program);
-  const from = Buffer.from(`\0${current}\0`);
-  let at = bytes.indexOf(from);
-  if (at < 0) throw new Error(`the executable holds no version string ${current}`);
-  for (; at >= 0; at = bytes.indexOf(from, at + 1)) Buffer.from(`\0${version}\0`).copy(bytes, at);
+  // The version text ends with its NUL; what stands before it may be another constant's last byte, so only a
+  // version-like neighbour (a digit or a dot) rules a match out.
+  const from = Buffer.from(`${current}\0`);
+  const versionChar = (byte: number | undefined) => byte !== undefined && ((byte >= 0x30 && byte <= 0x39) || byte === 0x2e);
+  let replaced = 0;
+  for (let at = bytes.indexOf(from); at >= 0; at = bytes.indexOf(from, at + 1)) {
+    if (versionChar(bytes[at - 1])) continue;
+    Buffer.from(`${version}\0`).copy(bytes, at);
+    replaced += 1;
+  }
+  if (replaced === 0) throw new Error(`the executable holds no version string ${current}`);
   writeFileSync(program, bytes);
   const sums = execFileSync('bash', ['-c', 'cd "$0" && find usr -type f -print0 | sort -z | xargs -0 md5sum', tree], { encoding: 'utf8' });
   writeFileSync(path.join(tree, 'DEBIAN', 'md5sums'), sums);
