@@ -87,7 +87,8 @@ describe('host commands', () => {
     for (const [level, message] of calls) {
       expect(await app.invoke('webview_log', { level, message })).toEqual({ ok: true, value: null });
     }
-    const expected = '[webview:warn] a b\n[webview:] empty level\n[webview:error] first\nsecond "quoted" \\ ção\n';
+    // A line feed in page text is written escaped: a page cannot forge a host line.
+    const expected = '[webview:warn] a b\n[webview:] empty level\n[webview:error] first\\nsecond "quoted" \\ ção\n';
     await app.driver.waitForOutput((out) => out.includes(expected), 'the log lines');
 
     const missing = await app.invokeUnchecked('webview_log', { level: 'warn' });

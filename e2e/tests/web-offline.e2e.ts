@@ -53,7 +53,7 @@ test('a cross-origin GET is kept in SQLite and answers offline, also after a res
 
     await backend.stop();
     expect(await pageFetch(first, url)).toEqual({ ok: true, status: 200, offline: '1', type: 'application/json', text: '{"colors":{"primary":"#0050b3"}}' });
-    const warning = `[webview:warn] [shell-desktop][offline] rede indisponível — servindo do cache: ${backend.origin}/api/tokens?theme=…`;
+    const warning = `[webview:warn] [shell-desktop][offline] rede indisponível — servindo do cache: ${backend.origin}/api/tokens?theme=[redacted]`;
     await first.session.waitFor(async () => first.stdout.includes(warning), 'the offline warning on stdout');
     const never = await pageFetch(first, `${backend.origin}/api/never-fetched`);
     expect(never.ok).toBe(false);
@@ -150,7 +150,8 @@ test('stored answers: per operator, revalidated with their ETag, served after 3 
     expect((await pageFetch(app, rows, as('bruno'))).ok).toBe(false);
     expect((await pageFetch(app, lookup, as('ana', { 'Cache-Control': 'no-store' }))).ok).toBe(false);
     expect(app.stdout).not.toContain('52998224725');
-    expect(app.stdout).toContain('servindo do cache: ' + backend.origin + '/api/rows?limit=…');
+    // The host redacts every query value once more on its way to standard output.
+    expect(app.stdout).toContain('servindo do cache: ' + backend.origin + '/api/rows?limit=[redacted]');
   } finally {
     await app.stop();
     await backend.start();
