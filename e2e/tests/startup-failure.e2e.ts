@@ -12,17 +12,21 @@ beforeAll(async () => {
 });
 afterAll(async () => bus?.stop());
 
-test('a failing setup step stops the process with status 101 and the reason on stderr', async () => {
+test('a desktop that refuses the link handler is logged and the start goes on', async () => {
   const home = new AppHome();
   try {
     // The desktop entry cannot be written: "applications" is a file.
     writeFileSync(path.join(home.root, 'data', 'applications'), 'not a directory');
     const app = Collected.spawn(appBinary(), ['--resource-dir', home.resourceDir], home.env(bus.address));
-    const timer = setTimeout(() => app.child.kill('SIGKILL'), 20000);
-    const status = await app.exited;
-    clearTimeout(timer);
-    expect(status).toBe(101);
-    expect(app.stderr).toMatch(/^Failed to setup app: deep link: .*applications/m);
+    const deadline = Date.now() + 30000;
+    const logged = () => app.stderr.includes('[setup] link handler not registered, continuing without it: deep link: ');
+    while (!logged() && Date.now() < deadline && app.child.exitCode === null) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    expect(app.stderr).toMatch(/^\[setup\] link handler not registered, continuing without it: deep link: .*applications/m);
+    // Still running: a till whose link handler cannot be registered keeps selling.
+    expect(app.child.exitCode).toBeNull();
+    await app.stop();
   } finally {
     home.remove();
   }
