@@ -1,5 +1,5 @@
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -168,4 +168,20 @@ async function waitForDriver(base: string, driver: Collected): Promise<void> {
 export function nativeWindowTitles(): string[] {
   const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
   return [...tree.matchAll(/^\s+0x[0-9a-f]+ "((?:[^"\\]|\\.)*)":/gm)].map((match) => match[1]!);
+}
+
+/** The host process WebKitWebDriver started for `app`: the one that holds the SQLite files and the vault. */
+export function appPid(app: RunningApp): number {
+  const driverPid = app.driver.child.pid;
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parentPid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (parentPid === driverPid && stat.includes('(brenko-pdv')) return Number(entry);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  throw new Error(`no app process under WebKitWebDriver ${driverPid}`);
 }

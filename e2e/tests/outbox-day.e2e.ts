@@ -1,4 +1,4 @@
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { BAKERY_PRICES } from '../../demo/backend/documents/catalog.mjs';
-import type { AppHome, RunningApp } from '../support/app';
+import { appPid, type AppHome, type RunningApp } from '../support/app';
 import { AppPool, fatalText, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
 
@@ -92,21 +92,6 @@ async function type(app: RunningApp, testId: string, value: string): Promise<voi
   );
 }
 
-/** The host process under WebKitWebDriver: the one that holds the SQLite files. */
-function appPid(app: RunningApp): number {
-  const driverPid = app.driver.child.pid;
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parentPid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (parentPid === driverPid && stat.includes('(brenko-pdv')) return Number(entry);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  throw new Error(`no app process under WebKitWebDriver ${driverPid}`);
-}
 
 async function kill(app: RunningApp): Promise<void> {
   process.kill(appPid(app), 'SIGKILL');

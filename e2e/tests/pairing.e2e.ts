@@ -1,9 +1,9 @@
-import { existsSync, mkdirSync, readdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, unlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 
-import { AppHome, RunningApp } from '../support/app';
+import { AppHome, appPid, RunningApp } from '../support/app';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { testCa } from '../support/testCa';
 
@@ -125,21 +125,6 @@ function selfTestLines(app: RunningApp): Promise<string[]> {
   }, 'the storage self-test', SLOW);
 }
 
-/** The executable WebKitWebDriver started for this session. */
-function appPid(app: RunningApp): number {
-  const driverPid = app.driver.child.pid;
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parentPid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (parentPid === driverPid && stat.includes('(brenko-pdv')) return Number(entry);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  throw new Error(`no app process under WebKitWebDriver ${driverPid}`);
-}
 
 describe('pairing screen', () => {
   test('pairs by code: separators are dropped, an expired code is explained, a valid one pairs', async () => {
