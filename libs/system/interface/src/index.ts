@@ -98,6 +98,7 @@ export { capabilityNotRegisteredMessage } from './contracts/capability';
 export type * from './contracts/shellEvent';
 export type * from './contracts/cacheCapability';
 export type * from './contracts/outboxCapability';
+export type * from './contracts/activityCapability';
 export {
   defineFeatureModule,
   isFeatureModule,

@@ -1,5 +1,6 @@
 import type { ICapabilityRegistry, IPlatform, IPlatformComponents, IPlatformStorage, IShellEventBus } from '@mfe/interface';
 
+import { activityCapability } from './activity/busyRegistry';
 import { createCacheFacade } from './cacheFacade';
 import { createOutboxFacade } from './outboxFacade';
 
@@ -15,6 +16,7 @@ export function createDesktopPlatform(components: IPlatformComponents, services:
     capability: services.registry,
     cache: createCacheFacade(services.registry),
     outbox: createOutboxFacade(services.registry),
+    activity: activityCapability,
     eventbus: services.eventbus,
     sessionStorage: services.sessionStorage,
   };

@@ -1,6 +1,7 @@
 import type { ComponentType, CSSProperties, ReactNode } from 'react';
 import type { ICacheCapability } from './cacheCapability';
 import type { ICapabilityRegistry } from './capability';
+import type { IActivityCapability } from './activityCapability';
 import type { IOutboxCapability } from './outboxCapability';
 import type { IShellEventBus } from './shellEvent';
 
@@ -211,6 +212,8 @@ export interface IPlatform extends IPlatformComponents {
   cache: ICacheCapability;
   /** Looks up the role "outbox" on every call. */
   outbox: IOutboxCapability;
+  /** What must not be interrupted by an update restart. */
+  activity: IActivityCapability;
   eventbus: IShellEventBus;
   sessionStorage: IPlatformStorage;
 }

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { busyRegistry } from './busyRegistry';
+import { busyRegistry } from '../../platform/activity/busyRegistry';
 import { startUpdateRestart, type UpdateRestartOptions } from './updateRestart';
 
 function harness(pending: boolean) {

@@ -1,6 +1,6 @@
 import { invoke, onHostEvent } from '@mfe/desktop';
 
-import { busyRegistry } from './busyRegistry';
+import { busyRegistry } from '../../platform/activity/busyRegistry';
 
 /** The host's event once an upgrade replaced the installed program. */
 export const UPDATE_READY_EVENT = 'app://update-ready';

@@ -3,7 +3,7 @@
  * progress, a form not yet sent, an outbox still delivering. Each feature
  * registers one probe that names why it is busy, or answers null when idle.
  */
-export type BusyProbe = () => string | null;
+import type { BusyProbe, IActivityCapability } from '@mfe/interface';
 
 const probes = new Map<string, BusyProbe>();
 
@@ -28,4 +28,10 @@ export const busyRegistry = {
     }
     return found;
   },
+};
+
+/** The registry as remotes see it through the platform object. */
+export const activityCapability: IActivityCapability = {
+  registerBusy: (name, probe) => busyRegistry.register(name, probe),
+  busyReasons: () => busyRegistry.reasons(),
 };
