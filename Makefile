@@ -120,6 +120,7 @@ package-test:
 	  SHELL_PACKAGE_DEB=$$deb xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --root e2e tests/package.e2e.ts
 
 bench: e2e-build
+	@bash scripts/setup.sh --bench
 	bash bench/run.sh $(abspath $(E2E_DIR))/app/brenko-pdv
 
 clean:

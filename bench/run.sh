@@ -6,6 +6,9 @@
 #
 # Parts (default: all, in this order):
 #   startup        start-up of the app vs a bare WebKitGTK window (startup.mjs)
+#   startup-pixels first drawn pixels and a till ready for the first scan (paired warm
+#                  start, back end up and down) vs a bare WebKitGTK window and a
+#                  Chromium app window, read off the screen (startup-pixels.mjs)
 #   paired-start   paired warm start to "BOOT OK (paired)", back end up and down,
 #                  vs an unpaired start to the pairing screen (paired-start.mjs)
 #   native         Google Benchmarks of build/bench: URL parse + cache key, vault,
@@ -41,7 +44,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup paired-start native mfeproxy-load module-downloads bridges sql-batch outbox hostile silent-network heartbeat-fleet)
+[ ${#parts[@]} -gt 0 ] || parts=(startup startup-pixels paired-start native mfeproxy-load module-downloads bridges sql-batch outbox hostile silent-network heartbeat-fleet)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -61,9 +64,19 @@ page_bench() {
     dbus-run-session -- npx vitest run --root "$here" "$1"
 }
 
+build_bare() {
+  cc -O2 -o "$out/bare_webkit_window" "$here/baseline/bare_webkit_window.c" $(pkg-config --cflags --libs webkit2gtk-4.1)
+}
+
 run_startup() {
-  cc -O2 -o "$out/bare_webkit_window" "$here/baseline/bare_webkit_window.c" $(pkg-config --cflags --libs webkit2gtk-4.1) &&
+  build_bare &&
     xvfb-run -a -s "-screen 0 1600x1000x24" node "$here/startup.mjs" "$app" "$out/bare_webkit_window" "${BENCH_RUNS:-10}"
+}
+
+# The screen is the windows' own size: the pixel watcher takes all of it.
+run_startup_pixels() {
+  build_bare &&
+    xvfb-run -a -s "-screen 0 1280x800x24" node "$here/startup-pixels.mjs" "$app" "$out/bare_webkit_window" "${BENCH_RUNS:-9}"
 }
 
 run_native() {
@@ -88,6 +101,7 @@ run_native() {
 run_part() {
   case "$1" in
     startup) run_startup ;;
+    startup-pixels) run_startup_pixels ;;
     paired-start)
       xvfb-run -a -s "-screen 0 1600x1000x24" node "$here/paired-start.mjs" "$app" "${BENCH_RUNS:-10}"
       ;;
@@ -108,7 +122,7 @@ run_part() {
       build_native && page_bench outbox
       ;;
     *)
-      echo "unknown part: $1 (startup, paired-start, native, mfeproxy-load, bodies-in-flight, module-downloads, bridges, sql-batch, outbox, hostile, silent-network, heartbeat-fleet)" >&2
+      echo "unknown part: $1 (startup, startup-pixels, paired-start, native, mfeproxy-load, bodies-in-flight, module-downloads, bridges, sql-batch, outbox, hostile, silent-network, heartbeat-fleet)" >&2
       return 2
       ;;
   esac

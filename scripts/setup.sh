@@ -15,6 +15,10 @@ DEBIAN_PACKAGES=(
   dpkg-dev lintian desktop-file-utils appstream librsvg2-bin help2man man-db xdg-utils libglib2.0-bin
   libcups2-dev cups printer-driver-cups-pdf poppler-utils
 )
+# Only the benchmarks need these (`setup.sh --bench`, which `make bench` runs): the browser the start-up is
+# compared with, and the array library the screen-pixel watcher counts with.
+BENCH_DEBIAN_PACKAGES=(chromium python3-numpy)
+if [ "${1-}" = --bench ]; then DEBIAN_PACKAGES+=("${BENCH_DEBIAN_PACKAGES[@]}"); fi
 
 missing=()
 for pkg in "${DEBIAN_PACKAGES[@]}"; do
