@@ -1,8 +1,31 @@
-import { defineConfig } from 'vitest/config';
+import { existsSync, readdirSync } from 'node:fs';
+import path from 'node:path';
 
-// Every web workspace with a vitest.config.ts of its own is a project here.
+import { configDefaults, defineConfig, type TestProjectInlineConfiguration } from 'vitest/config';
+
+/**
+ * Every web workspace with a vitest.config.ts of its own, run as two projects:
+ * its `*.test.ts` files (pure logic) in plain Node, which starts far faster than
+ * a DOM, and its component tests (`*.test.tsx`) in the workspace's own set-up. A
+ * `.test.ts` file that needs a DOM says so on its first line
+ * (`// @vitest-environment jsdom`).
+ */
+function splitByDom(config: string): TestProjectInlineConfiguration[] {
+  const root = path.dirname(config);
+  const name = path.basename(root);
+  return [
+    { root, test: { name, environment: 'node', include: ['src/**/*.test.ts'] } },
+    { extends: config, root, test: { name: `${name} (dom)`, exclude: [...configDefaults.exclude, '**/*.test.ts'] } },
+  ];
+}
+
+const workspaceConfigs = ['libs/system', 'apps/shells'].flatMap((parent) =>
+  readdirSync(parent)
+    .sort()
+    .map((dir) => path.join(parent, dir, 'vitest.config.ts'))
+    .filter((config) => existsSync(config)),
+);
+
 export default defineConfig({
-  test: {
-    projects: ['libs/system/*/vitest.config.ts', 'apps/shells/*/vitest.config.ts'],
-  },
+  test: { projects: workspaceConfigs.flatMap(splitByDom) },
 });

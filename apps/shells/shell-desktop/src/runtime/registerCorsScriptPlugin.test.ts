@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { expect, test, vi } from 'vitest';
 
 import { pinEntryIntegrity } from '@mfe/mfe-loader';
