@@ -94,18 +94,25 @@ lint: check
 # clang-tidy runs only on the units changed since they last passed (scripts/clang-tidy-cached.mjs); with an
 # empty cache it checks the whole host, which takes most of an hour on two cores, so `make test` leaves it to
 # `make check`.
+# The package's production build is a second full host build: it compiles at the lowest priority while the
+# end-to-end tests run, which spend most of their time waiting for windows, pages and timers, and the package
+# test then installs what it built (its log: $(PACKAGE_BUILD_LOG)).
 test: setup
 	SKIP_CLANG_TIDY=1 $(MAKE) --no-print-directory check
 	$(MAKE) --no-print-directory host-test
 	$(MAKE) --no-print-directory web-test
-	$(MAKE) --no-print-directory e2e-test
-	$(MAKE) --no-print-directory package-test
+	@mkdir -p $(BUILD); nice -n 19 $(MAKE) --no-print-directory -s package >$(PACKAGE_BUILD_LOG) 2>&1 & package=$$!; \
+	  $(MAKE) --no-print-directory e2e-test; e2e=$$?; \
+	  if ! wait $$package; then echo "the package build failed; its log:" >&2; tail -40 $(PACKAGE_BUILD_LOG) >&2; exit 1; fi; \
+	  [ $$e2e -eq 0 ] || exit $$e2e; \
+	  $(MAKE) --no-print-directory package-test SHELL_PACKAGE_DEB="$$(tail -1 $(PACKAGE_BUILD_LOG))"
 	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh 60; fi
 
 # The Debian package of the production configuration (packaging/debian/); its
 # last line is the package's path. Terminals of this build pair by code with
 # PACKAGE_PAIRING_SERVICE_ORIGIN.
 PACKAGE_DIR := $(BUILD)/package
+PACKAGE_BUILD_LOG := $(BUILD)/package-build.log
 PACKAGE_PAIRING_SERVICE_ORIGIN ?= https://device-api.tavrion.com.br/__service/central
 # PACKAGE_FLAVOR=staging builds the staging flavour, which also trusts the staging domain suffix.
 PACKAGE_FLAVOR ?= production
@@ -115,8 +122,9 @@ package: setup
 
 # Installs the package on this machine (as root or through sudo), checks the
 # installed application under Xvfb and purges the package again.
+# SHELL_PACKAGE_DEB names a package already built (`make test` builds it beside the end-to-end tests).
 package-test:
-	@set -o pipefail; deb=$$($(MAKE) --no-print-directory -s package | tail -1) && \
+	@set -o pipefail; deb=$${SHELL_PACKAGE_DEB:-$$($(MAKE) --no-print-directory -s package | tail -1)} && \
 	  SHELL_PACKAGE_DEB=$$deb xvfb-run -a -s "-screen 0 1600x1000x24" npx vitest run --root e2e tests/package.e2e.ts
 
 bench: e2e-build
