@@ -193,11 +193,13 @@ async function webkitRun({ binary, args, home, till, shot }) {
     const startedMs = startedMsOf(stamp);
     const host = children(driver.pid)[0];
     if (!till) await sleep(1000);
+    const paintMs = msAfter(painted, startedMs);
+    // A page can take a key before the screen shows it (a starved compositor): ready is both.
     return {
       mappedMs: msAfter(pixels.mapped(), startedMs),
-      paintMs: msAfter(painted, startedMs),
-      readyMs: result.readyMs - startedMs,
-      tillDrawnMs: result.tillDrawnMs - startedMs,
+      paintMs,
+      readyMs: Math.max(result.readyMs - startedMs, paintMs),
+      tillDrawnMs: Math.max(result.tillDrawnMs - startedMs, paintMs),
       readySignal: result.readySignal,
       pssMiB: host ? summedPssMiB([host, ...descendants(host)]) : NaN,
     };
