@@ -15,6 +15,8 @@
 // with the reason beside the figure.
 //
 // Without Chromium (`chromium` not installed) the Chromium figures are left out.
+// Every run's figures are kept in build/bench-results/startup-pixels.json, the
+// capture taken for each first paint in build/bench-results/startup-pixels/.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -368,6 +370,7 @@ try {
   rmSync(tls.dir, { recursive: true, force: true });
 }
 
+writeFileSync(path.resolve(SHOTS, '../startup-pixels.json'), JSON.stringify({ load: load(), runs, samples }, null, 2));
 const figure = (list, key) => median(list.map((sample) => sample[key]));
 const describe = (label, list, keys) => {
   const parts = keys.map((key) => `${key} ${figure(list, key).toFixed(0)} (${spread(list.map((s) => s[key]))})`);
