@@ -161,21 +161,18 @@ Bytes jpeg_header_of_one_pixel_data_of_2048() {
   return jpeg;
 }
 
-TEST(NativeImage, DataLargerThanItsHeaderNeverBecomesALargerImage) {
-  // A budget of exactly one pixel: the decoder may give what the header announced, or nothing, never more.
+TEST(NativeImage, DataLargerThanItsHeaderIsDecodedAsTheHeaderSays) {
+  // A budget of exactly one pixel: libpng and libjpeg read the one pixel the header announces and leave the rest.
   const std::pair<const char*, Bytes> cases[] = {
       {"png", png_header_of_one_pixel_data_of_2048()},
       {"jpeg", jpeg_header_of_one_pixel_data_of_2048()},
   };
   for (const auto& [what, bytes] : cases) {
     auto image = NativeImage::decode(bytes, 4);
-    if (image.ok()) {
-      EXPECT_EQ(image.value().width(), 1) << what;
-      EXPECT_EQ(image.value().height(), 1) << what;
-      EXPECT_EQ(image.value().bytes(), 4U) << what;
-    } else {
-      EXPECT_EQ(image.error().rfind("invalid image: ", 0), 0U) << what << ": " << image.error();
-    }
+    ASSERT_TRUE(image.ok()) << what << ": " << image.error();
+    EXPECT_EQ(image.value().width(), 1) << what;
+    EXPECT_EQ(image.value().height(), 1) << what;
+    EXPECT_EQ(image.value().bytes(), 4U) << what;
     // Judged by its header, the same bytes are refused by a budget below one pixel.
     auto refused = NativeImage::decode(bytes, 3);
     ASSERT_FALSE(refused.ok()) << what;
