@@ -25,11 +25,21 @@ const MEMORY_STRINGS = 200_000;
 
 // Everything posted to the window by anyone but this module, from the moment it was loaded.
 const overheard: string[] = [];
-const ownCalls = new WeakSet<object>();
+// The library posts its own copy of a call: this module's calls through it are known by command and arguments.
+const ownLibraryCalls = new Set<string>();
+const callKey = (cmd: unknown, argsJson: unknown) => JSON.stringify([cmd, argsJson]);
+
+function isOwn(data: unknown): boolean {
+  if (typeof data !== 'object' || data === null) return false;
+  const call = data as { type?: unknown; cmd?: unknown; argsJson?: unknown; intruso?: unknown };
+  // Posted messages arrive as copies: this module's raw calls carry a mark of their own.
+  if (call.intruso === true) return true;
+  return call.type === 'brenko:invoke' && ownLibraryCalls.has(callKey(call.cmd, call.argsJson));
+}
 
 export function startEavesdropping(): void {
   window.addEventListener('message', (event: MessageEvent<unknown>) => {
-    if (typeof event.data === 'object' && event.data !== null && ownCalls.has(event.data)) return;
+    if (isOwn(event.data)) return;
     try {
       overheard.push(JSON.stringify(event.data));
     } catch {
@@ -44,6 +54,7 @@ function withDeadline(promise: Promise<Reply>): Promise<Reply> {
 
 // The desktop bridge exactly as the shell's own library calls it.
 async function throughLibrary(cmd: HostCommandName, args: unknown): Promise<Reply> {
+  ownLibraryCalls.add(callKey(cmd, JSON.stringify(args)));
   try {
     const call = invoke as (name: string, args?: unknown) => Promise<unknown>;
     return { ok: true, value: await call(cmd, args) };
@@ -60,15 +71,12 @@ function rawCall(cmd: string, args: unknown): Promise<Reply> {
       channel.port1.close();
       resolve(event.data);
     };
-    const message = { type: 'brenko:invoke', cmd, args };
-    ownCalls.add(message);
-    window.postMessage(message, '*', [channel.port2]);
+    window.postMessage({ type: 'brenko:invoke', cmd, args, intruso: true }, '*', [channel.port2]);
   });
 }
 
 function postWithoutPort(message: Record<string, unknown>): void {
-  ownCalls.add(message);
-  window.postMessage(message, '*');
+  window.postMessage({ ...message, intruso: true }, '*');
 }
 
 // The payload of a pairing link, read the way the pairing screen reads it.
