@@ -1,4 +1,4 @@
-import { readdirSync, statSync, writeFileSync } from 'node:fs';
+import { readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 import { describe, expect, test } from 'vitest';
@@ -117,8 +117,10 @@ describe('the outbox when something is wrong', () => {
 
     const [database] = findFiles(home.root, 'outbox.db');
     expect(database).toBeDefined();
-    // A header that is not SQLite's, then bytes that are no pages at all.
+    // A header that is not SQLite's, then bytes that are no pages at all, and no journal beside it (a journal
+    // holding every page would stand in for the file).
     writeFileSync(database!, Buffer.concat([Buffer.from('not a database file at all\0'), Buffer.alloc(8192, 0xa5)]));
+    for (const companion of ['-wal', '-shm']) rmSync(`${database!}${companion}`, { force: true });
 
     const app = await pool.launch(home);
     await openTill(app, false);
