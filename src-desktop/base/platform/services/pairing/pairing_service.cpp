@@ -95,9 +95,9 @@ Result<Json> PairingService::pair(const Json& args, const std::string& host_iden
       return make_error("invalid args: missing required key payload");
     }
   }
-  const PairingInput input = received ? PairingInput{received->endpoint, received->payload, host_identifier}
-                                      : PairingInput{args["endpoint"].get<std::string>(), args["payload"],
-                                                     host_identifier};
+  const PairingInput input = received
+                                 ? PairingInput{received->endpoint, received->payload, host_identifier}
+                                 : PairingInput{args["endpoint"].get<std::string>(), args["payload"], host_identifier};
   // The network waits happen outside the lock; the record is written under it.
   auto record = pair_device(*http_, input, scope_);
   if (!record) return make_error(record.error());

@@ -124,8 +124,8 @@ TEST(NativeImage, BadOrOversizedBytesAreRefusedWithTheReason) {
 std::vector<std::pair<std::size_t, std::size_t>> png_chunks(const Bytes& png) {
   std::vector<std::pair<std::size_t, std::size_t>> chunks;
   for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
-                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    const std::size_t length =
+        (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
     chunks.emplace_back(at, length + 12);
     at += length + 12;
   }

@@ -149,7 +149,8 @@ TEST_F(PairingServiceTest, APairedTerminalIsPairedAnewOnlyByALinkTheHostReceived
   const json by_code = {{"endpoint", kPairUrl}, {"payload", {{"pairCode", "123-456"}}}};
   const std::string link = pairing_link_of(R"({"pairEndpoint":")" + kPairUrl +
                                            R"(","deviceId":"dev-2","token":"uso-unico","tenantId":"padaria",)"
-                                           R"("channel":"balcao","services":)" + kServices + "}");
+                                           R"("channel":"balcao","services":)" +
+                                           kServices + "}");
   const auto refused = [&](const json& args) {
     auto answer = pairing->pair(args, "caixa");
     return !answer && answer.error().starts_with("este terminal já está pareado");

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -46,8 +46,9 @@ TEST(PairingLink, ReadsTheRouteAndPayloadAsThePairingScreenDoes) {
     EXPECT_EQ(link.value().payload, (json{{"deviceId", "d"}, {"token", ">>>"}}));
   }
 
-  for (const std::string& bad : {std::string("brenko://pair"), std::string("brenko://pair?qr="),
-                                 pairing_link_of("não é json"), pairing_link_of(R"({"deviceId":"d"})"), std::string("::")}) {
+  for (const std::string& bad :
+       {std::string("brenko://pair"), std::string("brenko://pair?qr="), pairing_link_of("não é json"),
+        pairing_link_of(R"({"deviceId":"d"})"), std::string("::")}) {
     EXPECT_FALSE(platform::pairing::read_pairing_link(bad)) << bad;
   }
 }
