@@ -64,7 +64,15 @@ test(`${BODIES} aborted 20 MiB module answers: the host's peak memory against it
      const count = (what) => { outcomes[what] = (outcomes[what] ?? 0) + 1; };
      Promise.all(urls.map((url) => {
        const control = new AbortController();
-       return fetch(url, { signal: control.signal }).then((r) => { count('status ' + r.status); control.abort(); }, () => count('failed'));
+       return fetch(url, { signal: control.signal }).then(
+         async (r) => {
+           // A refusal by the host names its reason in a short body; a module answer is given up at once.
+           if (r.ok) count('status ' + r.status);
+           else count('status ' + r.status + ': ' + (await r.text()).slice(0, 160));
+           control.abort();
+         },
+         () => count('failed'),
+       );
      })).then(() => done(outcomes), () => done(outcomes));`,
     urls,
   );
@@ -91,4 +99,4 @@ test(`${BODIES} aborted 20 MiB module answers: the host's peak memory against it
   });
   printRatio('bodies-in-flight/peak-rss-growth-vs-budget', growthBytes / BUDGET, 1.5);
   printRatio('bodies-in-flight/peak-rss-growth-vs-bodies-asked', growthBytes / (BODIES * BODY_SIZE), 0.25);
-});
+}, 1_200_000);
