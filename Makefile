@@ -53,6 +53,14 @@ $(REMOTES_DIST)/.built: $(REMOTES_SOURCES)
 	npx rspack build -c $(REMOTES_DIR)/rspack.config.mjs
 	@touch $@
 
+# Remotes for the end-to-end tests only (a compromised module among them): built beside the
+# host build, never into the demo's remotes, so `make run` can never serve them.
+E2E_REMOTES_DIST := $(BUILD)/e2e-remotes
+E2E_REMOTES_SOURCES := $(shell find e2e/remotes -type f 2>/dev/null) $(REMOTES_DIR)/remoteConfig.mjs
+$(E2E_REMOTES_DIST)/.built: $(E2E_REMOTES_SOURCES) $(REMOTES_DIST)/.built
+	BUILD=$(BUILD) npx rspack build -c e2e/remotes/rspack.config.mjs
+	@touch $@
+
 # A copy of the web layer without its chunks: its entry cannot load.
 $(WEB_BROKEN_ENTRY)/index.html: $(WEB_DIST)/index.html
 	rm -rf $(WEB_BROKEN_ENTRY) && mkdir -p $(WEB_BROKEN_ENTRY)
@@ -68,7 +76,7 @@ run: dev-build remotes
 	bash scripts/run-dev.sh $(abspath $(E2E_DIR))/app/brenko-pdv $(DEMO_BACKEND_PORT)
 
 # Everything of the shared host build; its last line is the executable's absolute path.
-e2e-build: web remotes $(WEB_BROKEN_ENTRY)/index.html
+e2e-build: web remotes $(E2E_REMOTES_DIST)/.built $(WEB_BROKEN_ENTRY)/index.html
 	@$(HOST_CONFIGURE)
 	@cmake --build $(E2E_DIR) -j$(JOBS) >&2
 	@echo $(abspath $(E2E_DIR))/app/brenko-pdv

@@ -15,7 +15,7 @@
 #                  SQL service vs SQLite, mfeproxy disk fallback vs plain read,
 #                  and `cat` of a 1 MiB file (hyperfine)
 #   mfeproxy-load  200 concurrent mfeproxy requests from the page vs direct curl
-#   bodies-in-flight  host peak memory with 60 aborted 20 MiB module answers vs its byte budget (on request only)
+#   bodies-in-flight  host peak memory with 60 aborted 20 MiB module answers vs its byte budget
 #   module-downloads  module bytes of a warm start (boot, login, prefetch, till) vs a cold one
 #   bridges        SQL and fetch bridges from the page vs the same work in C++
 #   sql-batch      1,000 inserts as one sql.batch call and a small select from the
@@ -44,7 +44,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup startup-pixels paired-start native mfeproxy-load module-downloads bridges sql-batch outbox hostile silent-network heartbeat-fleet)
+[ ${#parts[@]} -gt 0 ] || parts=(startup startup-pixels paired-start native mfeproxy-load bodies-in-flight module-downloads bridges sql-batch outbox hostile silent-network heartbeat-fleet)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"

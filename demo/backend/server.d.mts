@@ -183,6 +183,8 @@ export interface DemoRemotesService {
   url(folder: string, name?: string): string;
   /** Serves remotes from another build output. */
   setDist(directory: string): void;
+  /** Serves the remote `folder` from `directory` too (a test-only remote built outside the demo's remotes). */
+  serveFolder(folder: string, directory: string): void;
   /** Files answered in full (200), conditional requests answered 304, bytes of the full bodies. */
   readonly filesServed: number;
   readonly filesNotModified: number;

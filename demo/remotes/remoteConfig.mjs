@@ -31,17 +31,20 @@ const PUBLIC_PATH_PLUGIN = require.resolve('@mfe/interface/remote-public-path');
 
 /**
  * `folder`: the remote's folder under demo/remotes; `name`: its container
- * name; `exposes`: exposed module → source file (relative to the folder).
+ * name; `exposes`: exposed module → source file (relative to the folder);
+ * `context` and `outputPath`: another source folder and output (test-only remotes).
  */
-export function remoteConfig({ folder, name, exposes }, production = true) {
-  const context = path.join(here, folder);
+export function remoteConfig(
+  { folder, name, exposes, context = path.join(here, folder), outputPath = path.join(REMOTES_DIST, folder) },
+  production = true,
+) {
   return {
     name: folder,
     context,
     mode: production ? 'production' : 'development',
     entry: {},
     output: {
-      path: path.join(REMOTES_DIST, folder),
+      path: outputPath,
       // The entry's own address decides where chunks are fetched from; behind
       // mfeproxy the public-path plugin corrects it.
       publicPath: 'auto',

@@ -1,4 +1,7 @@
-import { readdirSync, readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 
 import { describe, expect, test } from 'vitest';
 
@@ -118,17 +121,26 @@ describe('a hung page', () => {
 });
 
 describe('a crash of the host', () => {
-  test('leaves a report (time, signal, build id) that the next start lists', async () => {
+  // SIGABRT: what an abort() and the unit's watchdog end the host with. SIGSEGV: a real invalid write on the main
+  // loop (a test-only fault of the development build, armed by the environment; a SIGSEGV sent from outside would
+  // be taken by the JavaScript engine's handler first). This machine has no systemd-coredump: the host's own
+  // report is the path under test.
+  test.each<[string, NodeJS.Signals, NodeJS.Signals, number]>([
+    ['an abort', 'SIGABRT', 'SIGABRT', 6],
+    ['a real memory fault', 'SIGUSR2', 'SIGSEGV', 11],
+  ])('%s leaves a report (time, signal, build id) that the next start lists', async (_name, trigger, ended, number) => {
     const home = new AppHome();
     const bus = await startSessionBus();
     try {
       // No core file in the working directory: only the host's own report is under test.
-      const crashed = Collected.spawn('bash', ['-c', 'ulimit -c 0 && exec "$0" "$@"', appBinary(), '--resource-dir', home.resourceDir], home.env(bus.address));
+      const crashed = Collected.spawn('bash', ['-c', 'ulimit -c 0 && exec "$0" "$@"', appBinary(), '--resource-dir', home.resourceDir], {
+        ...home.env(bus.address),
+        BRENKO_PDV_TEST_FAULT: 'sigusr2',
+      });
       await crashed.waitForOutput((out) => boots(out) === 1, 'the first start to boot', SLOW);
-      // SIGABRT: what an abort() and the unit's watchdog end the host with.
-      crashed.child.kill('SIGABRT');
+      crashed.child.kill(trigger);
       await crashed.exited;
-      expect(crashed.child.signalCode).toBe('SIGABRT');
+      expect(crashed.child.signalCode).toBe(ended);
     } finally {
       await bus.stop();
     }
@@ -142,8 +154,8 @@ describe('a crash of the host', () => {
       const { reports } = (listed as { value: { reports: Array<Record<string, unknown>> } }).value;
       expect(reports).toHaveLength(1);
       expect(reports[0]).toMatchObject({
-        signal: 6,
-        signalName: 'SIGABRT',
+        signal: number,
+        signalName: ended,
         source: 'host',
         version: (version as { value: string }).value,
         buildId: (buildId as { value: string }).value,
@@ -155,6 +167,24 @@ describe('a crash of the host', () => {
     }
   }, 180000);
 });
+
+/** `systemd-analyze verify` of the packaged units, run on this build's executable: its exit and each line; null without systemd-analyze. */
+function verifyUnits(): string[] | null {
+  if (spawnSync('systemd-analyze', ['--version']).status !== 0) return null;
+  const dir = mkdtempSync(path.join(tmpdir(), 'brenko-units-'));
+  try {
+    const files = ['brenko-pdv.service', 'brenko-pdv-failed.service'].map((name) => {
+      const text = readFileSync(new URL(`../../packaging/debian/${name}`, import.meta.url), 'utf8');
+      const file = path.join(dir, name);
+      writeFileSync(file, text.replace(/^ExecStart=\/usr\/bin\/brenko-pdv\b/m, `ExecStart=${appBinary()}`));
+      return file;
+    });
+    const run = spawnSync('systemd-analyze', ['verify', '--man=no', ...files], { encoding: 'utf8' });
+    return [`exit ${run.status}`, ...`${run.stdout}\n${run.stderr}`.split('\n').filter((line) => line.trim() !== '')];
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
 
 describe('a window closed by the page', () => {
   test('ends the host with status 102, which the unit restarts; only the operator\'s quit (0) is final', async () => {
@@ -172,6 +202,11 @@ describe('a window closed by the page', () => {
     expect(unit).toMatch(/^Type=notify$/m);
     expect(unit).toMatch(/^WatchdogSec=\d+s$/m);
     expect(unit).toMatch(/^OnFailure=brenko-pdv-failed\.service$/m);
+    // No user systemd can run here (no systemd as PID 1), so the restart itself is not shown: the units'
+    // directives are checked as systemd reads them. The only complaints allowed are the keys systemd < 254
+    // does not know yet.
+    const verified = verifyUnits();
+    if (verified !== null) expect(verified.filter((line) => !/Unknown key '(RestartSteps|RestartMaxDelaySec)'/.test(line))).toEqual(['exit 0']);
   }, 120000);
 });
 

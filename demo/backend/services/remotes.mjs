@@ -26,6 +26,8 @@ const MIRRORS = { 'caixa-mirror': 'caixa' };
 
 export function remotesService(backend) {
   let dist = REMOTES_DIST;
+  // Test-only remotes built elsewhere, by folder; nothing here unless a test adds it.
+  const extraFolders = new Map();
   let served = 0;
   let notModified = 0;
   let bytesServed = 0;
@@ -33,7 +35,9 @@ export function remotesService(backend) {
   async function file(request, { folder, file: name }) {
     const manifest = name === MANIFEST;
     if (!FOLDER.test(folder) || !(FILE.test(name) || manifest) || name.includes('..')) return [404, 'arquivo desconhecido'];
-    const source = path.join(dist, MIRRORS[folder] ?? folder, name);
+    const source = extraFolders.has(folder)
+      ? path.join(extraFolders.get(folder), name)
+      : path.join(dist, MIRRORS[folder] ?? folder, name);
     try {
       const body = await readFile(source);
       const type = manifest ? 'application/json; charset=utf-8' : 'application/javascript; charset=utf-8';
@@ -60,6 +64,10 @@ export function remotesService(backend) {
     /** Serves remotes from another build output (tests). */
     setDist(directory) {
       dist = directory;
+    },
+    /** Serves the remote `folder` from `directory` too (a test-only remote built outside the demo's remotes). */
+    serveFolder(folder, directory) {
+      extraFolders.set(folder, directory);
     },
     /** Files answered in full (200). */
     get filesServed() {

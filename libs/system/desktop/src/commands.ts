@@ -249,7 +249,8 @@ export interface HostCommands {
 
   // The terminal's pairing, held by the host; no answer ever carries the device secret.
   'pairing.identity': Command<NoArgs, { identity: PublicIdentity | null; recovered: string | null }>;
-  'pairing.pair': Command<{ endpoint: string; payload: Record<string, unknown> }, PublicIdentity>;
+  // A paired terminal is paired anew only by a `link` the host itself received (once, for a short time).
+  'pairing.pair': Command<{ endpoint: string; payload: Record<string, unknown>; link?: string }, PublicIdentity>;
   'pairing.device_token': Command<NoArgs, DeviceTokenAnswer>;
   'pairing.heartbeat': Command<{ processedCommand?: string }, HeartbeatAnswer>;
   // Honoured only once the device service asked for it ("wipe", "disable") or refused the device.

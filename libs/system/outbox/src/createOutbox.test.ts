@@ -245,3 +245,33 @@ describe('the sender needs no kick to finish its work', () => {
     expect(h.requests.map((request) => request.headers['Idempotency-Key'])).toEqual(['a', 'b']);
   });
 });
+
+describe('the busy probe of an update restart', () => {
+  test('is busy while a stream is being delivered and idle while it waits out a back-off or is empty', async () => {
+    // The first attempt hangs until the test answers it; the next fails, and the back-off is long.
+    let answer!: (value: AttemptAnswer | Error) => void;
+    const h = harness(
+      {},
+      {
+        backoff: { baseMs: 60_000, capMs: 60_000 },
+        random: () => 0.5,
+        attemptTimeoutMs: 60_000,
+        deliver: (request) =>
+          new Promise((resolve, reject) => {
+            answer = (value) => (value instanceof Error ? reject(value) : resolve(value));
+            request.signal.addEventListener('abort', () => reject(request.signal.reason));
+          }),
+      },
+    );
+    expect(h.outbox.busyReason()).toBeNull();
+    await h.sale();
+    await h.sale();
+    await vi.waitFor(() => expect(answer).toBeDefined());
+    await vi.waitFor(() => expect(h.outbox.busyReason()).toBe('sales: 2 operações em envio'));
+
+    answer(new Error('network down'));
+    await vi.waitFor(() => expect(h.store.rows[0]).toMatchObject({ attempts: 1 }));
+    await vi.waitFor(() => expect(h.outbox.busyReason()).toBeNull());
+    h.outbox.stop();
+  });
+});

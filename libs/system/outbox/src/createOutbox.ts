@@ -46,6 +46,12 @@ export interface Outbox extends IOutboxCapability {
   /** Every undelivered operation, body included, for support to hand over. */
   exportUndelivered(): Promise<OutboxRow[]>;
   setAsideRecords(): Promise<SetAsideRecord[]>;
+  /**
+   * Why an update restart should wait: the streams being delivered right now, with what they still hold; null
+   * when none is. Operations waiting out a back-off do not count: a till offline for hours must still update,
+   * and what it holds is on disk for the next start.
+   */
+  busyReason(): string | null;
   /** Stops every sender; the store stays as it is. */
   stop(): void;
 }
@@ -249,6 +255,16 @@ export function createOutbox(options: OutboxOptions): Outbox {
         await new Promise((resolve) => setTimeout(resolve, 250));
       }
       return (await store.undelivered()).length;
+    },
+    busyReason() {
+      const delivering = [...senders.values()].filter((sender) => sender.delivering);
+      if (delivering.length === 0) return null;
+      return delivering
+        .map(({ stream }) => {
+          const pending = status.streams[stream]?.pending ?? 0;
+          return `${stream}: ${pending} ${pending === 1 ? 'operação' : 'operações'} em envio`;
+        })
+        .join(', ');
     },
     exportUndelivered: async () => (await opened).undelivered(),
     setAsideRecords: async () => (await opened).setAsideRecords(),

@@ -71,6 +71,8 @@ export class StreamSender {
   #again = false;
   #stopped = false;
   #inFlight: AbortController | null = null;
+  /** Waiting out a back-off or a due time, as opposed to working through the stream. */
+  #waiting = false;
   /** Resolved whenever the stream has nothing pending. */
   #idleWaiters: Array<() => void> = [];
 
@@ -81,6 +83,14 @@ export class StreamSender {
 
   get busy(): boolean {
     return this.#running;
+  }
+
+  /**
+   * Working through the stream right now: a request out, or the next one due at once. A stream waiting out a
+   * back-off (the back end down for hours) is not delivering.
+   */
+  get delivering(): boolean {
+    return this.#running && !this.#waiting;
   }
 
   /** Starts the loop if it is not running; new work wakes a sleeping loop. */
@@ -118,10 +128,12 @@ export class StreamSender {
   }
 
   #sleep(ms: number): Promise<void> {
+    this.#waiting = true;
     return new Promise<void>((resolve) => {
       const done = () => {
         clearTimeout(timer);
         this.#wake = null;
+        this.#waiting = false;
         resolve();
       };
       const timer = setTimeout(done, ms);

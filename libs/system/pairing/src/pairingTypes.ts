@@ -4,6 +4,11 @@ export interface QRPayload {
   endpoint: string;
   /** Opaque to the shell; the capability decides how to send it. */
   payload: Record<string, unknown>;
+  /**
+   * The deep link exactly as the host delivered it, when the payload came from
+   * one: the host replaces an existing pairing only for a link it received.
+   */
+  link?: string;
 }
 
 export interface PairingCredentials {

@@ -2,6 +2,7 @@ import { invoke } from '@mfe/desktop';
 import { createOutbox, openSqlOutboxStore, type Outbox, type OutboxSqlHost } from '@mfe/outbox';
 
 import { connectivity, type ConnectivityStore } from '../offline/connectivity';
+import { busyRegistry } from '../platform/activity/busyRegistry';
 import { openSqlDatabase } from '../platform/host/sql';
 import { getDeviceToken } from '../runtime/auth/sessionService';
 
@@ -64,7 +65,16 @@ export function desktopOutbox(): Outbox {
     onCredentialsRefused: () => wiring.onCredentialsRefused(),
     onError: (stream, error) => console.warn(`[outbox] fila "${stream}": ${error instanceof Error ? error.message : String(error)}`),
   });
-  current = { outbox, unsubscribe: kickOnReconnect(outbox) };
+  // An update restart waits for a delivery under way, except in the quiet hours: what is not delivered is on disk.
+  const unregister = busyRegistry.register('outbox', () => outbox.busyReason(), { yieldsToQuietHours: true });
+  const unsubscribe = kickOnReconnect(outbox);
+  current = {
+    outbox,
+    unsubscribe: () => {
+      unsubscribe();
+      unregister();
+    },
+  };
   return outbox;
 }
 

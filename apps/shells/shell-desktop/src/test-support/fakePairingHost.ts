@@ -10,7 +10,7 @@ export class FakePairingHost implements PairingHost {
   storedOperatorToken: string | null = null;
   recovered: string | null = null;
   readonly calls: string[] = [];
-  pairAnswer: (endpoint: string, payload: Record<string, unknown>) => Promise<PairedIdentity> = () =>
+  pairAnswer: (endpoint: string, payload: Record<string, unknown>, link?: string) => Promise<PairedIdentity> = () =>
     Promise.reject(new Error('pair not scripted'));
   tokenAnswer: DeviceTokenAnswer = { outcome: 'unavailable', message: 'not scripted', status: 0 };
   heartbeatAnswer: HeartbeatAnswer = { status: 200, contentType: 'application/json', body: '{}' };
@@ -32,9 +32,9 @@ export class FakePairingHost implements PairingHost {
     this.enter('identity');
     return { identity: this.stored, recovered: this.recovered };
   }
-  async pair(endpoint: string, payload: Record<string, unknown>) {
+  async pair(endpoint: string, payload: Record<string, unknown>, link?: string) {
     this.enter('pair');
-    const identity = await this.pairAnswer(endpoint, payload);
+    const identity = await this.pairAnswer(endpoint, payload, link);
     this.stored = identity;
     return identity;
   }

@@ -1,4 +1,4 @@
-import { MfeHttpError, type RuntimeConfig } from '@mfe/interface';
+import { MfeHttpError, type BusyOptions, type BusyProbe, type IActivityCapability, type RuntimeConfig } from '@mfe/interface';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { FunctionalConfig } from '../config/functionalConfig';
@@ -483,5 +483,41 @@ describe('drafts, search, validation and display', () => {
     expect(result.current).toMatchObject({ rows: [], selected: null, draft: null, mode: 'list', busy: false, error: null });
     expect(result.current.validateField('x', '')).toBeNull();
     expect(await result.current.validateFieldAsync('x', '')).toBeNull();
+  });
+});
+
+describe('unsent changes', () => {
+  it('hold an update restart from the first edit until they are sent or reset, and yield to the quiet hours', async () => {
+    quiet();
+    const probes = new Map<string, { probe: BusyProbe; options: BusyOptions | undefined }>();
+    const activity: IActivityCapability = {
+      registerBusy(name, probe, options) {
+        probes.set(name, { probe, options });
+        return () => probes.delete(name);
+      },
+      busyReasons: () => [...probes.values()].map(({ probe }) => probe()).filter((reason) => reason !== null),
+    };
+    const { service } = scriptedService({ create: [httpError(422, '{"message":"CPF inválido"}'), { id: 9 }] });
+    const { result, unmount } = mount(config(), service, { activity });
+    act(() => result.current.resetDraft());
+    expect(activity.busyReasons()).toEqual([]);
+    expect([...probes.values()].map(({ options }) => options)).toEqual([{ yieldsToQuietHours: true }]);
+
+    act(() => result.current.setDraft({ name: 'Dora' }));
+    expect(activity.busyReasons()).toEqual(['Clientes: alterações não enviadas']);
+    // A refusal sends nothing: the changes are still only here.
+    await act(async () => {
+      await expect(result.current.execute('create', { body: { name: 'Dora' } })).rejects.toBeInstanceOf(MfeHttpError);
+    });
+    expect(activity.busyReasons()).toEqual(['Clientes: alterações não enviadas']);
+    await act(() => result.current.execute('create', { body: { name: 'Dora' } }));
+    expect(activity.busyReasons()).toEqual([]);
+
+    act(() => result.current.setDraft({ name: 'Eva' }));
+    act(() => result.current.resetDraft());
+    expect(activity.busyReasons()).toEqual([]);
+    act(() => result.current.setDraft({ name: 'Eva' }));
+    unmount();
+    expect(probes.size).toBe(0);
   });
 });

@@ -4,7 +4,7 @@ import {
   useLocationOptional,
   useRuntimeConfig,
 } from '@mfe/interface';
-import { useCallback, useContext, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useContext, useEffect, useId, useMemo, useRef, useState } from 'react';
 import type { FunctionalConfig } from '../config/functionalConfig';
 import { getFieldType } from '../fieldTypes/fieldTypeRegistry';
 import { isRecord, plainText } from '../fieldTypes/values';
@@ -41,6 +41,8 @@ export interface FunctionalController {
   selected: Row | null;
   selectedIds: string[];
   draft: Row | null;
+  /** The operator changed the draft since it was last set from a record, reset or sent: changes not yet sent. */
+  draftChanged: boolean;
   mode: string;
   busy: boolean;
   error: string | null;
@@ -71,6 +73,7 @@ interface ControllerState {
   selected: Row | null;
   selectedIds: string[];
   draft: Row | null;
+  draftChanged: boolean;
   mode: string;
   busyCount: number;
   error: string | null;
@@ -86,6 +89,7 @@ const INITIAL_STATE: ControllerState = {
   selected: null,
   selectedIds: [],
   draft: null,
+  draftChanged: false,
   mode: 'list',
   busyCount: 0,
   error: null,
@@ -161,6 +165,7 @@ export function useFunctionalController(
       selected: null,
       selectedIds: [],
       draft: null,
+      draftChanged: false,
       mode: 'list',
       error: null,
       loaded: false,
@@ -176,6 +181,7 @@ export function useFunctionalController(
         ...s,
         selected: row,
         draft: buildDraftFromRow(cfg, row),
+        draftChanged: false,
         mode: 'view',
         selection: s.selection && primaryKeyText(cfg, row) === s.selection.id ? { ...s.selection, status: 'ready' } : s.selection,
       })),
@@ -304,6 +310,7 @@ export function useFunctionalController(
       try {
         result = await run(params);
         console.info(`[functional-controller] execute '${operationId}' OK`);
+        update((s) => ({ ...s, draftChanged: false }));
       } catch (err) {
         console.error(`[functional-controller] execute '${operationId}' erro:`, err);
         update((s) => ({ ...s, error: extractErrorMessage(err, EXECUTE_ERROR_MESSAGE) }));
@@ -321,7 +328,7 @@ export function useFunctionalController(
             update((s) => ({ ...s, rows, stale: false, forbidden: false, loaded: true }));
             if (cfg && selectedKey !== null && selectionSeq.current === selectionAtStart) {
               const row = rows.find((candidate) => primaryKeyText(cfg, candidate) === selectedKey);
-              update((s) => (row ? { ...s, selected: row, draft: buildDraftFromRow(cfg, row) } : { ...s, selected: null }));
+              update((s) => (row ? { ...s, selected: row, draft: buildDraftFromRow(cfg, row), draftChanged: false } : { ...s, selected: null }));
             }
           }
         }
@@ -337,11 +344,14 @@ export function useFunctionalController(
   );
 
   const setMode = useCallback((mode: string) => update((s) => ({ ...s, mode })), [update]);
-  const setDraft = useCallback((patch: Row) => update((s) => ({ ...s, draft: { ...(s.draft ?? {}), ...patch } })), [update]);
+  const setDraft = useCallback(
+    (patch: Row) => update((s) => ({ ...s, draft: { ...(s.draft ?? {}), ...patch }, draftChanged: true })),
+    [update],
+  );
   // A selected record resets to itself: a record screen never turns into a blank form.
   const resetDraft = useCallback(() => {
     const cfg = inputs.current.config;
-    if (cfg) update((s) => ({ ...s, draft: s.selected ? buildDraftFromRow(cfg, s.selected) : buildNewDraft(cfg) }));
+    if (cfg) update((s) => ({ ...s, draft: s.selected ? buildDraftFromRow(cfg, s.selected) : buildNewDraft(cfg), draftChanged: false }));
   }, [update]);
   const setSearch = useCallback((searchQuery: string) => update((s) => ({ ...s, searchQuery })), [update]);
   const selectMany = useCallback((selectedIds: string[]) => update((s) => ({ ...s, selectedIds })), [update]);
@@ -365,6 +375,16 @@ export function useFunctionalController(
     return field ? getFieldType(field.type).formatForDisplay(value, field) : plainText(value);
   }, []);
 
+  // Changes not yet sent hold an update restart (outside the quiet hours, when a form left open all night yields).
+  const probeName = `formulario-${useId()}`;
+  const unsent = useRef<string | null>(null);
+  unsent.current = state.draftChanged ? `${config?.displayName ?? 'formulário'}: alterações não enviadas` : null;
+  const activity = platform?.activity;
+  useEffect(
+    () => activity?.registerBusy(probeName, () => unsent.current, { yieldsToQuietHours: true }),
+    [activity, probeName],
+  );
+
   const filteredRows = useMemo(() => searchRows(config, state.rows, state.searchQuery), [config, state.rows, state.searchQuery]);
 
   return useMemo(
@@ -375,6 +395,7 @@ export function useFunctionalController(
       selected: state.selected,
       selectedIds: state.selectedIds,
       draft: state.draft,
+      draftChanged: state.draftChanged,
       mode: state.mode,
       busy: state.busyCount > 0,
       error: state.error,

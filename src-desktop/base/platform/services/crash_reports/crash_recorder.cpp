@@ -53,8 +53,11 @@ void write_all(int fd, const char* data, std::size_t size) {
   }
 }
 
-void on_fatal_signal(int signal) {
-  const int saved_errno = errno;
+// Set once the report is written: a handler installed after this one that
+// chains to it (the JavaScript engine's) may call it again for the same crash.
+volatile std::sig_atomic_t g_reported = 0;
+
+void write_report(int signal) {
   const auto now = static_cast<unsigned long long>(::time(nullptr));
   const auto pid = static_cast<unsigned long long>(::getpid());
   Text path;
@@ -81,8 +84,24 @@ void on_fatal_signal(int signal) {
     write_all(fd, report.data, report.size);
     ::close(fd);
   }
+}
+
+void on_fatal_signal(int signal) {
+  const int saved_errno = errno;
+  if (g_reported == 0) {
+    g_reported = 1;
+    write_report(signal);
+  }
+  // The default action back, whoever holds the signal now: a handler installed
+  // later that called this one would otherwise catch the signal raised below,
+  // or the faulting instruction run again, and call this one forever.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
   errno = saved_errno;
-  // The handler was reset on entry: the same signal now ends the process as it would have.
+  // The same signal now ends the process as it would have (for a memory
+  // fault, at the latest when the instruction runs again).
   ::raise(signal);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/app/application.hpp"
 #include "platform/app/queued_command.hpp"
 #include "platform/net/extra_authorities.hpp"
+#include "platform/services/deep_link/deep_link_urls.hpp"
 #include "platform/services/fetch/fetch_scope.hpp"
 #include "platform/services/pairing/pairing_service.hpp"
 
@@ -48,6 +49,10 @@ Result<CommandTable> PairingPlugin::init(App& app) {
       PairingVault{local_data.value(), vault_.file, vault_.client, vault_.password, vault_.salt_path, {}},
       std::shared_ptr<HttpExchange>(make_soup_exchange(authorities)), std::move(scope));
 
+  for (const auto& url : deep_link_urls(app.start_args(), app.config().deep_link_schemes)) {
+    service_->link_received(url);
+  }
+
   auto service = service_;
   // The vault's calls in the order the page sent them; heartbeats on their
   // own queue, so that a hung beat never holds the vault.
@@ -71,6 +76,11 @@ Result<CommandTable> PairingPlugin::init(App& app) {
   commands.commands.push_back(
       {"pairing.heartbeat", queued_command(beats, [service](const Json& args) { return service->heartbeat(args); })});
   return commands;
+}
+
+void PairingPlugin::on_second_instance(App& app, const std::vector<std::string>& args) {
+  if (!service_) return;
+  for (const auto& url : deep_link_urls(args, app.config().deep_link_schemes)) service_->link_received(url);
 }
 
 }  // namespace platform::pairing

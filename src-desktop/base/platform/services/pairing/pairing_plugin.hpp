@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/plugin.hpp"
 
@@ -24,7 +25,8 @@ struct PairingVaultFile {
 // pairing.pair, pairing.device_token, pairing.heartbeat, pairing.remove and the
 // operator token (pairing.operator_token, pairing.save_operator_token,
 // pairing.clear_operator_token). Requests go only to https URLs of the
-// allowed domain suffixes.
+// allowed domain suffixes. The deep links of this process's start and of
+// later starts are remembered: one of them may replace an existing pairing.
 class PairingPlugin final : public Plugin {
  public:
   PairingPlugin(PairingVaultFile vault, std::optional<std::filesystem::path> extra_ca_file);
@@ -32,6 +34,8 @@ class PairingPlugin final : public Plugin {
 
   std::string name() const override { return "pairing"; }
   Result<CommandTable> init(App& app) override;
+  // Links handed to a second start are links this host received.
+  void on_second_instance(App& app, const std::vector<std::string>& args) override;
 
  private:
   PairingVaultFile vault_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/services/pairing/pairing_link.hpp"
 #include "platform/services/vault/vault_recovery.hpp"
 
 namespace platform::pairing {
@@ -18,10 +19,15 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 
 bool commanded_by_service(const std::string& reason) { return reason == "wipe" || reason == "disable"; }
 
+constexpr const char* kAlreadyPaired =
+    "este terminal já está pareado: um novo pareamento só é aceito por um link de pareamento que o próprio "
+    "aparelho recebeu (abra o link neste terminal) ou depois de o serviço do aparelho remover o pareamento atual";
+
 }  // namespace
 
-PairingService::PairingService(PairingVault vault, std::shared_ptr<HttpExchange> http, UrlScope scope)
-    : settings_(std::move(vault)), http_(std::move(http)), scope_(std::move(scope)) {}
+PairingService::PairingService(PairingVault vault, std::shared_ptr<HttpExchange> http, UrlScope scope,
+                               ReceivedLinks::Clock clock)
+    : settings_(std::move(vault)), http_(std::move(http)), scope_(std::move(scope)), links_(std::move(clock)) {}
 
 Result<PairingService::Opened*> PairingService::opened() {
   if (opened_) return &*opened_;
@@ -68,17 +74,36 @@ Result<Json> PairingService::identity() {
 }
 
 Result<Json> PairingService::pair(const Json& args, const std::string& host_identifier) {
-  if (!args.is_object() || !args.contains("endpoint") || !args["endpoint"].is_string()) {
-    return make_error("invalid args: missing required key endpoint");
+  if (!args.is_object()) return make_error("invalid args: missing required key endpoint");
+  // A link the host received stands for itself: its route and payload are
+  // read here, whatever else the page sent along.
+  std::optional<PairingLink> received;
+  if (args.contains("link") && args["link"].is_string() && links_.take(args["link"].get<std::string>())) {
+    auto read = read_pairing_link(args["link"].get<std::string>());
+    if (!read) return make_error(read.error());
+    received = read.value();
   }
-  if (!args.contains("payload") || !args["payload"].is_object()) {
-    return make_error("invalid args: missing required key payload");
+  if (!received) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stored_record()) return make_error(kAlreadyPaired);
+    }
+    if (!args.contains("endpoint") || !args["endpoint"].is_string()) {
+      return make_error("invalid args: missing required key endpoint");
+    }
+    if (!args.contains("payload") || !args["payload"].is_object()) {
+      return make_error("invalid args: missing required key payload");
+    }
   }
-  const PairingInput input{args["endpoint"].get<std::string>(), args["payload"], host_identifier};
+  const PairingInput input = received
+                                 ? PairingInput{received->endpoint, received->payload, host_identifier}
+                                 : PairingInput{args["endpoint"].get<std::string>(), args["payload"], host_identifier};
   // The network waits happen outside the lock; the record is written under it.
   auto record = pair_device(*http_, input, scope_);
   if (!record) return make_error(record.error());
   std::lock_guard lock(mutex_);
+  // Another pairing stored meanwhile is replaced only by a received link, too.
+  if (!received && stored_record()) return make_error(kAlreadyPaired);
   if (auto written = write(kIdentityKey, record.value().dump()); !written) return make_error(written.error());
   login_refused_ = false;
   commands_seen_.clear();

@@ -10,6 +10,7 @@
 
 #include "platform/core/result.hpp"
 #include "platform/services/pairing/device_service.hpp"
+#include "platform/services/pairing/received_links.hpp"
 #include "platform/services/vault/vault.hpp"
 
 namespace platform::pairing {
@@ -35,12 +36,18 @@ inline constexpr const char* kOperatorTokenKey = "mfe.operator.token";
 // Thread-safe: the network waits run outside the lock.
 class PairingService {
  public:
-  PairingService(PairingVault vault, std::shared_ptr<HttpExchange> http, UrlScope scope);
+  PairingService(PairingVault vault, std::shared_ptr<HttpExchange> http, UrlScope scope,
+                 ReceivedLinks::Clock clock = std::chrono::steady_clock::now);
 
   // {identity: <without secret> | null, recovered: <why the vault was set aside> | null}
   Result<nlohmann::json> identity();
-  // args {endpoint, payload}: pairs and stores; answers the identity without secret.
+  // args {endpoint, payload} or {link}: pairs and stores; answers the identity
+  // without secret. A paired terminal is paired anew only by a `link` that
+  // `link_received` was given: code in the page may hold a valid code, but it
+  // cannot hand the host a link.
   Result<nlohmann::json> pair(const nlohmann::json& args, const std::string& host_identifier);
+  // A pairing link delivered to the host (never by the page).
+  void link_received(const std::string& url) { links_.remember(url); }
   // A device login: {outcome: "renewed", accessToken, expiresIn?} | {outcome: "refused" | "unavailable", message,
   // status}
   Result<nlohmann::json> device_token();
@@ -67,6 +74,7 @@ class PairingService {
   PairingVault settings_;
   std::shared_ptr<HttpExchange> http_;
   UrlScope scope_;
+  ReceivedLinks links_;
   std::mutex mutex_;
   std::optional<Opened> opened_;
   std::optional<std::string> recovered_;

@@ -3,22 +3,32 @@
  * progress, a form not yet sent, an outbox still delivering. Each feature
  * registers one probe that names why it is busy, or answers null when idle.
  */
-import type { BusyProbe, IActivityCapability } from '@mfe/interface';
+import type { BusyOptions, BusyProbe, IActivityCapability } from '@mfe/interface';
 
-const probes = new Map<string, BusyProbe>();
+interface Registered {
+  probe: BusyProbe;
+  yieldsToQuietHours: boolean;
+}
+
+const probes = new Map<string, Registered>();
 
 export const busyRegistry = {
   /** Adds (or replaces) the probe named `name`; the returned function removes it. */
-  register(name: string, probe: BusyProbe): () => void {
-    probes.set(name, probe);
+  register(name: string, probe: BusyProbe, options: BusyOptions = {}): () => void {
+    const registered = { probe, yieldsToQuietHours: options.yieldsToQuietHours === true };
+    probes.set(name, registered);
     return () => {
-      if (probes.get(name) === probe) probes.delete(name);
+      if (probes.get(name) === registered) probes.delete(name);
     };
   },
-  /** Why the terminal is busy now, one reason per busy feature; empty when idle. A probe that throws counts as busy. */
-  reasons(): string[] {
+  /**
+   * Why the terminal is busy now, one reason per busy feature; empty when idle. A probe that throws counts as busy.
+   * Within the quiet hours the probes that yield to them are not asked.
+   */
+  reasons(within: { quietHours?: boolean } = {}): string[] {
     const found: string[] = [];
-    for (const [name, probe] of probes) {
+    for (const [name, { probe, yieldsToQuietHours }] of probes) {
+      if (within.quietHours === true && yieldsToQuietHours) continue;
       try {
         const reason = probe();
         if (reason !== null) found.push(`${name}: ${reason}`);
@@ -32,6 +42,6 @@ export const busyRegistry = {
 
 /** The registry as remotes see it through the platform object. */
 export const activityCapability: IActivityCapability = {
-  registerBusy: (name, probe) => busyRegistry.register(name, probe),
-  busyReasons: () => busyRegistry.reasons(),
+  registerBusy: (name, probe, options) => busyRegistry.register(name, probe, options),
+  busyReasons: (within) => busyRegistry.reasons(within),
 };

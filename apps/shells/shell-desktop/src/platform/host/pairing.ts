@@ -11,8 +11,11 @@ export type { DeviceTokenAnswer, HeartbeatAnswer };
 export interface PairingHost {
   /** The stored identity (null when none) and why an unreadable vault was set aside (null when it was not). */
   identity(): Promise<{ identity: PairedIdentity | null; recovered: string | null }>;
-  /** Pairs with the code or deep-link payload, posted to `endpoint`; resolves once the pairing is stored. */
-  pair(endpoint: string, payload: Record<string, unknown>): Promise<PairedIdentity>;
+  /**
+   * Pairs with the code or deep-link payload, posted to `endpoint`; resolves once the pairing is stored. A paired
+   * terminal is paired anew only with the `link` the host delivered.
+   */
+  pair(endpoint: string, payload: Record<string, unknown>, link?: string): Promise<PairedIdentity>;
   /** A device login with the stored credentials against the stored device-api. */
   deviceToken(): Promise<DeviceTokenAnswer>;
   heartbeat(processedCommand: string | null): Promise<HeartbeatAnswer>;
@@ -25,7 +28,7 @@ export interface PairingHost {
 
 export const hostPairing: PairingHost = {
   identity: () => invoke('pairing.identity'),
-  pair: (endpoint, payload) => invoke('pairing.pair', { endpoint, payload }),
+  pair: (endpoint, payload, link) => invoke('pairing.pair', link === undefined ? { endpoint, payload } : { endpoint, payload, link }),
   deviceToken: () => invoke('pairing.device_token'),
   heartbeat: (processedCommand) => invoke('pairing.heartbeat', processedCommand === null ? {} : { processedCommand }),
   remove: async (reason) => {

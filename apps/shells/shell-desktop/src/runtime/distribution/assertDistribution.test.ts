@@ -67,3 +67,30 @@ describe('the validated record', () => {
     expect(() => assertDistribution(raw)).not.toThrow();
   });
 });
+
+describe('the quiet hours of updates', () => {
+  const QUIET = 'distribution.json inválido: "updates.quietHours" deve ser "HH:MM-HH:MM" (hora local) ou null';
+
+  test.each<[string, unknown, unknown]>([
+    ['a window', { quietHours: '03:00-05:30' }, { quietHours: { startMinute: 180, endMinute: 330 } }],
+    ['a window past midnight', { quietHours: '23:30-01:00' }, { quietHours: { startMinute: 1410, endMinute: 60 } }],
+    ['none', { quietHours: null }, { quietHours: null }],
+  ])('reads %s', (_name, updates, expected) => {
+    expect(assertDistribution({ ...VALID, updates }).updates).toEqual(expected);
+  });
+
+  test('are left to the default when absent', () => {
+    expect(assertDistribution(VALID).updates).toBeUndefined();
+  });
+
+  test.each<[string, unknown]>([
+    ['hours past 23', { quietHours: '24:00-05:00' }],
+    ['one digit', { quietHours: '3:00-5:00' }],
+    ['an empty window', { quietHours: '03:00-03:00' }],
+    ['a number', { quietHours: 3 }],
+    ['no member', {}],
+    ['a text in place of the object', '03:00-05:00'],
+  ])('refuses %s', (_name, updates) => {
+    expect(() => assertDistribution({ ...VALID, updates })).toThrow(QUIET);
+  });
+});

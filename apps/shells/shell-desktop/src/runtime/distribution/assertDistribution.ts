@@ -1,3 +1,4 @@
+import { parseQuietHours } from '../update/quietHours';
 import type { Distribution } from './distributionTypes';
 
 const REQUIRED_TEXT_FIELDS = ['distId', 'productName', 'identifier', 'deeplinkScheme'] as const;
@@ -30,7 +31,9 @@ export function assertDistribution(raw: unknown): Distribution {
 
   const validatedPairing: Distribution['pairing'] = { host: pairing.host };
   if (typeof pairing.channelHint === 'string') validatedPairing.channelHint = pairing.channelHint;
+  const updates = raw.updates === undefined ? undefined : assertUpdates(raw.updates);
   return {
+    ...(updates ? { updates } : {}),
     distId: raw.distId as string,
     productName: raw.productName as string,
     identifier: raw.identifier as string,
@@ -39,4 +42,14 @@ export function assertDistribution(raw: unknown): Distribution {
     pairing: validatedPairing,
     deeplinkScheme: raw.deeplinkScheme as string,
   };
+}
+
+const QUIET_HOURS_FORMAT = 'distribution.json inválido: "updates.quietHours" deve ser "HH:MM-HH:MM" (hora local) ou null';
+
+function assertUpdates(updates: unknown): NonNullable<Distribution['updates']> {
+  if (!isObject(updates) || !('quietHours' in updates)) throw new Error(QUIET_HOURS_FORMAT);
+  if (updates.quietHours === null) return { quietHours: null };
+  const quietHours = typeof updates.quietHours === 'string' ? parseQuietHours(updates.quietHours) : null;
+  if (quietHours === null) throw new Error(QUIET_HOURS_FORMAT);
+  return { quietHours };
 }

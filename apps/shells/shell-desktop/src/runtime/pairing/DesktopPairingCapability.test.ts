@@ -19,15 +19,19 @@ function setup() {
 }
 
 describe('pair', () => {
-  it('hands the code or payload and its endpoint to the host and resolves with the stored identity', async () => {
+  it('hands the code or payload, its endpoint and the deep link it came from to the host and resolves with the stored identity', async () => {
     const { host, capability } = setup();
     const sent: unknown[] = [];
-    host.pairAnswer = async (endpoint, payload) => {
-      sent.push([endpoint, payload]);
+    host.pairAnswer = async (endpoint, payload, link) => {
+      sent.push([endpoint, payload, link]);
       return identity('t 1');
     };
     await expect(capability.pair(CODE_QR)).resolves.toEqual(identity('t 1'));
-    expect(sent).toEqual([[PAIR_URL, CODE_QR.payload]]);
+    await capability.pair({ ...CODE_QR, link: 'brenko://pair?qr=e30=' });
+    expect(sent).toEqual([
+      [PAIR_URL, CODE_QR.payload, undefined],
+      [PAIR_URL, CODE_QR.payload, 'brenko://pair?qr=e30='],
+    ]);
   });
 
   it("rejects with the host's message", async () => {

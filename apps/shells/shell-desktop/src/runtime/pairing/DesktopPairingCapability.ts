@@ -42,7 +42,7 @@ export function createDesktopPairingCapability(deps: DesktopPairingDeps = {}): D
       const mine = ++generation;
       const run = queue.then(async () => {
         if (mine !== generation) throw new Error(M.pairingSuperseded);
-        const identity = await host.pair(qr.endpoint, qr.payload);
+        const identity = await host.pair(qr.endpoint, qr.payload, qr.link);
         if (mine !== generation) throw new Error(M.pairingSuperseded);
         return identity;
       });

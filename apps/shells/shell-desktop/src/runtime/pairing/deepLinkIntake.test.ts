@@ -20,9 +20,9 @@ const payload = {
 const link = `brenko://pair?qr=${encodeURIComponent(btoa(JSON.stringify(payload)))}`;
 
 describe('deep-link deliveries', () => {
-  it('pairs with the first URL and ignores the rest', () => {
+  it('pairs with the first URL, handed on unchanged for the host to recognise, and ignores the rest', () => {
     const intake = takeDeepLink([link, 'brenko://pair']);
-    expect(intake).toMatchObject({ kind: 'pair', qr: { endpoint: payload.pairEndpoint, payload: { deviceId: 'dev-1' } } });
+    expect(intake).toMatchObject({ kind: 'pair', qr: { endpoint: payload.pairEndpoint, payload: { deviceId: 'dev-1' }, link } });
   });
 
   it.each([[null], [[]]])('does nothing for %j', (urls) => {

@@ -1,6 +1,8 @@
 import { invoke, onHostEvent } from '@mfe/desktop';
 
 import { busyRegistry } from '../../platform/activity/busyRegistry';
+import { loadDistribution } from '../distribution/loadDistribution';
+import { DEFAULT_QUIET_HOURS, formatQuietHours, isWithinQuietHours, parseQuietHours, type QuietHours } from './quietHours';
 
 /** The host's event once an upgrade replaced the installed program. */
 export const UPDATE_READY_EVENT = 'app://update-ready';
@@ -10,10 +12,13 @@ export const IDLE_CHECK_MS = 5_000;
 export interface UpdateRestartOptions {
   isPending(): Promise<boolean>;
   onReady(handler: () => void): () => void;
-  busyReasons(): string[];
+  busyReasons(within: { quietHours: boolean }): string[];
   restart(): Promise<unknown>;
   log(line: string): void;
   checkIntervalMs?: number;
+  /** The window in which only what holds the quiet hours (a sale) keeps the terminal from restarting. */
+  quietHours?: () => QuietHours | null;
+  now?: () => Date;
 }
 
 export interface UpdateRestart {
@@ -22,7 +27,9 @@ export interface UpdateRestart {
 
 /**
  * Restarts into a newly installed version at the first idle moment: never
- * during a sale, with a form unsent or with the outbox delivering.
+ * during a sale, with a form unsent or with the outbox delivering. Inside the
+ * quiet hours only a sale holds it, so that a terminal never idle during the
+ * day still gets the update at night.
  */
 export function startUpdateRestart(options: UpdateRestartOptions): UpdateRestart {
   let timer: ReturnType<typeof setInterval> | null = null;
@@ -32,7 +39,9 @@ export function startUpdateRestart(options: UpdateRestartOptions): UpdateRestart
 
   const check = () => {
     if (stopped || restarting) return;
-    const reasons = options.busyReasons();
+    const window = options.quietHours?.() ?? null;
+    const quiet = window !== null && isWithinQuietHours((options.now ?? (() => new Date()))(), window);
+    const reasons = options.busyReasons({ quietHours: quiet });
     if (reasons.length > 0) {
       const waitingFor = reasons.join('; ');
       if (waitingFor !== lastWaitingFor) options.log(`[update] nova versão instalada; aguardando: ${waitingFor}`);
@@ -40,7 +49,12 @@ export function startUpdateRestart(options: UpdateRestartOptions): UpdateRestart
       return;
     }
     restarting = true;
-    options.log('[update] terminal ocioso; reiniciando na nova versão');
+    const cutShort = quiet ? options.busyReasons({ quietHours: false }) : [];
+    options.log(
+      cutShort.length > 0
+        ? `[update] horário de silêncio (${formatQuietHours(window!)}); reiniciando na nova versão apesar de: ${cutShort.join('; ')}`
+        : '[update] terminal ocioso; reiniciando na nova versão',
+    );
     options.restart().catch((error: unknown) => {
       restarting = false;
       options.log(`[update] o reinício falhou: ${error instanceof Error ? error.message : String(error)}`);
@@ -69,10 +83,19 @@ export function startUpdateRestart(options: UpdateRestartOptions): UpdateRestart
 
 /** The shell's own wiring: the host's commands and event, the busy registry, the console. */
 export function startHostUpdateRestart(): UpdateRestart {
+  // The distribution's own window once it is read; the default until then, and when it cannot be read.
+  let quietHours = parseQuietHours(DEFAULT_QUIET_HOURS);
+  loadDistribution().then(
+    (distribution) => {
+      if (distribution.updates) quietHours = distribution.updates.quietHours;
+    },
+    () => undefined,
+  );
   return startUpdateRestart({
     isPending: () => invoke('app.update_pending'),
     onReady: (handler) => onHostEvent(UPDATE_READY_EVENT, handler),
-    busyReasons: () => busyRegistry.reasons(),
+    busyReasons: (within) => busyRegistry.reasons(within),
+    quietHours: () => quietHours,
     restart: () => invoke('app.restart_for_update'),
     log: (line) => console.info(line),
   });

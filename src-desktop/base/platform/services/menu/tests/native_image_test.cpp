@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/gobject_ptr.hpp"
@@ -117,6 +118,66 @@ TEST(NativeImage, BadOrOversizedBytesAreRefusedWithTheReason) {
   auto cut = NativeImage::decode(truncated);
   ASSERT_FALSE(cut.ok());
   EXPECT_EQ(cut.error().rfind("invalid image: ", 0), 0U) << cut.error();
+}
+
+// The chunks of a PNG after its signature: {offset, length of the whole chunk}.
+std::vector<std::pair<std::size_t, std::size_t>> png_chunks(const Bytes& png) {
+  std::vector<std::pair<std::size_t, std::size_t>> chunks;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t length =
+        (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    chunks.emplace_back(at, length + 12);
+    at += length + 12;
+  }
+  return chunks;
+}
+
+// Header of a 1x1 image, data of a 2048x2048 one, every chunk with its own valid checksum: the first chunk of a
+// 1x1 PNG, then every later chunk of a 2048x2048 PNG of the same pixel format.
+Bytes png_header_of_one_pixel_data_of_2048() {
+  const Bytes small = encode("png", Bytes(4, 90), 1, 1);
+  const Bytes large = encode("png", Bytes(std::size_t{2048} * 2048 * 4, 90), 2048, 2048);
+  const auto [ihdr_at, ihdr_length] = png_chunks(small).front();
+  Bytes spliced(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(ihdr_at + ihdr_length));
+  const auto chunks = png_chunks(large);
+  const std::size_t rest = chunks.at(1).first;
+  spliced.insert(spliced.end(), large.begin() + static_cast<std::ptrdiff_t>(rest), large.end());
+  return spliced;
+}
+
+// A 2048x2048 JPEG whose frame header was made to say 1x1 (JPEG headers carry no checksum).
+Bytes jpeg_header_of_one_pixel_data_of_2048() {
+  Bytes jpeg = encode("jpeg", Bytes(std::size_t{2048} * 2048 * 4, 90), 2048, 2048, false);
+  for (std::size_t at = 2; at + 9 <= jpeg.size(); ++at) {
+    if (jpeg[at] == 0xff && jpeg[at + 1] == 0xc0) {
+      jpeg[at + 5] = 0;  // height
+      jpeg[at + 6] = 1;
+      jpeg[at + 7] = 0;  // width
+      jpeg[at + 8] = 1;
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no baseline frame header in the encoded JPEG";
+  return jpeg;
+}
+
+TEST(NativeImage, DataLargerThanItsHeaderIsDecodedAsTheHeaderSays) {
+  // A budget of exactly one pixel: libpng and libjpeg read the one pixel the header announces and leave the rest.
+  const std::pair<const char*, Bytes> cases[] = {
+      {"png", png_header_of_one_pixel_data_of_2048()},
+      {"jpeg", jpeg_header_of_one_pixel_data_of_2048()},
+  };
+  for (const auto& [what, bytes] : cases) {
+    auto image = NativeImage::decode(bytes, 4);
+    ASSERT_TRUE(image.ok()) << what << ": " << image.error();
+    EXPECT_EQ(image.value().width(), 1) << what;
+    EXPECT_EQ(image.value().height(), 1) << what;
+    EXPECT_EQ(image.value().bytes(), 4U) << what;
+    // Judged by its header, the same bytes are refused by a budget below one pixel.
+    auto refused = NativeImage::decode(bytes, 3);
+    ASSERT_FALSE(refused.ok()) << what;
+    EXPECT_EQ(refused.error(), platform::image_budget_error(4, 3)) << what;
+  }
 }
 
 TEST(NativeImage, RawRgbaMustMatchItsSize) {

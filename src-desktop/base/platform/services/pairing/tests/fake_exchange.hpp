@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glib.h>
+
 #include <deque>
 #include <map>
 #include <string>
@@ -58,4 +60,12 @@ inline platform::pairing::UrlScope test_scope() {
     }
     return {};
   };
+}
+
+// A pairing link as the pairing service issues it: the JSON text in the `qr` parameter, standard Base64.
+inline std::string pairing_link_of(const std::string& json_text) {
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(json_text.data()), json_text.size());
+  std::string url = std::string("brenko://pair?qr=") + encoded;
+  g_free(encoded);
+  return url;
 }

@@ -23,7 +23,9 @@ class PairingServiceTest : public ::testing::Test {
     return {
         dir_.path(), kFile, kClient, kPassword, dir_.path() / "tavrion-pairing.salt", {.kdf_for_new_vault = kFastKdf}};
   }
-  std::unique_ptr<PairingService> service() { return std::make_unique<PairingService>(vault(), http_, test_scope()); }
+  std::unique_ptr<PairingService> service() {
+    return std::make_unique<PairingService>(vault(), http_, test_scope(), [this] { return now_; });
+  }
 
   // The vault exactly as the page wrote it through the vault commands before
   // the pairing moved into the host.
@@ -61,6 +63,7 @@ class PairingServiceTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  std::chrono::steady_clock::time_point now_{};
   std::shared_ptr<FakeExchange> http_ = std::make_shared<FakeExchange>();
 };
 
@@ -138,6 +141,44 @@ TEST_F(PairingServiceTest, AWipeIsHonouredOnceTheServiceSentIt) {
   EXPECT_FALSE(pairing->remove(json{{"reason", "disable"}}));
   ASSERT_TRUE(pairing->remove(json{{"reason", "wipe"}}));
   EXPECT_TRUE(pairing->identity().value()["identity"].is_null());
+}
+
+TEST_F(PairingServiceTest, APairedTerminalIsPairedAnewOnlyByALinkTheHostReceivedOnce) {
+  write_previous_version_vault(previous_identity(), "operador-1");
+  auto pairing = service();
+  const json by_code = {{"endpoint", kPairUrl}, {"payload", {{"pairCode", "123-456"}}}};
+  const std::string link = pairing_link_of(R"({"pairEndpoint":")" + kPairUrl +
+                                           R"(","deviceId":"dev-2","token":"uso-unico","tenantId":"padaria",)"
+                                           R"("channel":"balcao","services":)" +
+                                           kServices + "}");
+  const auto refused = [&](const json& args) {
+    auto answer = pairing->pair(args, "caixa");
+    return !answer && answer.error().starts_with("este terminal já está pareado");
+  };
+
+  // Page code holding a valid code, or a link it made up or read, changes nothing and reaches no service.
+  EXPECT_TRUE(refused(by_code));
+  EXPECT_TRUE(refused(json{{"link", link}, {"endpoint", kPairUrl}, {"payload", {{"pairCode", "123-456"}}}}));
+  EXPECT_TRUE(http_->requests.empty());
+
+  // A link the host received pairs anew with what the link says, not with what the page sent beside it.
+  pairing->link_received(link);
+  http_->json(kPairUrl, 200, R"({"deviceId":"dev-2","deviceSecret":"novo-segredo"})");
+  http_->json(kLoginUrl, 200, R"({"accessToken":"tok-2"})");
+  http_->json(kIdentityUrl, 200, R"({"themeId":"tema","layoutId":"caixa"})");
+  auto paired = pairing->pair(
+      json{{"link", link}, {"endpoint", "https://outro.test/pair"}, {"payload", {{"pairCode", "000-000"}}}}, "caixa");
+  ASSERT_TRUE(paired) << paired.error();
+  EXPECT_EQ(http_->requests.at(0).url, kPairUrl);
+  EXPECT_EQ(json::parse(*http_->requests.at(0).json_body)["pairingToken"], "uso-unico");
+  EXPECT_EQ(json::parse(stored_identity_text())["credentials"]["refreshPayload"]["deviceId"], "dev-2");
+
+  // Once only, and only for a while.
+  EXPECT_TRUE(refused(json{{"link", link}}));
+  pairing->link_received(link);
+  now_ += platform::pairing::ReceivedLinks::kLifetime + std::chrono::seconds(1);
+  EXPECT_TRUE(refused(json{{"link", link}}));
+  EXPECT_EQ(http_->requests.size(), 3u);
 }
 
 }  // namespace
