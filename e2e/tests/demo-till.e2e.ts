@@ -111,7 +111,7 @@ describe('what the till reads besides products', () => {
     expect(promotions.body.rules.map((rule) => rule.kind)).toEqual(['combo', 'combo', 'category-percent']);
     expect(promotions.body.version).toBe(backend.service.promotions.version);
     const pix = await callDemo(`${TILL()}/pix-merchant`, device);
-    expect(pix).toEqual({ status: 200, body: { key: backend.tenant.pix.key, merchantName: 'Padaria Pão Dourado', merchantCity: 'São Paulo' } });
+    expect(pix).toEqual({ status: 200, body: { key: backend.tenant.pix?.key, merchantName: 'Padaria Pão Dourado', merchantCity: 'São Paulo' } });
     expect((await callDemo(`${TILL()}/promotions`, null)).status).toBe(401);
   });
 

@@ -12,12 +12,6 @@ const feature = (featureId, label, variant = 'card', extra = {}) => ({
   props: { featureId, label, ...extra },
 });
 
-const functional = (domain, label, mode) => ({
-  component: mode === 'create' ? 'functional-form' : 'functional-context',
-  variant: 'default',
-  props: { domain, label, ...(mode ? { mode } : {}) },
-});
-
 const main = {
   visible: true,
   slots: [{ component: 'mfe-container', variant: 'default', props: { style: { display: 'grid', gap: 16 } } }],

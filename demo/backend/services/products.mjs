@@ -42,6 +42,7 @@ export function productsService(backend) {
   const prefix = `/__service/${PRODUCT_API}`;
   const file = backend.stateDir ? path.join(backend.stateDir, 'products.json') : null;
   if (file) mkdirSync(path.dirname(file), { recursive: true });
+  /** @type {import('../../till-rules/index.mjs').Product[]} */
   let products = readJsonOr(file, seedProducts);
   let forcedStatus = null;
 

@@ -231,7 +231,12 @@ export function shiftsService(backend) {
     const listed = salesOf(found.shift.shiftId)
       .slice(-limit)
       .reverse()
-      .map(({ firstAnswer: _answer, idempotencyKey: _key, ...sale }) => sale);
+      .map((sale) => {
+        const { firstAnswer, idempotencyKey, ...listed } = sale;
+        void firstAnswer;
+        void idempotencyKey;
+        return listed;
+      });
     return [200, { sales: listed }];
   }
 
