@@ -767,6 +767,30 @@ export function padariaLayout(): {
                 heading: string;
             };
             regions: {
+                main: {
+                    slots: {
+                        component: string;
+                        variant: string;
+                        props: {
+                            featureId: any;
+                            label: any;
+                        };
+                    }[];
+                };
+                sidebar?: undefined;
+                header?: undefined;
+            };
+            abstract?: undefined;
+            aliases?: undefined;
+            priority?: undefined;
+        } | {
+            id: string;
+            path: string;
+            title: string;
+            data: {
+                heading: string;
+            };
+            regions: {
                 sidebar: {
                     visible: boolean;
                 };

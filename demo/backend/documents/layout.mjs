@@ -63,6 +63,14 @@ const screens = [
       },
     },
   },
+  {
+    // The menu's "Fechamento do dia" (for "pdv.gerencia"): the till module drawing its day report.
+    id: 'relatorio-dia',
+    path: '/relatorios/dia',
+    title: 'Fechamento do dia — Padaria Pão Dourado',
+    data: { heading: 'Fechamento do dia' },
+    regions: { main: { slots: [feature('caixa', 'Fechamento do dia', 'default', { featureProps: { view: 'fechamento' } })] } },
+  },
   ...CUSTOMER_SCREENS,
   ...PRODUCT_SCREENS,
   {

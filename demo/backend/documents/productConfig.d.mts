@@ -19,11 +19,6 @@ export namespace PRODUCT_CONFIG {
             maxLength?: undefined;
             min?: undefined;
         };
-        validators: {
-            type: string;
-            operationId: string;
-            message: string;
-        }[];
         options?: undefined;
         default?: undefined;
     } | {
@@ -41,7 +36,6 @@ export namespace PRODUCT_CONFIG {
             min?: undefined;
         };
         unique?: undefined;
-        validators?: undefined;
         options?: undefined;
         default?: undefined;
     } | {
@@ -57,11 +51,6 @@ export namespace PRODUCT_CONFIG {
             maxLength?: undefined;
             min?: undefined;
         };
-        validators: {
-            type: string;
-            operationId: string;
-            message: string;
-        }[];
         required?: undefined;
         indexed?: undefined;
         options?: undefined;
@@ -76,7 +65,6 @@ export namespace PRODUCT_CONFIG {
         indexed?: undefined;
         searchable?: undefined;
         validate?: undefined;
-        validators?: undefined;
         default?: undefined;
     } | {
         key: string;
@@ -92,7 +80,6 @@ export namespace PRODUCT_CONFIG {
         indexed?: undefined;
         searchable?: undefined;
         validate?: undefined;
-        validators?: undefined;
     } | {
         key: string;
         label: string;
@@ -108,7 +95,6 @@ export namespace PRODUCT_CONFIG {
         unique?: undefined;
         indexed?: undefined;
         searchable?: undefined;
-        validators?: undefined;
         options?: undefined;
         default?: undefined;
     } | {
@@ -121,7 +107,6 @@ export namespace PRODUCT_CONFIG {
         indexed?: undefined;
         searchable?: undefined;
         validate?: undefined;
-        validators?: undefined;
         options?: undefined;
     })[];
     export namespace operations {
@@ -174,46 +159,25 @@ export namespace PRODUCT_CONFIG {
             let successMessage_1: string;
             export { successMessage_1 as successMessage };
         }
-        namespace checkCode {
+        namespace promotions {
             let method_4: string;
             export { method_4 as method };
             let path_4: string;
             export { path_4 as path };
-            export namespace queryParams_1 {
-                let value: string;
-            }
-            export { queryParams_1 as queryParams };
+            export { TILL_API as serviceId };
         }
-        namespace checkBarcode {
+        namespace pixMerchant {
             let method_5: string;
             export { method_5 as method };
             let path_5: string;
             export { path_5 as path };
-            export namespace queryParams_2 {
-                let value_1: string;
-                export { value_1 as value };
-            }
-            export { queryParams_2 as queryParams };
+            export { TILL_API as serviceId };
         }
-        namespace promotions {
+        namespace supervisors {
             let method_6: string;
             export { method_6 as method };
             let path_6: string;
             export { path_6 as path };
-            export { TILL_API as serviceId };
-        }
-        namespace pixMerchant {
-            let method_7: string;
-            export { method_7 as method };
-            let path_7: string;
-            export { path_7 as path };
-            export { TILL_API as serviceId };
-        }
-        namespace supervisors {
-            let method_8: string;
-            export { method_8 as method };
-            let path_8: string;
-            export { path_8 as path };
             export { TILL_API as serviceId };
         }
     }

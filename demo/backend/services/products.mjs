@@ -149,21 +149,12 @@ export function productsService(backend) {
     return [200, view(candidate)];
   }
 
-  /** `{ available }` for the form's uniqueness checks; `except` is the product being edited. */
-  const availability = (key) => (request) => {
-    const value = String(request.query.value ?? '').trim();
-    const except = String(request.query.except ?? '');
-    return [200, { available: !products.some((product) => product[key] === value && product.code !== except) }];
-  };
-
   return {
     routes: [
       ['GET', `${prefix}/products`, guarded(list)],
       ['GET', `${prefix}/products/:code`, guarded(read)],
       ['POST', `${prefix}/products`, guarded(create, { write: true })],
       ['PATCH', `${prefix}/products/:code`, guarded(update, { write: true })],
-      ['GET', `${prefix}/lookup/code-available`, guarded(availability('code'))],
-      ['GET', `${prefix}/lookup/barcode-available`, guarded(availability('barcode'))],
     ],
     serviceUrls: () => ({ [PRODUCT_API]: `${backend.origin}${prefix}` }),
     /** The catalogue as the sales service prices with it. */
