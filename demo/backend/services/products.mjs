@@ -50,7 +50,7 @@ export function productsService(backend) {
     if (file) writeJsonAtomically(file, products);
   };
 
-  /** Reads for any paired terminal or operator; changes only for a manager. */
+  /** Reads for any terminal or operator; changes only for a manager's live session. */
   const guarded = (handler, { write = false } = {}) => (request, params) => {
     const caller = callerOf(backend, request);
     if (!caller) return [401, { message: 'Sessão expirada: entre novamente' }];
