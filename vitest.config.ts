@@ -27,5 +27,6 @@ const workspaceConfigs = ['libs/system', 'apps/shells'].flatMap((parent) =>
 );
 
 export default defineConfig({
-  test: { projects: workspaceConfigs.flatMap(splitByDom) },
+  // The demo's till rules are plain ESM tested in Node.
+  test: { projects: [...workspaceConfigs.flatMap(splitByDom), 'demo/vitest.config.ts'] },
 });

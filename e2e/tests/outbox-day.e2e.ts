@@ -55,6 +55,8 @@ const pool = new AppPool(() => backend);
 beforeAll(async () => {
   stateDir = mkdtempSync(path.join(tmpdir(), 'outbox-day-'));
   backend = await startOnPairingPort(new DemoBackend({ tls: testCa(), stateDir }));
+  // The day's sales are totalled from the price list: no promotion may apply to a random cart.
+  backend.service.promotions.setRules([]);
 }, 90000);
 afterAll(async () => {
   await pool.stopAll();

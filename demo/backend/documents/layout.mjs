@@ -3,18 +3,13 @@
 // Screens swap the main region; the login screen hides the menu. The chrome
 // (top bar, header, menu, status line) is drawn from schema nodes in chrome.mjs.
 import { CUSTOMER_SCREENS } from './customerScreens.mjs';
+import { PRODUCT_SCREENS } from './productScreens.mjs';
 import { chromeScreens, footer, header, sidebar, topBar } from './chrome.mjs';
 
 const feature = (featureId, label, variant = 'card', extra = {}) => ({
   component: 'feature-slot',
   variant,
   props: { featureId, label, ...extra },
-});
-
-const functional = (domain, label, mode) => ({
-  component: mode === 'create' ? 'functional-form' : 'functional-context',
-  variant: 'default',
-  props: { domain, label, ...(mode ? { mode } : {}) },
 });
 
 const main = {
@@ -68,23 +63,16 @@ const screens = [
       },
     },
   },
+  {
+    // The menu's "Fechamento do dia" (for "pdv.gerencia"): the till module drawing its day report.
+    id: 'relatorio-dia',
+    path: '/relatorios/dia',
+    title: 'Fechamento do dia — Padaria Pão Dourado',
+    data: { heading: 'Fechamento do dia' },
+    regions: { main: { slots: [feature('caixa', 'Fechamento do dia', 'default', { featureProps: { view: 'fechamento' } })] } },
+  },
   ...CUSTOMER_SCREENS,
-  {
-    id: 'produto-novo',
-    path: '/produtos/novo',
-    title: 'Novo produto — Padaria Pão Dourado',
-    extends: 'cadastro-base',
-    data: { heading: 'Novo produto' },
-    regions: { main: { slots: [functional('produtos', 'Cadastro de produto', 'create')] } },
-  },
-  {
-    id: 'produto',
-    path: '/produtos/:sku',
-    title: 'Produto — Padaria Pão Dourado',
-    extends: 'cadastro-base',
-    data: { heading: 'Produto' },
-    regions: { main: { slots: [functional('produtos', 'Ficha do produto')] } },
-  },
+  ...PRODUCT_SCREENS,
   {
     id: 'ajuda',
     path: '/ajuda/:topico**',
