@@ -1,0 +1,92 @@
+import { usePlatform } from '@mfe/interface';
+
+import type { CaixaPalette } from './palette';
+import { formatMoney } from './rules';
+import { formatWeight, METHOD_LABELS, type TillState } from './tillSession';
+
+/** The coupon as the customer sees it: numbered lines, promotions on their line, totals, payments so far. */
+export function SaleCoupon({ state, palette }: { state: TillState; palette: CaixaPalette }) {
+  const { View, Text, ScrollView } = usePlatform();
+  const lines = state.priced?.lines ?? [];
+  const units = lines.reduce((sum, line) => sum + (line.unit === 'kg' ? 1 : line.quantity), 0);
+  const row = { display: 'flex', flexDirection: 'row', justifyContent: 'space-between', alignItems: 'baseline' } as const;
+  return (
+    <View
+      semanticTag="aside"
+      testID="caixa-cart"
+      data-entries={state.entries}
+      style={{ width: 360, flexShrink: 0, display: 'flex', flexDirection: 'column', background: palette.surface, border: `1px solid ${palette.border}`, borderRadius: palette.radius, overflow: 'hidden' }}
+    >
+      <View style={{ ...row, padding: '12px 16px', borderBottom: `1px solid ${palette.border}`, background: palette.background }}>
+        <Text style={{ fontWeight: 700, fontSize: 16 }}>Cupom</Text>
+        <Text testID="caixa-item-count" style={{ color: palette.muted, fontSize: 13 }}>
+          {units === 1 ? '1 item' : `${units} itens`}
+        </Text>
+      </View>
+      <ScrollView testID="caixa-lines" style={{ flex: 1, minHeight: 200 }}>
+        {lines.length === 0 ? (
+          <Text style={{ display: 'block', padding: 16, color: palette.muted }}>Nenhum item no cupom.</Text>
+        ) : (
+          lines.map((line, index) => (
+            <View
+              key={line.code}
+              testID={`caixa-line-${line.code}`}
+              data-quantity={line.quantity}
+              style={{ display: 'flex', flexDirection: 'row', gap: 8, padding: '8px 16px', borderBottom: `1px solid ${palette.border}` }}
+            >
+              <Text style={{ width: 22, color: palette.muted, fontSize: 12, paddingTop: 2 }}>{String(index + 1).padStart(2, '0')}</Text>
+              <View style={{ flex: 1, minWidth: 0 }}>
+                <Text style={{ display: 'block', fontWeight: 600 }}>{line.name}</Text>
+                <Text style={{ color: palette.muted, fontSize: 12 }}>
+                  {line.unit === 'kg' ? `${formatWeight(line.quantity)} kg × ${formatMoney(line.unitPriceCents)}/kg` : `${line.quantity} × ${formatMoney(line.unitPriceCents)}`}
+                </Text>
+                {line.promotion && line.discountCents > 0 && (
+                  <Text testID={`caixa-line-promo-${line.code}`} style={{ display: 'block', color: '#1b7a3a', fontSize: 12, fontWeight: 600 }}>
+                    {line.promotion} −{formatMoney(line.discountCents)}
+                  </Text>
+                )}
+              </View>
+              <Text style={{ width: 86, textAlign: 'right', fontWeight: 600 }}>{formatMoney(line.totalCents)}</Text>
+            </View>
+          ))
+        )}
+      </ScrollView>
+      <View style={{ padding: '12px 16px', borderTop: `1px solid ${palette.border}`, display: 'flex', flexDirection: 'column', gap: 4 }}>
+        {state.priced && state.priced.discountCents > 0 && (
+          <>
+            <View style={row}>
+              <Text style={{ color: palette.muted }}>Subtotal</Text>
+              <Text testID="caixa-subtotal">{formatMoney(state.priced.grossCents)}</Text>
+            </View>
+            <View style={row}>
+              <Text style={{ color: '#1b7a3a' }}>Descontos</Text>
+              <Text testID="caixa-discount" style={{ color: '#1b7a3a', fontWeight: 600 }}>
+                −{formatMoney(state.priced.discountCents)}
+              </Text>
+            </View>
+          </>
+        )}
+        <View style={row}>
+          <Text style={{ fontSize: 15, color: palette.muted }}>Total</Text>
+          <Text testID="caixa-total" style={{ fontSize: 30, fontWeight: 800 }}>
+            {formatMoney(state.priced?.totalCents ?? 0)}
+          </Text>
+        </View>
+        {state.payments.map((payment, index) => (
+          <View key={index} style={row}>
+            <Text style={{ color: palette.muted, fontSize: 13 }}>{METHOD_LABELS[payment.method]}</Text>
+            <Text style={{ fontSize: 13 }}>{formatMoney(payment.amountCents)}</Text>
+          </View>
+        ))}
+        {state.settlement && (
+          <View style={row}>
+            <Text style={{ fontWeight: 600 }}>{state.settlement.changeCents > 0 ? 'Troco' : 'Falta'}</Text>
+            <Text testID="caixa-remaining" style={{ fontWeight: 700, color: state.settlement.changeCents > 0 ? '#1b7a3a' : '#a15c00' }}>
+              {formatMoney(state.settlement.changeCents > 0 ? state.settlement.changeCents : state.settlement.remainingCents)}
+            </Text>
+          </View>
+        )}
+      </View>
+    </View>
+  );
+}
