@@ -1,8 +1,8 @@
 import { usePlatform } from '@mfe/interface';
 
 import type { CaixaPalette } from './palette';
-import { formatMoney } from './rules';
-import { formatWeight, METHOD_LABELS, type TillState } from './tillSession';
+import { formatMoney, formatWeight } from './rules';
+import { METHOD_LABELS, type TillState } from './tillSession';
 
 /** The coupon as the customer sees it: numbered lines, promotions on their line, totals, payments so far. */
 export function SaleCoupon({ state, palette }: { state: TillState; palette: CaixaPalette }) {
@@ -38,7 +38,7 @@ export function SaleCoupon({ state, palette }: { state: TillState; palette: Caix
               <View style={{ flex: 1, minWidth: 0 }}>
                 <Text style={{ display: 'block', fontWeight: 600 }}>{line.name}</Text>
                 <Text style={{ color: palette.muted, fontSize: 12 }}>
-                  {line.unit === 'kg' ? `${formatWeight(line.quantity)} kg × ${formatMoney(line.unitPriceCents)}/kg` : `${line.quantity} × ${formatMoney(line.unitPriceCents)}`}
+                  {line.unit === 'kg' ? `${formatWeight(line.quantity)} × ${formatMoney(line.unitPriceCents)}/kg` : `${line.quantity} × ${formatMoney(line.unitPriceCents)}`}
                 </Text>
                 {line.promotion && line.discountCents > 0 && (
                   <Text testID={`caixa-line-promo-${line.code}`} style={{ display: 'block', color: '#1b7a3a', fontSize: 12, fontWeight: 600 }}>

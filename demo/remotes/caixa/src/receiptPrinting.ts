@@ -1,7 +1,7 @@
 import { printReceipt, type Receipt, type ReceiptLine, type ReceiptOutcome } from '@mfe/desktop';
 
-import { formatMoney, type PricedSale } from './rules';
-import { formatWeight, METHOD_LABELS, type Payment } from './tillSession';
+import { formatMoney, formatWeight, type Payment, type PricedSale } from './rules';
+import { METHOD_LABELS } from './tillSession';
 
 /** The receipt of the last sale and what became of it; the till shows it and can print it again. */
 export type ReceiptState =
@@ -26,7 +26,7 @@ export function receiptOf(sale: SaleForReceipt, issuedAt = new Date()): Receipt 
   for (const line of sale.priced.lines) {
     lines.push(
       line.unit === 'kg'
-        ? { description: `${line.name} ${formatWeight(line.quantity)} kg x ${formatMoney(line.unitPriceCents)}/kg`, quantity: 1, unitPriceCents: line.grossCents, totalCents: line.grossCents }
+        ? { description: `${line.name} ${formatWeight(line.quantity)} x ${formatMoney(line.unitPriceCents)}/kg`, quantity: 1, unitPriceCents: line.grossCents, totalCents: line.grossCents }
         : { description: line.name, quantity: line.quantity, unitPriceCents: line.unitPriceCents, totalCents: line.grossCents },
     );
     if (line.discountCents > 0) lines.push({ description: `Desconto ${line.promotion ?? ''}`.trim(), quantity: 1, unitPriceCents: -line.discountCents, totalCents: -line.discountCents });
@@ -83,6 +83,8 @@ export function createReceiptDesk(print: typeof printReceipt = printReceipt) {
       return () => listeners.delete(listener);
     },
     printSale: (receipt: Receipt, openCashDrawer: boolean) => run(receipt, openCashDrawer),
+    /** Another receipt again (a sale of the shift, the closing slip), without opening the drawer. */
+    printAgain: (receipt: Receipt) => run(receipt, false),
     /** The last receipt again, without opening the drawer. */
     reprint: () => (state.phase === 'none' ? Promise.resolve(null) : run(state.receipt, false)),
   };

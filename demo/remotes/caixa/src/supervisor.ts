@@ -1,9 +1,8 @@
 import { isMfeHttpError, type IHttpClient } from '@mfe/interface';
 
-import type { SupervisorHash } from './tillData';
+import { verifySupervisorCode, type SupervisorHash } from './rules';
 import { TILL_ROUTES } from './tillData';
 import type { SupervisorCheck } from './tillSession';
-import { verifySupervisorHash } from './supervisorHash';
 
 const REFUSED = 'Código de supervisor inválido';
 const MAX_CODE_LENGTH = 64;
@@ -33,7 +32,7 @@ export async function checkSupervisorCode(
     }
   }
   for (const stored of deps.hashes()) {
-    if (await verifySupervisorHash(code, stored)) return { ok: true, supervisorId: stored.operatorId, name: stored.name };
+    if (await verifySupervisorCode(code, stored)) return { ok: true, supervisorId: stored.supervisorId, name: stored.name };
   }
   return { ok: false, message: deps.hashes().length === 0 ? 'Sem conexão e sem códigos de supervisor guardados neste terminal' : REFUSED };
 }

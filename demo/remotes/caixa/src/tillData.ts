@@ -1,6 +1,6 @@
 import type { IHttpClient } from '@mfe/interface';
 
-import { isProduct, isPromotionRule, type Product, type PromotionRule } from './rules';
+import { isProduct, isPromotionRule, type Product, type PromotionRule, type SupervisorHash } from './rules';
 
 export interface PixMerchant {
   key: string;
@@ -8,14 +8,6 @@ export interface PixMerchant {
   merchantCity: string;
 }
 
-export interface SupervisorHash {
-  operatorId: string;
-  name: string;
-  algorithm: string;
-  params: Record<string, number>;
-  salt: string;
-  hash: string;
-}
 
 /** What the till needs of the back end; each part read through the shell's client (stored copies offline). */
 export interface TillCatalog {
@@ -52,7 +44,7 @@ function isPixMerchant(value: unknown): value is PixMerchant {
 
 function isSupervisorHash(value: unknown): value is SupervisorHash {
   const v = value as Partial<SupervisorHash> | null;
-  return typeof v?.operatorId === 'string' && typeof v.salt === 'string' && typeof v.hash === 'string' && typeof v.algorithm === 'string';
+  return typeof v?.supervisorId === 'string' && typeof v.name === 'string' && typeof v.salt === 'string' && typeof v.hash === 'string' && Number.isSafeInteger(v.iterations);
 }
 
 /**

@@ -1,35 +1,22 @@
 import {
   formatMoney,
+  formatWeight,
   parseMoney,
   parseScanLine,
   parseWeightGrams,
   priceSale,
   settlePayments,
+  type Payment,
+  type PaymentMethod,
   type PricedSale,
   type Product,
   type PromotionRule,
+  type SaleItem,
+  type Settlement,
 } from './rules';
 
-export type PaymentMethod = 'dinheiro' | 'cartao' | 'pix';
+export type { Payment, PaymentMethod, SaleItem, Settlement };
 export const METHOD_LABELS: Record<PaymentMethod, string> = { dinheiro: 'Dinheiro', cartao: 'Cartão', pix: 'Pix' };
-
-export interface SaleItem {
-  code: string;
-  /** Units for "un", grams for "kg". */
-  quantity: number;
-}
-
-export interface Payment {
-  method: PaymentMethod;
-  amountCents: number;
-}
-
-export interface Settlement {
-  paidCents: number;
-  remainingCents: number;
-  changeCents: number;
-  covered: boolean;
-}
 
 /** What the till asks for on its one input line. */
 export type TillMode =
@@ -214,7 +201,7 @@ export function createTillSession(deps: TillDeps) {
       return false;
     }
     const items = index >= 0 ? state.items.map((item, i) => (i === index ? { ...item, quantity: current + quantity } : item)) : [...state.items, { code: product.code, quantity }];
-    const amount = product.unit === 'kg' ? `${formatWeight(quantity)} kg` : `${quantity} ×`;
+    const amount = product.unit === 'kg' ? formatWeight(quantity) : `${quantity} ×`;
     return withItems(items, info(`${amount} ${product.name}`), true);
   }
 
@@ -496,8 +483,3 @@ export function createTillSession(deps: TillDeps) {
 }
 
 export type TillSession = ReturnType<typeof createTillSession>;
-
-/** "0,350" for 350 g. */
-export function formatWeight(grams: number): string {
-  return (grams / 1000).toFixed(3).replace('.', ',');
-}
