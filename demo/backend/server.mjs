@@ -18,6 +18,8 @@ export { DEMO_TENANT } from './tenant.mjs';
 export { PAIR_CODE_TTL_MS } from './services/device.mjs';
 
 const DEFAULT_ACCESS_TOKEN_TTL_SEC = 60 * 60;
+/** The largest request body read: uploads are capped at 512 KiB, everything else is far smaller. */
+export const MAX_BODY_BYTES = 2 * 1024 * 1024;
 
 const base64Url = (value) => Buffer.from(JSON.stringify(value)).toString('base64url');
 
@@ -188,7 +190,13 @@ export class DemoBackend {
 
   async #handle(req, res) {
     const chunks = [];
-    for await (const chunk of req) chunks.push(chunk);
+    let size = 0;
+    // Past the bound the rest is read and dropped: memory stays bounded and the client still gets the answer.
+    for await (const chunk of req) {
+      size += chunk.length;
+      if (size <= MAX_BODY_BYTES) chunks.push(chunk);
+    }
+    if (size > MAX_BODY_BYTES) return sendAnswer(res, 413, { message: 'Corpo da requisição grande demais' });
     const url = new URL(req.url ?? '/', this.origin);
     const rawBody = Buffer.concat(chunks);
     // Uploads (multipart, octet-stream, images) keep only their bytes; anything else must be JSON.

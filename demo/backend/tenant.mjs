@@ -7,4 +7,6 @@ export const DEMO_TENANT = Object.freeze({
   channelAliases: ['caixa'],
   themeId: 'demo-theme',
   layoutId: 'demo-layout',
+  /** Who receives the till's PIX payments: the key (a random key, as a bank issues it), the name and city on the QR code. */
+  pix: Object.freeze({ key: '7d9f0335-8dcc-4054-9bf9-0dbd61d36906', merchantName: 'Padaria Pão Dourado', merchantCity: 'São Paulo' }),
 });

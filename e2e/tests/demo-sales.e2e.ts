@@ -4,9 +4,9 @@ import path from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 
-import { buildCodePairPayload } from '@mfe/shell-desktop/runtime/pairing/qrScanner';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { caFetch } from '../support/caFetch';
+import { pairDemoDevice } from '../support/demoClient';
 import { testCa } from '../support/testCa';
 
 // The demo sales service as the terminal's outbox relies on it: the device
@@ -15,19 +15,7 @@ let stateDir: string;
 let backend: DemoBackend;
 let deviceToken: string;
 
-const postJson = (url: string, body: unknown) =>
-  fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
-
-/** Pairs a device by code and logs it in, as the host does, and gives its access token. */
-async function pairDevice(): Promise<string> {
-  const qr = buildCodePairPayload(backend.issuePairCode(), 'Tavrion Desktop (Desktop)', backend.pairingServiceOrigin);
-  const paired = await postJson(qr.endpoint, { pairCode: qr.payload.pairCode, model: qr.payload.model, hostIdentifier: 'caixa-01' });
-  expect(paired.status).toBe(200);
-  const grant = (await paired.json()) as { deviceId: string; deviceSecret: string };
-  const login = await postJson(`${backend.services['device-api']}/device/v1/auth/login`, grant);
-  expect(login.status).toBe(200);
-  return ((await login.json()) as { accessToken: string }).accessToken;
-}
+const pairDevice = () => pairDemoDevice(backend);
 
 beforeAll(async () => {
   stateDir = mkdtempSync(path.join(tmpdir(), 'demo-sales-'));
@@ -42,7 +30,8 @@ afterAll(async () => {
   rmSync(stateDir, { recursive: true, force: true });
 });
 
-const sale = { operatorId: 'op-bruno', items: [{ sku: '1001', quantity: 3 }, { sku: '3001', quantity: 1 }], totalCents: 1 };
+// Items as the first version of the till sent them ("sku"); no promotion applies to these two.
+const sale = { operatorId: 'op-bruno', items: [{ sku: '1001', quantity: 3 }, { sku: '3001', quantity: 1 }], totalCents: 800 };
 
 async function post(body: unknown, { key, token = deviceToken }: { key?: string; token?: string } = {}) {
   const response = await fetch(`${backend.origin}/__service/pdv-sales/api/sales`, {
@@ -61,14 +50,14 @@ async function post(body: unknown, { key, token = deviceToken }: { key?: string;
 describe('demo sales service', () => {
   it('records a device delivery for the named operator with its own prices, and answers a key once', async () => {
     const first = await post(sale, { key: 'k-1' });
-    expect(first).toEqual({ status: 201, body: { number: expect.stringMatching(/^\d{6}$/), totalCents: 800 } });
+    expect(first).toEqual({ status: 201, body: { number: expect.stringMatching(/^\d{6}$/), totalCents: 800, discountCents: 0, changeCents: 0, shiftId: null } });
     expect(await post(sale, { key: 'k-1' })).toEqual(first);
     const conflict = await post({ ...sale, items: [{ sku: '1001', quantity: 4 }] }, { key: 'k-1' });
     expect(conflict).toEqual({ status: 422, body: { message: 'Idempotency-Key já usada com outro conteúdo de venda' } });
 
     const recorded = backend.service.sales.sales.filter((entry) => entry.idempotencyKey === 'k-1');
     expect(recorded).toEqual([
-      expect.objectContaining({ number: first.body.number, operatorId: 'op-bruno', reference: 'C01-000007', totalCents: 800, clientTotalCents: 1 }),
+      expect.objectContaining({ number: first.body.number, operatorId: 'op-bruno', reference: 'C01-000007', totalCents: 800, clientTotalCents: 800 }),
     ]);
     expect(backend.service.sales.duplicates()).toEqual({ replays: 1, conflicts: 1 });
   });
@@ -76,9 +65,10 @@ describe('demo sales service', () => {
   it.each([
     ['no operator', { ...sale, operatorId: undefined }, 422, 'Venda sem operador identificado'],
     ['an unknown operator', { ...sale, operatorId: 'op-x' }, 422, 'Venda sem operador identificado'],
-    ['no items', { ...sale, items: [] }, 400, 'Venda sem itens'],
-    ['a product not in the catalogue', { ...sale, items: [{ sku: '9999', quantity: 1 }] }, 400, 'Produto "9999" não existe no catálogo'],
-    ['a fractional quantity', { ...sale, items: [{ sku: '1001', quantity: 1.5 }] }, 400, 'Quantidade inválida para o produto 1001'],
+    ['no items', { ...sale, items: [] }, 422, 'Venda sem itens'],
+    ['a product not in the catalogue', { ...sale, items: [{ sku: '9999', quantity: 1 }] }, 422, 'Produto não encontrado: 9999'],
+    ['a fractional quantity', { ...sale, items: [{ sku: '1001', quantity: 1.5 }] }, 422, 'Quantidade inválida para Pão francês'],
+    ['a total of its own', { ...sale, totalCents: 1 }, 422, 'Total da venda diferente do calculado pela central: terminal R$ 0,01, central R$ 8,00'],
   ])('refuses a sale with %s, by its rules', async (_case, body, status, message) => {
     expect(await post(body, { key: `k-${String(_case)}` })).toEqual({ status, body: { message } });
   });

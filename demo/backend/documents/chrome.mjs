@@ -32,7 +32,8 @@ export const menuDescription = {
             defaultOpen: true,
             items: [
               item('clientes', 'Clientes', 'users', { route: '/clientes' }),
-              item('produto-novo', 'Novo produto', 'package', { route: '/produtos/novo' }),
+              item('produtos', 'Produtos', 'package', { route: '/produtos' }),
+              item('produto-novo', 'Novo produto', 'tag', { route: '/produtos/novo' }),
             ],
           },
           {

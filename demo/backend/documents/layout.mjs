@@ -3,6 +3,7 @@
 // Screens swap the main region; the login screen hides the menu. The chrome
 // (top bar, header, menu, status line) is drawn from schema nodes in chrome.mjs.
 import { CUSTOMER_SCREENS } from './customerScreens.mjs';
+import { PRODUCT_SCREENS } from './productScreens.mjs';
 import { chromeScreens, footer, header, sidebar, topBar } from './chrome.mjs';
 
 const feature = (featureId, label, variant = 'card', extra = {}) => ({
@@ -69,22 +70,7 @@ const screens = [
     },
   },
   ...CUSTOMER_SCREENS,
-  {
-    id: 'produto-novo',
-    path: '/produtos/novo',
-    title: 'Novo produto — Padaria Pão Dourado',
-    extends: 'cadastro-base',
-    data: { heading: 'Novo produto' },
-    regions: { main: { slots: [functional('produtos', 'Cadastro de produto', 'create')] } },
-  },
-  {
-    id: 'produto',
-    path: '/produtos/:sku',
-    title: 'Produto — Padaria Pão Dourado',
-    extends: 'cadastro-base',
-    data: { heading: 'Produto' },
-    regions: { main: { slots: [functional('produtos', 'Ficha do produto')] } },
-  },
+  ...PRODUCT_SCREENS,
   {
     id: 'ajuda',
     path: '/ajuda/:topico**',

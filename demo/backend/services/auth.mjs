@@ -9,7 +9,11 @@ import { accessToken } from '../server.mjs';
 const OPERATOR_TOKEN_TTL_SEC = 8 * 60 * 60;
 const digest = (text) => createHash('sha256').update(String(text), 'utf8').digest();
 
-/** The demo bakery's operators: a manager and a cashier without cancellation or reports. */
+/**
+ * The demo bakery's operators: a manager, who supervises the till
+ * ("pdv.gerencia": cancellations above the limit, the day's closing) with her
+ * own supervisor code, and a cashier without cancellation or reports.
+ */
 export const DEMO_OPERATORS = [
   {
     id: 'op-ana',
@@ -18,7 +22,8 @@ export const DEMO_OPERATORS = [
     name: 'Ana Souza',
     email: 'ana@padaria-demo.localhost',
     roles: ['gerente'],
-    permissions: ['pdv.venda', 'pdv.cancelamento', 'pdv.relatorios'],
+    permissions: ['pdv.venda', 'pdv.cancelamento', 'pdv.relatorios', 'pdv.gerencia'],
+    supervisorCode: '482915',
   },
   {
     id: 'op-bruno',
@@ -98,6 +103,10 @@ export function authService(backend) {
     },
     /** How many refreshes the service has granted. */
     refreshCount: () => refreshes,
+    /** The operator with this id, or undefined. */
+    operatorById(id) {
+      return DEMO_OPERATORS.find((operator) => operator.id === id);
+    },
     /** The operator a request's bearer token belongs to, or undefined. */
     bearerOperator(request) {
       const header = request.headers.authorization ?? '';

@@ -1,6 +1,7 @@
 // The configuration service's functional configurations and definition
 // catalogs: what the functional runtime reads to build a domain's screens.
 // Public to the terminal, like the documents they sit beside.
+import { PRODUCT_CONFIG } from '../documents/productConfig.mjs';
 import { ASSET_API } from './assets.mjs';
 import { CUSTOMER_API, CUSTOMER_LOOKUP_API } from './customers.mjs';
 import { LANDING_API } from './landing.mjs';
@@ -157,7 +158,10 @@ export const DEFINITIONS = {
 
 export function functionalConfigService() {
   const prefix = '/__service/config-manager/api';
-  const configs = new Map([[CUSTOMER_CONFIG.domain, CUSTOMER_CONFIG]]);
+  const configs = new Map([
+    [CUSTOMER_CONFIG.domain, CUSTOMER_CONFIG],
+    [PRODUCT_CONFIG.domain, PRODUCT_CONFIG],
+  ]);
   return {
     routes: [
       [

@@ -10,7 +10,12 @@ import { identityService } from './identity.mjs';
 import { landingService } from './landing.mjs';
 import { registryService } from './registry.mjs';
 import { remotesService } from './remotes.mjs';
+import { pixMerchantService } from './pixMerchant.mjs';
+import { productsService } from './products.mjs';
+import { promotionsService } from './promotions.mjs';
 import { salesService } from './sales.mjs';
+import { shiftsService } from './shifts.mjs';
+import { supervisorsService } from './supervisors.mjs';
 
 export const DEMO_SERVICES = {
   config: configService,
@@ -22,6 +27,11 @@ export const DEMO_SERVICES = {
   remotes: remotesService,
   auth: authService,
   sales: salesService,
+  products: productsService,
+  promotions: promotionsService,
+  pixMerchant: pixMerchantService,
+  supervisors: supervisorsService,
+  shifts: shiftsService,
   assets: assetsService,
   landing: landingService,
 };

@@ -5,77 +5,48 @@
 // retried delivery return the first answer instead of a second sale. With a
 // state directory the sales and the answers by key live in a file, so a
 // restart of the back end loses none.
+//
+// Nothing the terminal computed is taken on trust: every sale is priced again
+// with the shared till rules, from the catalogue and the promotion rules the
+// sale names, and a sale whose total, discount or payments do not agree is
+// refused (422) with the figures of both sides; the terminal's outbox keeps
+// it parked for attention.
+//
+// POST /api/sales
+//   { operatorId, shiftId?, reference?, soldAt?, promotionsVersion?,
+//     items: [{ code, quantity }], payments?: [{ method, amountCents }],
+//     totalCents, discountCents? }
+//   → 201 { number, totalCents, discountCents, changeCents, shiftId }
 import { createHash } from 'node:crypto';
-import { closeSync, fsyncSync, mkdirSync, openSync, readFileSync, writeSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { BAKERY_PRICES } from '../documents/catalog.mjs';
-import { DEMO_OPERATORS } from './auth.mjs';
+import { formatMoney, priceSale, settlePayments } from '../../till-rules/index.mjs';
+import { bodyObject, namedOperator } from './callers.mjs';
+import { appendJsonLine, readJsonLines } from './stateFiles.mjs';
 
-const MAX_ITEMS = 200;
-const MAX_QUANTITY = 999;
 const MAX_KEY_LENGTH = 200;
+const MAX_REFUSALS_KEPT = 100;
+/** How far a sale's own time may lie from the back end's clock: a week offline, a few minutes of clock drift. */
+const MAX_SALE_AGE_MS = 7 * 24 * 60 * 60 * 1000;
+const MAX_CLOCK_AHEAD_MS = 5 * 60 * 1000;
 
-/** Appends one line and waits for the disk: an answered sale is never lost. */
-function appendDurably(file, line) {
-  const fd = openSync(file, 'a');
-  try {
-    writeSync(fd, `${line}\n`);
-    fsyncSync(fd);
-  } finally {
-    closeSync(fd);
-  }
-}
-
-/** The sales log, one JSON sale a line; a line cut short by a crash is the last one and is skipped. */
-function readSales(file) {
-  if (!file) return [];
-  let text;
-  try {
-    text = readFileSync(file, 'utf8');
-  } catch (error) {
-    if (error.code === 'ENOENT') return [];
-    throw new Error(`demo sales file ${file} is unreadable: ${error.message}`);
-  }
-  const sales = [];
-  for (const line of text.split('\n')) {
-    if (line.trim() === '') continue;
-    try {
-      sales.push(JSON.parse(line));
-    } catch {
-      // the tail of an interrupted append
-    }
-  }
-  return sales;
-}
-
-/** Items priced from the catalogue, or the reason they cannot be. */
-function priceItems(items) {
-  if (!Array.isArray(items) || items.length === 0) return { error: 'Venda sem itens' };
-  if (items.length > MAX_ITEMS) return { error: `Venda com mais de ${MAX_ITEMS} itens` };
-  const priced = [];
-  for (const item of items) {
-    const product = BAKERY_PRICES[item?.sku];
-    if (!product) return { error: `Produto ${JSON.stringify(item?.sku)} não existe no catálogo` };
-    const { quantity } = item;
-    if (!Number.isInteger(quantity) || quantity < 1 || quantity > MAX_QUANTITY) {
-      return { error: `Quantidade inválida para o produto ${item.sku}` };
-    }
-    priced.push({ sku: String(item.sku), name: product.name, quantity, unitPriceCents: product.priceCents });
-  }
-  return { priced, totalCents: priced.reduce((sum, item) => sum + item.quantity * item.unitPriceCents, 0) };
+/** The items of a body as `{ code, quantity }` (terminals of the first version sent `sku`). */
+function itemsOf(body) {
+  if (!Array.isArray(body.items)) return body.items;
+  return body.items.map((item) => ({ code: String(item?.code ?? item?.sku ?? ''), quantity: item?.quantity }));
 }
 
 export function salesService(backend) {
   const file = backend.stateDir ? path.join(backend.stateDir, 'sales.jsonl') : null;
   if (file) mkdirSync(path.dirname(file), { recursive: true });
-  const sales = readSales(file);
+  const sales = readJsonLines(file, 'sales');
   // The first answer of every key, rebuilt from the log: each sale carries its key, fingerprint and answer.
   const answers = new Map(sales.filter((sale) => sale.idempotencyKey).map((sale) => [sale.idempotencyKey, sale.firstAnswer]));
+  const refusals = [];
   let forced = null;
   let replays = 0;
   let conflicts = 0;
-
 
   /** Who sells: the operator of an operator token, or the operator the device names. */
   function seller(request) {
@@ -85,10 +56,55 @@ export function salesService(backend) {
     }
     const device = backend.bearerDevice(request);
     if (!device) return { answer: [401, { message: 'Operador não identificado' }] };
-    const named = DEMO_OPERATORS.find((candidate) => candidate.id === request.body?.operatorId);
+    const named = namedOperator(backend, request.body?.operatorId);
     if (!named) return { answer: [422, { message: 'Venda sem operador identificado' }] };
     if (!named.permissions.includes('pdv.venda')) return { answer: [422, { message: `Operador ${named.id} sem permissão de venda` }] };
     return { operator: named, device };
+  }
+
+  /** When the sale was made, for the promotion windows: its own time when plausible. */
+  function saleTime(body) {
+    if (body.soldAt === undefined || body.soldAt === null) return { at: new Date(backend.now()) };
+    const at = typeof body.soldAt === 'string' ? new Date(body.soldAt) : new Date(Number.NaN);
+    const age = backend.now() - at.getTime();
+    if (Number.isNaN(age) || age > MAX_SALE_AGE_MS || age < -MAX_CLOCK_AHEAD_MS) return { error: 'Data da venda inválida' };
+    return { at };
+  }
+
+  /** The sale as the back end prices it, or the reason it is refused. */
+  function check(body, who) {
+    const time = saleTime(body);
+    if (time.error) return { error: time.error };
+    const rules = backend.service.promotions.rulesFor(body.promotionsVersion);
+    const priced = priceSale(itemsOf(body), backend.service.products.products, rules, time.at);
+    if ('error' in priced) return { error: priced.error };
+    if (!Number.isSafeInteger(body.totalCents)) return { error: 'Venda sem o total do terminal' };
+    if (body.totalCents !== priced.totalCents) {
+      return { error: `Total da venda diferente do calculado pela central: terminal ${formatMoney(body.totalCents)}, central ${formatMoney(priced.totalCents)}` };
+    }
+    if (body.discountCents !== undefined && body.discountCents !== priced.discountCents) {
+      const given = Number.isSafeInteger(body.discountCents) ? formatMoney(body.discountCents) : 'inválido';
+      return { error: `Desconto da venda diferente do calculado pela central: terminal ${given}, central ${formatMoney(priced.discountCents)}` };
+    }
+    let settlement = null;
+    if (body.payments !== undefined) {
+      settlement = settlePayments(priced.totalCents, body.payments);
+      if ('error' in settlement) return { error: settlement.error };
+      if (!settlement.covered) return { error: `Valor recebido menor que o total: faltam ${formatMoney(settlement.remainingCents)}` };
+    }
+    let shiftId = null;
+    if (body.shiftId !== undefined && body.shiftId !== null) {
+      const problem = backend.service.shifts.saleProblem(body.shiftId, who);
+      if (problem) return { error: problem };
+      shiftId = body.shiftId;
+    }
+    return { priced, settlement, shiftId, at: time.at };
+  }
+
+  function refuse(request, message) {
+    refusals.push({ at: new Date(backend.now()).toISOString(), reference: request.headers['x-local-reference'] ?? null, message });
+    if (refusals.length > MAX_REFUSALS_KEPT) refusals.shift();
+    return [422, { message }];
   }
 
   function record(request) {
@@ -114,33 +130,47 @@ export function salesService(backend) {
       }
     }
 
-    const pricing = priceItems(request.body?.items);
-    if (pricing.error) return [400, { message: pricing.error }];
+    const body = bodyObject(request);
+    const checked = check(body, who);
+    if (checked.error) return refuse(request, checked.error);
+    const { priced, settlement, shiftId, at } = checked;
     const number = String(sales.length + 1).padStart(6, '0');
-    const reference = request.headers['x-local-reference'];
+    const headerReference = request.headers['x-local-reference'];
+    const reference = typeof headerReference === 'string' ? headerReference : typeof body.reference === 'string' ? body.reference : null;
     const sale = {
       number,
       operatorId: who.operator.id,
       deviceId: who.device?.deviceId ?? null,
-      reference: typeof reference === 'string' ? reference.slice(0, 40) : null,
+      shiftId,
+      reference: reference === null ? null : reference.slice(0, 40),
       idempotencyKey: key ?? null,
-      items: pricing.priced,
-      totalCents: pricing.totalCents,
-      clientTotalCents: Number.isInteger(request.body?.totalCents) ? request.body.totalCents : null,
+      items: priced.lines,
+      grossCents: priced.grossCents,
+      discountCents: priced.discountCents,
+      totalCents: priced.totalCents,
+      clientTotalCents: body.totalCents,
+      payments: settlement ? body.payments.map(({ method, amountCents }) => ({ method, amountCents })) : null,
+      changeCents: settlement?.changeCents ?? 0,
+      promotionsVersion: typeof body.promotionsVersion === 'string' ? body.promotionsVersion.slice(0, 20) : null,
+      soldAt: at.toISOString(),
       receivedAt: new Date(backend.now()).toISOString(),
     };
-    const body = { number, totalCents: sale.totalCents };
-    sale.firstAnswer = { fingerprint, status: 201, body };
-    if (file) appendDurably(file, JSON.stringify(sale));
+    const answer = { number, totalCents: sale.totalCents, discountCents: sale.discountCents, changeCents: sale.changeCents, shiftId };
+    sale.firstAnswer = { fingerprint, status: 201, body: answer };
+    if (file) appendJsonLine(file, sale);
     sales.push(sale);
     if (key !== undefined) answers.set(key, sale.firstAnswer);
-    return [201, body];
+    return [201, answer];
   }
 
   return {
     routes: [['POST', '/__service/pdv-sales/api/sales', record]],
     get sales() {
       return sales;
+    },
+    /** The latest sales refused for their content (wrong total, unknown product…), newest last. */
+    get refusals() {
+      return refusals;
     },
     /** Deliveries answered again from the first answer, and keys refused for another body. */
     duplicates: () => ({ replays, conflicts }),
