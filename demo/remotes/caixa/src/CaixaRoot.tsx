@@ -91,12 +91,12 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
         const recorded = await submitSale(platform.outbox, {
           operatorId: seller,
           shiftId: shift.phase === 'open' ? shift.shift.id : null,
-          saleId: crypto.randomUUID(),
           soldAt: soldAt.toISOString(),
+          promotionsVersion: live.current.data?.rulesVersion ?? null,
           items: sale.items,
           payments: sale.payments,
           totalCents: sale.priced.totalCents,
-          changeCents: sale.settlement.changeCents,
+          discountCents: sale.priced.discountCents,
           supervisorId: sale.supervisorId,
         });
         // The sale is on disk: whatever the printer does now, nothing is lost or held up.
@@ -286,6 +286,15 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
           terminal={terminalLabel}
           {...(view === 'venda' && shiftState.phase === 'open' ? { onClose: () => setShowShift(false) } : {})}
         />
+        {view === 'venda' && shiftState.phase === 'closed' && data && (
+          // Prices can be looked up before the till opens; selling waits for the shift.
+          <Suspense fallback={<Text testID="caixa-grid-loading" style={{ color: palette.muted }}>Carregando produtos...</Text>}>
+            <Text semanticTag="h3" style={{ margin: '8px 0 0', fontSize: 16, fontWeight: 700, color: palette.muted }}>
+              Produtos e preços
+            </Text>
+            <ProductGrid catalog={data.catalog} onPick={() => undefined} palette={palette} />
+          </Suspense>
+        )}
       </View>
     );
   }

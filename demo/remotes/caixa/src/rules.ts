@@ -14,7 +14,7 @@ export {
 } from '../../../till-rules/index.mjs';
 export type { Payment, PaymentMethod, PricedLine, PricedSale, Product, PromotionRule, SaleItem, Settlement, SupervisorHash } from '../../../till-rules/index.mjs';
 
-const CODE = /^[0-9A-Za-z-]{1,20}$/;
+const CODE = /^[0-9A-Za-z][0-9A-Za-z._-]{0,31}$/;
 
 /** A product as the catalogue sends it; anything else is left out of the till. */
 export function isProduct(value: unknown): value is Product {

@@ -17,12 +17,13 @@ export const shiftPaths = {
 export interface SaleBody {
   operatorId: string;
   shiftId: string | null;
-  saleId: string;
   soldAt: string;
+  /** The promotion rules the till priced with. */
+  promotionsVersion: string | null;
   items: SaleItem[];
   payments: Payment[];
   totalCents: number;
-  changeCents: number;
+  discountCents: number;
   supervisorId: string | null;
 }
 
@@ -32,7 +33,7 @@ export interface SaleBody {
  * end prices the items again with the same rules and refuses a sale whose total differs.
  */
 export function submitSale(outbox: IOutboxCapability, body: SaleBody): Promise<OutboxReceipt> {
-  return outbox.enqueue({ method: 'POST', service: SALES_SERVICE, path: '/api/sales', stream: SALES_STREAM, body, idempotencyKey: body.saleId });
+  return outbox.enqueue({ method: 'POST', service: SALES_SERVICE, path: '/api/sales', stream: SALES_STREAM, body });
 }
 
 /** Where a submitted sale stands: waiting, delivered with the back end's number, or refused. */

@@ -69,7 +69,7 @@ export function createShiftDesk(deps: { cache: () => ICacheCapability; outbox: (
         closing: null,
         carried: { payments: [], changeCents: 0, count: 0 },
       };
-      await send(shiftPaths.open, { shiftId: shift.id, operatorId, openingCents, openedAt: shift.openedAt });
+      await send(shiftPaths.open, { shiftId: shift.id, operatorId, openingCashCents: openingCents, openedAt: shift.openedAt });
       await save(CURRENT, shift);
       set({ phase: 'open', shift });
       return shift;
@@ -79,7 +79,7 @@ export function createShiftDesk(deps: { cache: () => ICacheCapability; outbox: (
       const problem = movementError(shift, kind, amountCents);
       if (problem) throw new Error(problem);
       const at = now().toISOString();
-      const receipt = await send(shiftPaths.movement(shift.id), { shiftId: shift.id, kind, amountCents, at, operatorId: shift.operatorId });
+      const receipt = await send(shiftPaths.movement(shift.id), { movementId: crypto.randomUUID(), kind, amountCents, at, operatorId: shift.operatorId });
       const next = { ...shift, movements: [...shift.movements, { kind, amountCents, at, reference: receipt.reference }] };
       await save(CURRENT, next);
       set({ phase: 'open', shift: next });
@@ -93,11 +93,11 @@ export function createShiftDesk(deps: { cache: () => ICacheCapability; outbox: (
       await save(CURRENT, next);
     },
     expected: (): Record<PaymentMethod, number> | null => (state.phase === 'open' ? expectedByMethod(state.shift) : null),
-    async close(counted: Record<PaymentMethod, number>, supervisorId: string): Promise<Shift> {
+    async close(counted: Record<PaymentMethod, number>, closer: string): Promise<Shift> {
       const shift = openShift();
       const rows: ClosingRow[] = closingRows(expectedByMethod(shift), counted);
       const closed: Shift = { ...shift, closedAt: now().toISOString(), closing: rows };
-      await send(shiftPaths.close(shift.id), { shiftId: shift.id, closedAt: closed.closedAt, counted, expected: Object.fromEntries(rows.map((row) => [row.method, row.expectedCents])), supervisorId });
+      await send(shiftPaths.close(shift.id), { operatorId: closer, countedCents: counted, closedAt: closed.closedAt });
       await save(LAST, closed);
       await save(CURRENT, null);
       set({ phase: 'closed', last: closed });

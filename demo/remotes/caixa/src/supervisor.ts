@@ -19,13 +19,14 @@ export async function checkSupervisorCode(
   if (deps.salesUrl) {
     try {
       const answer = await deps.http.post<unknown>(`${deps.salesUrl}${TILL_ROUTES.supervisorCheck}`, { code });
-      const supervisor = answer as { ok?: unknown; operatorId?: unknown; name?: unknown } | null;
-      if (supervisor?.ok === true && typeof supervisor.operatorId === 'string') {
-        return { ok: true, supervisorId: supervisor.operatorId, name: typeof supervisor.name === 'string' ? supervisor.name : supervisor.operatorId };
+      const supervisor = (answer as { supervisor?: { id?: unknown; name?: unknown } } | null)?.supervisor;
+      if (typeof supervisor?.id === 'string') {
+        return { ok: true, supervisorId: supervisor.id, name: typeof supervisor.name === 'string' ? supervisor.name : supervisor.id };
       }
       return { ok: false, message: REFUSED };
     } catch (error) {
-      if (isMfeHttpError(error) && error.status >= 400 && error.status < 500 && error.status !== 408 && error.status !== 429) {
+      if (isMfeHttpError(error) && error.status === 429) return { ok: false, message: 'Muitas tentativas de código de supervisor: aguarde alguns minutos' };
+      if (isMfeHttpError(error) && error.status >= 400 && error.status < 500 && error.status !== 408 && error.status !== 404) {
         return { ok: false, message: REFUSED };
       }
       // No answer: fall through to the offline check.

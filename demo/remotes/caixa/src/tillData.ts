@@ -13,6 +13,8 @@ export interface PixMerchant {
 export interface TillCatalog {
   catalog: Product[];
   rules: PromotionRule[];
+  /** The version of the rules, named in each sale so that the back end prices it with the same ones. */
+  rulesVersion: string | null;
   pix: PixMerchant | null;
   supervisors: SupervisorHash[];
 }
@@ -21,11 +23,11 @@ export type TillDataState = { phase: 'loading' } | { phase: 'ready'; data: TillC
 
 /** Routes of the till's back end, relative to its services' base URLs. */
 export const TILL_ROUTES = {
-  products: '/api/products',
+  products: `/products?limit=5000`,
   promotions: '/api/promotions',
   pix: '/api/pix-merchant',
   supervisorHashes: '/api/supervisors/offline',
-  supervisorCheck: '/api/supervisors/check',
+  supervisorCheck: '/api/supervisor/check',
 };
 
 const MAX_PRODUCTS = 5000;
@@ -52,7 +54,7 @@ function isSupervisorHash(value: unknown): value is SupervisorHash {
  * required; the rest degrade (no promotions, no Pix, supervisor checked online only) with the reason kept.
  */
 export async function loadTillCatalog(http: IHttpClient, base: (service: string) => string | null): Promise<TillCatalog> {
-  const products = base('pdv-products');
+  const products = base('product-api');
   const sales = base('pdv-sales');
   if (!products || !sales) throw new Error('Serviços do caixa não configurados neste terminal');
   const optional = async <T>(read: () => Promise<T>, fallback: T): Promise<T> => {
@@ -63,13 +65,17 @@ export async function loadTillCatalog(http: IHttpClient, base: (service: string)
     }
   };
   const catalog = listOf(await http.get<unknown>(`${products}${TILL_ROUTES.products}`), 'items', isProduct, MAX_PRODUCTS);
-  const [rules, pix, supervisors] = await Promise.all([
-    optional(async () => listOf(await http.get<unknown>(`${sales}${TILL_ROUTES.promotions}`), 'rules', isPromotionRule, MAX_RULES), []),
+  const [promotions, pix, supervisors] = await Promise.all([
+    optional(async () => {
+      const answer = await http.get<unknown>(`${sales}${TILL_ROUTES.promotions}`);
+      const version = (answer as { version?: unknown } | null)?.version;
+      return { rules: listOf(answer, 'rules', isPromotionRule, MAX_RULES), version: typeof version === 'string' ? version : null };
+    }, { rules: [], version: null }),
     optional(async () => {
       const answer = await http.get<unknown>(`${sales}${TILL_ROUTES.pix}`);
       return isPixMerchant(answer) ? answer : null;
     }, null),
     optional(async () => listOf(await http.get<unknown>(`${sales}${TILL_ROUTES.supervisorHashes}`), 'supervisors', isSupervisorHash, 50), []),
   ]);
-  return { catalog, rules, pix, supervisors };
+  return { catalog, rules: promotions.rules, rulesVersion: promotions.version, pix, supervisors };
 }
