@@ -1,4 +1,4 @@
-import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type ISecurity } from '@mfe/interface';
+import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type IPlatform, type ISecurity } from '@mfe/interface';
 import { lazy, Suspense, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
 import { CodeLine } from './CodeLine';
@@ -132,8 +132,8 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
     };
   }, [http, config]);
 
-  // An update restart waits while a sale is under way.
-  useEffect(() => platform.activity.registerBusy('caixa', () => session.busyReason()), [platform, session]);
+  // An update restart waits while a sale is under way (a shell older than the activity capability has no restart to hold).
+  useEffect(() => (platform as Partial<IPlatform>).activity?.registerBusy('caixa', () => session.busyReason()), [platform, session]);
 
   const selling = view === 'venda' && !showShift && shiftState.phase === 'open';
 
