@@ -61,7 +61,8 @@ describe('a day at the till', () => {
   test('sells by keyboard and scanner, weighs, applies the promotion, splits the payment, prints, cancels with the supervisor and closes the shift', async () => {
     const app = await loggedInTill(pool, backend, pool.home(), 'ana');
     await useEscPos(app);
-    await waitFor(app, '[data-testid="caixa-shift"][data-shift="fechado"] [data-testid="caixa-products"]', 'the closed till with its price list');
+    await waitFor(app, '[data-testid="caixa-shift"][data-shift="fechado"]', 'the closed till');
+    await waitFor(app, '[data-testid="caixa-root"] [data-testid="caixa-products"]', 'its price list');
     await openShift(app, '100,00');
     expect(await app.session.execute<string>('return document.activeElement?.getAttribute("data-testid") ?? "";')).toBe('caixa-code');
 
@@ -172,8 +173,13 @@ describe('a day at the till', () => {
     await app.session.waitFor(async () => holds(escpos.jobs().at(-1)!, 'FECHAMENTO DE CAIXA') || undefined, 'the closing slip printed', SLOW);
     await screenshotAt(app, 'till-shift-close', 1280, 800);
     await screenshotAt(app, 'till-shift-close', 1024, 768);
-    // The back end agrees once the outbox delivered the shift.
+    // Everything reached the back end.
     await app.session.waitFor(async () => (await app.session.execute<number>(`return document.querySelectorAll('[data-testid="caixa-pending"]').length;`)) === 0 || undefined, 'the outbox empty', SLOW);
+
+    await app.session.execute(`history.pushState({}, '', '/produtos'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
+    await app.session.waitFor(async () => (await app.session.execute<string>('return document.querySelector(\'[data-layout-section="main"]\')?.textContent ?? "";')).includes('Pão francês') || undefined, 'the products screen', SLOW);
+    await screenshotAt(app, 'till-products', 1280, 800);
+    await screenshotAt(app, 'till-products', 1024, 768);
   }, SLOW * 12);
 });
 

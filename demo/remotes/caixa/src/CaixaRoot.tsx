@@ -345,7 +345,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
             </Text>
           ) : null}
         </View>
-        <SaleCoupon state={state} palette={palette} />
+        <SaleCoupon state={state} palette={palette} onPrimary={() => session.primary()} />
       </View>
       <KeyBar hints={[...keyHints(mode), ...(mode.kind === 'venda' ? [{ key: 'F10', label: 'Turno' }] : [])]} palette={palette} />
       {lookingUpPrices && data && <PriceLookupDrawer catalog={data.catalog} palette={palette} onClose={() => setLookingUpPrices(false)} />}

@@ -5,8 +5,10 @@ import { formatMoney, formatWeight } from './rules';
 import { METHOD_LABELS, type TillState } from './tillSession';
 
 /** The coupon as the customer sees it: numbered lines, promotions on their line, totals, payments so far. */
-export function SaleCoupon({ state, palette }: { state: TillState; palette: CaixaPalette }) {
-  const { View, Text, ScrollView } = usePlatform();
+export function SaleCoupon({ state, palette, onPrimary }: { state: TillState; palette: CaixaPalette; onPrimary: () => void }) {
+  const { View, Text, ScrollView, Button } = usePlatform();
+  const paying = state.mode.kind === 'pagamento';
+  const busy = state.mode.kind === 'cartao' || state.mode.kind === 'finalizando' || state.mode.kind === 'pix';
   const lines = state.priced?.lines ?? [];
   const units = lines.reduce((sum, line) => sum + (line.unit === 'kg' ? 1 : line.quantity), 0);
   const row = { display: 'flex', flexDirection: 'row', justifyContent: 'space-between', alignItems: 'baseline' } as const;
@@ -85,6 +87,20 @@ export function SaleCoupon({ state, palette }: { state: TillState; palette: Caix
               {formatMoney(state.settlement.changeCents > 0 ? state.settlement.changeCents : state.settlement.remainingCents)}
             </Text>
           </View>
+        )}
+        {/* The mouse path: into the payment, then the rest in the chosen method. */}
+        <Button
+          testID="caixa-finish"
+          disabled={lines.length === 0 || busy}
+          onPress={onPrimary}
+          style={{ marginTop: 6, padding: '13px 0', borderRadius: palette.radius, border: 'none', background: palette.primary, color: palette.onPrimary, fontSize: 16, fontWeight: 700, cursor: 'pointer', opacity: lines.length === 0 || busy ? 0.5 : 1 }}
+        >
+          {state.mode.kind === 'finalizando' ? 'Registrando...' : paying ? 'Receber o que falta' : 'Pagamento (F4)'}
+        </Button>
+        {state.saleFailure && (
+          <Text testID="caixa-sale-failed" role="alert" style={{ color: '#b00020', fontSize: 13 }}>
+            {state.saleFailure}
+          </Text>
         )}
       </View>
     </View>

@@ -87,6 +87,8 @@ export interface TillState {
   /** Products added since the till opened: each accepted entry counts once. */
   entries: number;
   supervisorId: string | null;
+  /** Why the last attempt to record the sale failed; the sale is still on screen. */
+  saleFailure: string | null;
 }
 
 /** Cancelling a line or a sale worth more than this needs a supervisor. */
@@ -149,6 +151,7 @@ export function createTillSession(deps: TillDeps) {
     lastSale: null,
     entries: 0,
     supervisorId: null,
+    saleFailure: null,
   };
   const listeners = new Set<Listener>();
   const set = (patch: Partial<TillState>) => {
@@ -306,11 +309,13 @@ export function createTillSession(deps: TillDeps) {
         settlement: null,
         supervisorId: null,
         lastSale: recorded,
+        saleFailure: null,
         message: { tone: 'success', text: `Venda ${recorded.reference} registrada.${recorded.changeCents > 0 ? ` Troco ${formatMoney(recorded.changeCents)}` : ''}` },
       });
     } catch (failure) {
       // The sale stays on screen, whole: the operator can try again.
-      set({ mode: { kind: 'pagamento', method: 'dinheiro' }, message: error(`Venda não registrada: ${failure instanceof Error ? failure.message : String(failure)}`) });
+      const text = `Venda não registrada: ${failure instanceof Error ? failure.message : String(failure)}`;
+      set({ mode: { kind: 'pagamento', method: 'dinheiro' }, message: error(text), saleFailure: text });
     }
   }
 
@@ -350,6 +355,19 @@ export function createTillSession(deps: TillDeps) {
     if (method === 'cartao') void payByCard(amount);
     else if (method === 'pix') set({ mode: { kind: 'pix', amountCents: amount }, message: info(`Pix de ${formatMoney(amount)}: mostre o QR code ao cliente`) });
     else addPayment({ method: 'dinheiro', amountCents: amount });
+  }
+
+  function startPayment() {
+    if (state.mode.kind === 'pagamento') {
+      void finish();
+      return;
+    }
+    if (state.mode.kind !== 'venda' && state.mode.kind !== 'quantidade') return;
+    if (state.items.length === 0) {
+      set({ message: error('Nenhum item no cupom') });
+      return;
+    }
+    set({ mode: { kind: 'pagamento', method: 'dinheiro' }, pendingQuantity: null, message: null });
   }
 
   return {
@@ -437,17 +455,11 @@ export function createTillSession(deps: TillDeps) {
       if (state.mode.kind === 'venda') set({ mode: { kind: 'quantidade' }, message: null });
     },
     /** F4: into payment, or (in payment) finish. */
-    payment() {
-      if (state.mode.kind === 'pagamento') {
-        void finish();
-        return;
-      }
-      if (state.mode.kind !== 'venda' && state.mode.kind !== 'quantidade') return;
-      if (state.items.length === 0) {
-        set({ message: error('Nenhum item no cupom') });
-        return;
-      }
-      set({ mode: { kind: 'pagamento', method: 'dinheiro' }, pendingQuantity: null, message: null });
+    payment: startPayment,
+    /** The coupon's button: into the payment, then the rest in the chosen method. */
+    primary() {
+      if (state.mode.kind === 'pagamento') enterPayment('', state.mode.method);
+      else startPayment();
     },
     choosePayment(method: PaymentMethod) {
       if (state.mode.kind === 'pagamento') set({ mode: { kind: 'pagamento', method }, message: null });
