@@ -146,3 +146,11 @@ export async function screenshotAt(app: RunningApp, name: string, width: number,
   mkdirSync(SCREENSHOTS, { recursive: true });
   writeFileSync(path.join(SCREENSHOTS, `${name}-${width}x${height}.png`), await currentScreenshot(app.session, SLOW));
 }
+
+/** The mouse path to the end of a sale: the coupon's button into the payment, then again for the rest in cash. */
+export async function payByMouse(app: RunningApp): Promise<void> {
+  await app.session.waitFor(() => app.session.execute<boolean>(`return !document.querySelector('[data-testid="caixa-finish"]').disabled;`), 'the coupon ready', SLOW);
+  await click(app, 'caixa-finish');
+  await waitForValue(app, () => mode(app), 'pagamento', 'the payment step');
+  await click(app, 'caixa-finish');
+}

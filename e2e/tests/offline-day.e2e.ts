@@ -5,6 +5,7 @@ import { describe, expect, test } from 'vitest';
 
 import type { RunningApp } from '../support/app';
 import { fatalText, pairedSuite, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { openShift, payByMouse } from '../support/till';
 
 // A day at the till against the real executable and the demo back end: pair,
 // log in through the login module, sell and look up customers; then the back
@@ -199,8 +200,9 @@ describe('a day at the till', () => {
       for (const screen of usedOnline) expect(await open(online, screen), screen.name).toBe(true);
       await go(online, SALE.path);
       await SALE.works(online);
+      await openShift(online);
       await online.session.execute(`document.querySelector('[data-testid="caixa-product-1001"]').click();`);
-      await online.session.execute(`document.querySelector('[data-testid="caixa-finish"]').click();`);
+      await payByMouse(online);
       await waitForSelector(online, '[data-testid="caixa-sale-done"]', 'the sale recorded online');
       const salesBefore = backend().requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length;
       expect(await present(online, '[data-testid="ajuda-root"]')).toBe(false);

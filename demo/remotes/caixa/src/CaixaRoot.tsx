@@ -216,6 +216,11 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
     [data],
   );
 
+  const catalogFailure = catalog.phase === 'failed' && (
+    <Text testID="caixa-catalog-failed" role="alert" style={{ color: '#9b1c1c', fontWeight: 600 }}>
+      Catálogo indisponível: {catalog.message}
+    </Text>
+  );
   const waiting = queue.streams.sales?.pending ?? 0;
   const parked = queue.streams.sales?.parked ?? 0;
   const mode = state.mode;
@@ -286,13 +291,14 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
           terminal={terminalLabel}
           {...(view === 'venda' && shiftState.phase === 'open' ? { onClose: () => setShowShift(false) } : {})}
         />
-        {view === 'venda' && shiftState.phase === 'closed' && data && (
+        {catalogFailure}
+        {view === 'venda' && shiftState.phase !== 'open' && catalog.phase !== 'loading' && (
           // Prices can be looked up before the till opens; selling waits for the shift.
           <Suspense fallback={<Text testID="caixa-grid-loading" style={{ color: palette.muted }}>Carregando produtos...</Text>}>
             <Text semanticTag="h3" style={{ margin: '8px 0 0', fontSize: 16, fontWeight: 700, color: palette.muted }}>
               Produtos e preços
             </Text>
-            <ProductGrid catalog={data.catalog} onPick={() => undefined} palette={palette} />
+            <ProductGrid catalog={data?.catalog ?? []} onPick={() => undefined} palette={palette} />
           </Suspense>
         )}
       </View>
@@ -306,13 +312,10 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
       <View ref={rootRef} style={{ display: 'flex', flexDirection: 'row', gap: 16, alignItems: 'stretch', flex: 1, minHeight: 0 }}>
         <View style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 12 }}>
           <CodeLine inputRef={inputRef} state={state} palette={palette} />
+          <KeyBar hints={[...keyHints(mode), ...(mode.kind === 'venda' ? [{ key: 'F10', label: 'Turno' }] : [])]} palette={palette} />
           <ReceiptNotice desk={receipts} palette={palette} />
           {state.lastSale && state.items.length === 0 && <SaleDone sale={state.lastSale} outbox={platform.outbox} palette={palette} />}
-          {catalog.phase === 'failed' && (
-            <Text testID="caixa-catalog-failed" role="alert" style={{ color: '#9b1c1c', fontWeight: 600 }}>
-              Catálogo indisponível: {catalog.message}
-            </Text>
-          )}
+          {catalogFailure}
           {paying ? (
             <PaymentPanel session={session} state={state} palette={palette} pixPayload={pix} />
           ) : mode.kind === 'supervisor' ? (
@@ -335,9 +338,9 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
                 {state.lookup.barcode ? ` · ${state.lookup.barcode}` : ''} · {state.lookup.category}
               </Text>
             </View>
-          ) : data ? (
+          ) : catalog.phase !== 'loading' ? (
             <Suspense fallback={<Text testID="caixa-grid-loading" style={{ color: palette.muted }}>Carregando produtos...</Text>}>
-              <ProductGrid catalog={data.catalog} onPick={(product) => session.pick(product)} palette={palette} />
+              <ProductGrid catalog={data?.catalog ?? []} onPick={(product) => session.pick(product)} palette={palette} />
             </Suspense>
           ) : catalog.phase === 'loading' ? (
             <Text testID="caixa-grid-loading" style={{ color: palette.muted }}>
@@ -347,7 +350,6 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
         </View>
         <SaleCoupon state={state} palette={palette} onPrimary={() => session.primary()} />
       </View>
-      <KeyBar hints={[...keyHints(mode), ...(mode.kind === 'venda' ? [{ key: 'F10', label: 'Turno' }] : [])]} palette={palette} />
       {lookingUpPrices && data && <PriceLookupDrawer catalog={data.catalog} palette={palette} onClose={() => setLookingUpPrices(false)} />}
     </View>
   );

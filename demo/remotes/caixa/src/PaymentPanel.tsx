@@ -64,11 +64,11 @@ export function PaymentPanel({ session, state, palette, pixPayload }: { session:
         </View>
       )}
       {mode.kind === 'pix' && pix !== null && (
-        <View style={{ display: 'flex', flexDirection: 'row', gap: 18, alignItems: 'center' }}>
+        <View style={{ display: 'flex', flexDirection: 'row', flexWrap: 'wrap', gap: 18, alignItems: 'center' }}>
           {typeof pix === 'string' ? (
             <>
-              <PixQrCode payload={pix} />
-              <View style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 6 }}>
+              <PixQrCode payload={pix} sizePx={196} />
+              <View style={{ flex: '1 1 220px', minWidth: 0, display: 'flex', flexDirection: 'column', gap: 6 }}>
                 <Text style={{ fontSize: 18, fontWeight: 700 }}>Pix de {formatMoney(mode.amountCents)}</Text>
                 <Text style={{ color: palette.muted, fontSize: 13 }}>O cliente lê o QR code no aplicativo do banco. Confira o pagamento recebido e tecle Enter.</Text>
                 <Text testID="caixa-pix-payload" style={{ fontFamily: 'monospace', fontSize: 10, color: palette.muted, wordBreak: 'break-all' }}>

@@ -17,7 +17,7 @@ export function SaleCoupon({ state, palette, onPrimary }: { state: TillState; pa
       semanticTag="aside"
       testID="caixa-cart"
       data-entries={state.entries}
-      style={{ width: 360, flexShrink: 0, display: 'flex', flexDirection: 'column', background: palette.surface, border: `1px solid ${palette.border}`, borderRadius: palette.radius, overflow: 'hidden' }}
+      style={{ width: 'min(360px, 38%)', flexShrink: 0, position: 'sticky', top: 8, alignSelf: 'flex-start', maxHeight: 'calc(100vh - 24px)', minHeight: 420, display: 'flex', flexDirection: 'column', background: palette.surface, border: `1px solid ${palette.border}`, borderRadius: palette.radius, overflow: 'hidden' }}
     >
       <View style={{ ...row, padding: '12px 16px', borderBottom: `1px solid ${palette.border}`, background: palette.background }}>
         <Text style={{ fontWeight: 700, fontSize: 16 }}>Cupom</Text>
@@ -25,7 +25,7 @@ export function SaleCoupon({ state, palette, onPrimary }: { state: TillState; pa
           {units === 1 ? '1 item' : `${units} itens`}
         </Text>
       </View>
-      <ScrollView testID="caixa-lines" style={{ flex: 1, minHeight: 200 }}>
+      <ScrollView testID="caixa-lines" style={{ flex: 1, minHeight: 120, overflowY: 'auto' }}>
         {lines.length === 0 ? (
           <Text style={{ display: 'block', padding: 16, color: palette.muted }}>Nenhum item no cupom.</Text>
         ) : (

@@ -95,7 +95,8 @@ export function ShiftPanel({ desk, receipts, operatorId, canClose, palette, term
         return `Caixa aberto com ${formatMoney(cents)}`;
       });
     return (
-      <View testID="caixa-shift" data-shift="fechado" style={{ display: 'flex', flexDirection: 'column', gap: 16, maxWidth: 720 }}>
+      <View testID="caixa-shift" data-shift="fechado" style={{ display: 'flex', flexDirection: 'column', gap: 16, maxWidth: 760 }}>
+        {state.last?.closing && <ClosingReport shift={state.last} palette={palette} onPrint={() => void receipts.printAgain(closingSlip(state.last!, terminal))} />}
         <View style={card}>
           {heading('Abrir caixa')}
           <Text style={{ color: palette.muted }}>Conte o troco que está na gaveta e informe o valor para começar a vender.</Text>
@@ -107,7 +108,6 @@ export function ShiftPanel({ desk, receipts, operatorId, canClose, palette, term
           </View>
           {noticeView}
         </View>
-        {state.last?.closing && <ClosingReport shift={state.last} palette={palette} onPrint={() => void receipts.printAgain(closingSlip(state.last!, terminal))} />}
       </View>
     );
   }
