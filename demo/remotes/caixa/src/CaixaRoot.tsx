@@ -16,7 +16,7 @@ import { createShiftDesk } from './shiftDesk';
 import { ShiftPanel } from './ShiftPanel';
 import { checkSupervisorCode } from './supervisor';
 import { loadTillCatalog, type TillCatalog } from './tillData';
-import { keyHints, runKey } from './tillKeys';
+import { handleTillKey, keyHints } from './tillKeys';
 import { createTillSession, type RecordedSale } from './tillSession';
 
 // The product grid is its own chunk, fetched when the till opens.
@@ -141,44 +141,12 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
   useEffect(() => {
     if (!selling) return undefined;
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'F10') {
+      if (event.key === 'F10' && session.getState().mode.kind === 'venda') {
         event.preventDefault();
-        if (session.getState().mode.kind === 'pagamento') void session.finish();
-        else if (session.getState().mode.kind === 'venda') setShowShift(true);
+        setShowShift(true);
         return;
       }
-      if (runKey(session, event.key)) {
-        event.preventDefault();
-        event.stopPropagation();
-        return;
-      }
-      const input = inputRef.current;
-      if (!input) return;
-      const target = event.target as HTMLElement | null;
-      if (target === input) {
-        if (event.key === 'Enter') {
-          event.preventDefault();
-          const text = input.value;
-          input.value = '';
-          session.enter(text);
-        }
-        return;
-      }
-      // Another field (a dialog's) keeps its own keys.
-      if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT' || target.isContentEditable)) return;
-      if (event.ctrlKey || event.altKey || event.metaKey) return;
-      if (event.key === 'Enter') {
-        event.preventDefault();
-        const text = input.value;
-        input.value = '';
-        session.enter(text);
-        input.focus();
-      } else if (event.key.length === 1) {
-        // Typed while a button had the focus: the character still lands in the input line.
-        event.preventDefault();
-        input.value += event.key;
-        input.focus();
-      }
+      handleTillKey(event, inputRef.current, session);
     };
     document.addEventListener('keydown', onKey, true);
     return () => document.removeEventListener('keydown', onKey, true);

@@ -36,3 +36,53 @@ export function runKey(session: TillSession, key: string): boolean {
   // A function key never reaches the browser (F5 would reload the page).
   return true;
 }
+
+/** What the till needs of a key event. */
+export interface TillKeyEvent {
+  key: string;
+  target: EventTarget | null;
+  ctrlKey: boolean;
+  altKey: boolean;
+  metaKey: boolean;
+  preventDefault(): void;
+  stopPropagation(): void;
+}
+
+const isField = (target: EventTarget | null): boolean => {
+  const element = target as HTMLElement | null;
+  return !!element && (element.tagName === 'INPUT' || element.tagName === 'TEXTAREA' || element.tagName === 'SELECT' || element.isContentEditable === true);
+};
+
+/**
+ * One key of the till, handled as it arrives: function keys run their command, Enter hands the input line to the
+ * session and empties it, and a character typed while something else had the focus (a button the mouse left
+ * focused) still lands in the input line. Nothing is deferred, so no key of a scanner's burst can be lost.
+ */
+export function handleTillKey(event: TillKeyEvent, input: HTMLInputElement | null, session: TillSession): void {
+  if (runKey(session, event.key)) {
+    event.preventDefault();
+    event.stopPropagation();
+    return;
+  }
+  if (!input) return;
+  const submit = () => {
+    event.preventDefault();
+    const text = input.value;
+    input.value = '';
+    session.enter(text);
+  };
+  if (event.target === input) {
+    if (event.key === 'Enter') submit();
+    return;
+  }
+  // Another field (a dialog's) keeps its own keys.
+  if (isField(event.target) || event.ctrlKey || event.altKey || event.metaKey) return;
+  if (event.key === 'Enter') {
+    submit();
+    input.focus();
+  } else if (event.key.length === 1) {
+    event.preventDefault();
+    input.value += event.key;
+    input.focus();
+  }
+}
