@@ -51,7 +51,9 @@ afterAll(async () => {
   pool.removeHomes();
 });
 
-const salesOf = () => backend.service.sales.sales as unknown as Array<{ number: string; reference: string | null; totalCents: number; payments: unknown; shiftId: string | null }>;
+const salesOf = () => backend.service.sales.sales as unknown as Array<{ number: string; reference: string | null; operatorId: string; totalCents: number; payments: unknown; shiftId: string | null }>;
+// Each terminal numbers its own sales: a reference is one terminal's, so the operator tells them apart here.
+const salesOfBruno = (reference: string) => salesOf().filter((sale) => sale.reference === reference && sale.operatorId === 'op-bruno');
 
 async function useEscPos(app: RunningApp) {
   expect(await app.invoke('printer.set_receipt_printer', { setting: { target: { kind: 'network', host: '127.0.0.1', port: escpos.port }, mode: 'raw', paperWidthMm: 80 } })).toMatchObject({ ok: true });
@@ -102,7 +104,9 @@ describe('a day at the till', () => {
     await waitFor(app, '[data-testid="caixa-pix-qr"]', 'the Pix QR code');
     const payload = await app.session.execute<string>(`return document.querySelector('[data-testid="caixa-pix-qr"]').getAttribute('data-payload');`);
     expect(payload).toMatch(/^000201.*br\.gov\.bcb\.pix.*5303986540[0-9]5\.00.*5802BR.*6304[0-9A-F]{4}$/);
+    await app.session.execute(`document.querySelector('[data-testid="caixa-payment"]').scrollIntoView({ block: 'end' });`);
     await screenshotAt(app, 'till-payment-pix', 1280, 800);
+    await app.session.execute(`document.querySelector('[data-testid="caixa-payment"]').scrollIntoView({ block: 'end' });`);
     await screenshotAt(app, 'till-payment-pix', 1024, 768);
     await enter(app, '');
     await press(app, KEY.F10);
@@ -196,13 +200,12 @@ describe('offline', () => {
     const reference = await saleDone(app);
     expect(await textOf(app, '[data-testid="caixa-sale-delivery"]')).toBe('Aguardando envio à central');
     await waitFor(app, '[data-testid="caixa-pending"]', 'the pending count');
-    expect(salesOf().some((sale) => sale.reference === reference)).toBe(false);
+    expect(salesOfBruno(reference)).toEqual([]);
 
     backend.service.sales.failWith(null);
     await waitForValue(app, () => app.session.execute<string | null>(`return document.querySelector('[data-testid="caixa-sale-done"]').getAttribute('data-delivery');`), 'delivered', 'the sale delivered');
     expect(await textOf(app, '[data-testid="caixa-sale-delivery"]')).toMatch(/^Recebida pela central · nº \d{6}$/);
-    expect(salesOf().filter((sale) => sale.reference === reference)).toHaveLength(1);
-    expect(salesOf().find((sale) => sale.reference === reference)).toMatchObject({ totalCents: 1200 });
+    expect(salesOfBruno(reference)).toEqual([expect.objectContaining({ totalCents: 1200 })]);
 
   }, SLOW * 6);
 });
