@@ -10,7 +10,7 @@ WEB_BROKEN_ENTRY := $(BUILD)/web-broken-entry
 REMOTES_DIR := demo/remotes
 REMOTES_DIST := $(REMOTES_DIR)/dist
 REMOTES_SOURCES := $(shell find $(REMOTES_DIR) -type f -not -path '*/dist/*' -not -path '*/node_modules/*' 2>/dev/null) \
-                   $(shell find libs/system/interface/src -type f 2>/dev/null) package.json
+                   $(shell find libs/system/interface/src demo/till-rules -type f 2>/dev/null) package.json
 E2E_DIR := $(BUILD)/e2e
 WEB_SOURCES := $(shell find $(WEB_APP)/src $(WEB_APP)/public libs/system -type f -not -path '*/node_modules/*' 2>/dev/null) \
                $(WEB_APP)/rspack.config.mjs package.json
@@ -31,7 +31,7 @@ HOST_SETTINGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEV_BUILD=ON \
                  -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
 HOST_CONFIGURE = cmake -S src-desktop -B $(E2E_DIR) $(HOST_SETTINGS) >/dev/null
 
-.PHONY: setup web remotes run dev-build e2e-build test check lint unit-test host-test web-test e2e-test fuzz bench clean package package-test
+.PHONY: demo-types setup web remotes run dev-build e2e-build test check lint unit-test host-test web-test e2e-test fuzz bench clean package package-test
 
 setup:
 	@bash scripts/setup.sh
@@ -52,6 +52,10 @@ remotes: $(REMOTES_DIST)/.built
 $(REMOTES_DIST)/.built: $(REMOTES_SOURCES)
 	npx rspack build -c $(REMOTES_DIR)/rspack.config.mjs
 	@touch $@
+
+# The demo's .d.mts declarations, generated from the JSDoc of its plain ESM (`make check` fails when stale).
+demo-types:
+	node scripts/demo-declarations.mjs
 
 # A copy of the web layer without its chunks: its entry cannot load.
 $(WEB_BROKEN_ENTRY)/index.html: $(WEB_DIST)/index.html

@@ -6,7 +6,7 @@ import tseslint from 'typescript-eslint';
 // Correctness rules only: formatting is nobody's business here.
 export default tseslint.config(
   {
-    ignores: ['**/node_modules/**', '**/dist/**', 'build/**', '**/.tsc-out/**', 'src-desktop/**', 'e2e/.run/**'],
+    ignores: ['**/node_modules/**', '**/dist/**', 'build/**', '**/.tsc-out/**', 'src-desktop/**', 'e2e/.run/**', 'demo/**/*.d.mts'],
   },
   js.configs.recommended,
   ...tseslint.configs.recommended,

@@ -38,6 +38,7 @@ clang_tidy_check() {
 }
 
 step "tsc -b" npx tsc -b
+step "demo declarations" node scripts/demo-declarations.mjs --check
 step "eslint" npx eslint --cache --cache-location "$BUILD_DIR/../eslint-cache" .
 step "web boundaries" node scripts/check-web-boundaries.mjs
 step "host layers" bash scripts/check-host-layers.sh

@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // The demo vendor back end on https://localhost:PORT with a throwaway CA.
 //
-//   node demo/backend/cli.mjs --port 8443 --state-file build/dev/demo-backend.json
+//   node demo/backend/cli.mjs --port 8443 --state-file build/dev/demo-backend.json [--state-dir build/dev/demo-data]
 //
+// With --state-dir the sales, shifts and catalogue are kept there across runs.
 // Writes { origin, pairingServiceOrigin, caFile, pid } to the state file once
 // it listens, prints a fresh pairing code and a ready deep link, prints new
 // ones on SIGUSR1, and stops on SIGTERM or SIGINT (removing the state file).
@@ -20,7 +21,7 @@ function fail(message) {
 let options;
 try {
   ({ values: options } = parseArgs({
-    options: { port: { type: 'string', default: '0' }, 'state-file': { type: 'string' } },
+    options: { port: { type: 'string', default: '0' }, 'state-file': { type: 'string' }, 'state-dir': { type: 'string' } },
     strict: true,
   }));
 } catch (error) {
@@ -30,7 +31,7 @@ const port = Number(options.port);
 if (!Number.isInteger(port) || port < 0 || port > 65535) fail(`--port must be a TCP port, not "${options.port}"`);
 const stateFile = options['state-file'];
 
-const backend = new DemoBackend();
+const backend = new DemoBackend(options['state-dir'] ? { stateDir: options['state-dir'] } : {});
 try {
   await backend.start(port);
 } catch (error) {
@@ -59,6 +60,9 @@ process.stdout.write(
 printPairing();
 process.stdout.write(
   `operators:    ${DEMO_OPERATORS.map((operator) => `${operator.username} / ${operator.password} (${operator.permissions.join(', ')})`).join('; ')}\n`,
+);
+process.stdout.write(
+  `supervisors:  ${DEMO_OPERATORS.filter((operator) => operator.supervisorCode).map((operator) => `${operator.username}: code ${operator.supervisorCode}`).join('; ')}\n`,
 );
 process.stdout.write(`(kill -USR1 ${process.pid} prints a new code and link)\n`);
 

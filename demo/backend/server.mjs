@@ -1,9 +1,11 @@
+// @ts-check
 // The vendor back end as the shell relies on it, for `make run` (cli.mjs) and
 // the end-to-end tests: one loopback HTTPS origin whose services map points
 // back at itself. Each service lives in services/*.mjs and contributes routes
 // and test controls; this file holds TLS, the route table, the request log
 // and the device tokens every service checks. Plain ESM so that the CLI runs
-// it without a TypeScript step; types are in server.d.mts.
+// it without a TypeScript step; its types come from the JSDoc below, and
+// server.d.mts is generated from them (scripts/demo-declarations.mjs).
 import { randomBytes } from 'node:crypto';
 import { rmSync } from 'node:fs';
 import { createServer } from 'node:https';
@@ -17,41 +19,105 @@ export { createThrowawayCa } from './tls.mjs';
 export { DEMO_TENANT } from './tenant.mjs';
 export { PAIR_CODE_TTL_MS } from './services/device.mjs';
 
+/** @typedef {import('./tenant.mjs').DemoTenant} DemoTenant */
+
+/** @typedef {{ key: Buffer; cert: Buffer; caFile: string }} DemoTls */
+
+/**
+ * One request as the services see it.
+ * @typedef {{
+ *   method: string;
+ *   path: string;
+ *   query: Record<string, string>;
+ *   headers: import('node:http').IncomingHttpHeaders;
+ *   body: any;
+ *   rawBody: Buffer;
+ * }} DemoRequest
+ * `body` is the parsed JSON body, or null when there was none (or the body is not JSON).
+ */
+
+/**
+ * `[status, body, headers?]`; a string body is sent as text, a Buffer as is, anything else as JSON.
+ * @typedef {[number, unknown, Record<string, string>?]} DemoAnswer
+ */
+
+/**
+ * @typedef {(request: DemoRequest, params: Record<string, string>, res: import('node:http').ServerResponse)
+ *   => DemoAnswer | undefined | Promise<DemoAnswer | undefined>} DemoHandler
+ */
+
+/**
+ * A paired device.
+ * @typedef {{
+ *   deviceId: string;
+ *   deviceSecret: string;
+ *   tenantId: string;
+ *   model?: string;
+ *   hostIdentifier?: string;
+ *   processedCommands: string[];
+ * }} DemoDevice
+ */
+
+/**
+ * Each service's object by name: its routes and test controls.
+ * @typedef {{ [Name in keyof typeof DEMO_SERVICES]: ReturnType<(typeof DEMO_SERVICES)[Name]> }} DemoServices
+ */
+
+/** @typedef {DemoServices['customers']} DemoCustomersService */
+/** @typedef {DemoServices['assets']} DemoAssetsService */
+/** @typedef {DemoServices['sales']} DemoSalesService */
+/** @typedef {DemoServices['products']} DemoProductsService */
+/** @typedef {DemoServices['shifts']} DemoShiftsService */
+
 const DEFAULT_ACCESS_TOKEN_TTL_SEC = 60 * 60;
 /** The largest request body read: uploads are capped at 512 KiB, everything else is far smaller. */
 export const MAX_BODY_BYTES = 2 * 1024 * 1024;
 
+/** @param {unknown} value */
 const base64Url = (value) => Buffer.from(JSON.stringify(value)).toString('base64url');
 
-/** An unsigned JWT-shaped token; the shell reads its claims, the demo checks it by lookup. */
+/**
+ * An unsigned JWT-shaped token; the shell reads its claims, the demo checks it by lookup.
+ * @param {Record<string, unknown>} claims
+ * @returns {string}
+ */
 export function accessToken(claims) {
   return `${base64Url({ alg: 'none', typ: 'JWT' })}.${base64Url(claims)}.${randomBytes(16).toString('base64url')}`;
 }
 
 export class DemoBackend {
-  /** Every request received: method, path, query, headers and the JSON body (or null). */
+  /** @type {DemoRequest[]} Every request received: method, path, query, headers and the JSON body (or null). */
   requests = [];
-  /** Devices by id, once paired. */
+  /** @type {Map<string, DemoDevice>} Devices by id, once paired. */
   devices = new Map();
-  /** Service objects by name (see services/index.mjs). */
-  service = {};
+  /** @type {DemoServices} Service objects by name (see services/index.mjs): their test controls. */
+  service = /** @type {DemoServices} */ ({});
+  /** @type {DemoTenant} */
   #tenant;
+  /** @type {DemoTls | undefined} */
   #tls;
+  /** @type {(DemoTls & { dir: string }) | undefined} */
   #ownedCa;
+  /** @type {import('node:https').Server | undefined} */
   #server;
   #port = 0;
+  /** @type {Array<{ method: string; match: (path: string) => Record<string, string> | null; handler: DemoHandler }>} */
   #routes = [];
+  /** @type {Map<string, { deviceId: string; expiresAtMs: number }>} */
   #tokens = new Map();
+  /** @type {() => number} */
   #now;
+  /** @type {number} */
   #accessTokenTtlSec;
-  /** Where services that keep data across restarts (sales) write it; absent: memory only. */
+  /** @type {string | undefined} Where services that keep data across restarts (sales, shifts, products) write it; absent: memory only. */
   stateDir;
 
   /**
    * `tls`: `{ key, cert, caFile }` of a certificate for localhost (a throwaway
    * CA is made when absent). `now`: clock in milliseconds, for expiry tests.
    * `accessTokenTtlSec`: lifetime of device access tokens. `stateDir`: a
-   * directory where the sales survive a restart of the back end.
+   * directory where the sales, shifts and catalogue survive a restart of the back end.
+   * @param {{ tls?: DemoTls; tenant?: DemoTenant; now?: () => number; accessTokenTtlSec?: number; stateDir?: string }} [options]
    */
   constructor({ tls, tenant = DEMO_TENANT, now = Date.now, accessTokenTtlSec = DEFAULT_ACCESS_TOKEN_TTL_SEC, stateDir } = {}) {
     this.stateDir = stateDir;
@@ -59,9 +125,10 @@ export class DemoBackend {
     this.#tenant = tenant;
     this.#now = now;
     this.#accessTokenTtlSec = accessTokenTtlSec;
+    const services = /** @type {Record<string, { routes?: Array<[string, string, DemoHandler]> }>} */ (/** @type {unknown} */ (this.service));
     for (const [name, create] of Object.entries(DEMO_SERVICES)) {
-      const service = create(this);
-      this.service[name] = service;
+      const service = /** @type {{ routes?: Array<[string, string, DemoHandler]> }} */ (create(this));
+      services[name] = service;
       for (const [method, pattern, handler] of service.routes ?? []) this.route(method, pattern, handler);
     }
   }
@@ -70,6 +137,7 @@ export class DemoBackend {
     return `https://localhost:${this.#port}`;
   }
 
+  /** @returns {string | undefined} */
   get caFile() {
     return (this.#tls ?? this.#ownedCa)?.caFile;
   }
@@ -79,9 +147,11 @@ export class DemoBackend {
     return `${this.origin}/__service/central`;
   }
 
+  /** @returns {Record<string, string>} each service id's base URL, as the pairing hands them to a terminal */
   get services() {
     // Domain services (customers, …) add their own base URLs.
-    const domainServices = Object.values(this.service).map((service) => service.serviceUrls?.() ?? {});
+    const all = /** @type {Array<{ serviceUrls?: () => Record<string, string> }>} */ (Object.values(this.service));
+    const domainServices = all.map((service) => service.serviceUrls?.() ?? {});
     return {
       'device-api': this.pairingServiceOrigin,
       'config-manager': `${this.origin}/__service/config-manager`,
@@ -103,19 +173,28 @@ export class DemoBackend {
    * Adds a route. `handler(request, params, res)` returns `[status, body, headers?]`
    * (or a promise of it), or undefined once it has answered `res` itself.
    * Later routes with the same pattern win, so a test can override a service.
+   * @param {string} method
+   * @param {string} pattern
+   * @param {DemoHandler} handler
    */
   route(method, pattern, handler) {
     this.#routes.unshift({ method: method.toUpperCase(), match: compileRoute(pattern), handler });
     return this;
   }
 
-  /** Sets every device token's lifetime from now on (expiry tests). */
+  /**
+   * Sets every device token's lifetime from now on (expiry tests).
+   * @param {number} seconds
+   */
   setAccessTokenTtl(seconds) {
     this.#accessTokenTtlSec = seconds;
     return this;
   }
 
-  /** A fresh access token for a paired device. */
+  /**
+   * A fresh access token for a paired device.
+   * @param {DemoDevice} device
+   */
   issueDeviceToken(device) {
     const expiresIn = this.#accessTokenTtlSec;
     const exp = Math.floor(this.#now() / 1000) + expiresIn;
@@ -124,7 +203,11 @@ export class DemoBackend {
     return { accessToken: token, expiresIn };
   }
 
-  /** The paired device a request's bearer token belongs to, or undefined (unknown or expired token). */
+  /**
+   * The paired device a request's bearer token belongs to, or undefined (unknown or expired token).
+   * @param {DemoRequest} request
+   * @returns {DemoDevice | undefined}
+   */
   bearerDevice(request) {
     const header = request.headers.authorization ?? '';
     const token = header.startsWith('Bearer ') ? header.slice('Bearer '.length) : '';
@@ -140,14 +223,16 @@ export class DemoBackend {
     return this;
   }
 
+  /** Listens on 127.0.0.1 (`port` 0: a free port). */
   async start(port = this.#port) {
-    if (!this.#tls) this.#ownedCa ??= createThrowawayCa();
-    const { key, cert } = this.#tls ?? this.#ownedCa;
+    const { key, cert } = this.#tls ?? (this.#ownedCa ??= createThrowawayCa());
     const server = createServer({ key, cert }, (req, res) => void this.#handle(req, res));
-    await new Promise((resolve, reject) => {
-      server.once('error', reject);
-      server.listen(port, '127.0.0.1', () => resolve());
-    });
+    await /** @type {Promise<void>} */ (
+      new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', () => resolve());
+      })
+    );
     const address = server.address();
     this.#port = typeof address === 'object' && address ? address.port : port;
     this.#server = server;
@@ -159,35 +244,50 @@ export class DemoBackend {
     this.#server = undefined;
     if (server) {
       server.closeAllConnections();
-      await new Promise((resolve) => server.close(() => resolve()));
+      await /** @type {Promise<void>} */ (new Promise((resolve) => server.close(() => resolve())));
     }
     if (this.#ownedCa) rmSync(this.#ownedCa.dir, { recursive: true, force: true });
     this.#ownedCa = undefined;
   }
 
   // Pairing controls kept on the back end itself for existing callers.
+  /** @param {{ ttlMs?: number }} [options] */
   issuePairingPayload(options) {
     return this.service.device.issuePairingPayload(options);
   }
 
+  /**
+   * @param {{ ttlMs?: number }} [options]
+   * @returns {string}
+   */
   issuePairCode(options) {
     return this.service.device.issuePairCode(options);
   }
 
+  /**
+   * @param {{ withPairCode?: boolean; ttlMs?: number }} [options]
+   * @returns {string}
+   */
   issueDeepLink(options) {
     return this.service.device.issueDeepLink(options);
   }
 
+  /** @param {410 | 429 | null} status */
   refusePairing(status) {
     this.service.device.refusePairing(status);
     return this;
   }
 
+  /** @param {string} name */
   queueCommand(name) {
     this.service.device.queueCommand(name);
     return this;
   }
 
+  /**
+   * @param {import('node:http').IncomingMessage} req
+   * @param {import('node:http').ServerResponse} res
+   */
   async #handle(req, res) {
     const chunks = [];
     let size = 0;
@@ -210,6 +310,7 @@ export class DemoBackend {
         body = undefined;
       }
     }
+    /** @type {DemoRequest} */
     const request = {
       method: req.method ?? 'GET',
       path: url.pathname,

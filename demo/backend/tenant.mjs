@@ -1,4 +1,19 @@
+// @ts-check
 // The demo tenant: a bakery with one till channel.
+
+/**
+ * @typedef {{
+ *   tenantId: string;
+ *   tenantSlug: string;
+ *   channel: string;
+ *   channelAliases: string[];
+ *   themeId: string;
+ *   layoutId: string;
+ *   pix?: { key: string; merchantName: string; merchantCity: string };
+ * }} DemoTenant
+ */
+
+/** @type {Readonly<DemoTenant>} */
 export const DEMO_TENANT = Object.freeze({
   tenantId: 'demo-tenant',
   tenantSlug: 'padaria-demo',

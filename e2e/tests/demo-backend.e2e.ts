@@ -4,7 +4,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 
 import { buildCodePairPayload, decodeQRString } from '@mfe/shell-desktop/runtime/pairing/qrScanner';
 import { caFetch } from '../support/caFetch';
-import { DemoBackend } from '../../demo/backend/server.mjs';
+import { DemoBackend, MAX_BODY_BYTES } from '../../demo/backend/server.mjs';
 import { testCa } from '../support/testCa';
 
 // The demo back end speaks the pairing protocol the host speaks (the host's
@@ -52,6 +52,13 @@ async function pairAndLogIn(qr: { endpoint: string; payload: Record<string, unkn
 }
 
 describe('demo back end', () => {
+  it('answers a body above its bound with 413 and keeps serving', async () => {
+    const big = await post(`${backend.pairingServiceOrigin}/device/v1/pair`, { padding: 'x'.repeat(MAX_BODY_BYTES) });
+    expect(big.status).toBe(413);
+    expect(await big.json()).toEqual({ message: 'Corpo da requisição grande demais' });
+    expect((await post(`${backend.pairingServiceOrigin}/device/v1/pair`, {})).status).not.toBe(413);
+  });
+
   it('pairs a typed code, then accepts the device token for identity and heartbeat', async () => {
     const code = backend.issuePairCode().replace('-', ' ');
     const { grant, accessToken } = await pairAndLogIn(buildCodePairPayload(code, MODEL, backend.pairingServiceOrigin));

@@ -9,6 +9,7 @@ import { DemoBackend } from '../../demo/backend/server.mjs';
 import { priceSale, verifySupervisorCode, type Product, type PromotionRule, type SupervisorHash } from '../../demo/till-rules/index.mjs';
 import { caFetch } from '../support/caFetch';
 import { callDemo, loginDemoOperator, pairDemoDevice } from '../support/demoClient';
+import { operatorToken } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
 
 // The demo back end's till services as the till and the products screens use
@@ -63,6 +64,10 @@ describe('the products domain', () => {
     expect((await callDemo(`${PRODUCTS()}?q=7891234030016`, bruno)).body).toEqual([expect.objectContaining({ code: '3001' })]);
     expect((await callDemo(PRODUCTS(), null)).status).toBe(401);
     expect((await callDemo(PRODUCTS(), 'not-a-token')).status).toBe(401);
+    // An operator token the back end never issued reads, as on the customers domain, and changes nothing.
+    const stranger = operatorToken({ sub: 'op-x' });
+    expect((await callDemo(PRODUCTS(), stranger)).status).toBe(200);
+    expect((await callDemo(`${PRODUCTS()}/1001`, stranger, { method: 'PATCH', body: { price: 0.5 } })).status).toBe(403);
   });
 
   it('creates and edits a product for a manager, price typed in reais', async () => {
@@ -111,7 +116,7 @@ describe('what the till reads besides products', () => {
     expect(promotions.body.rules.map((rule) => rule.kind)).toEqual(['combo', 'combo', 'category-percent']);
     expect(promotions.body.version).toBe(backend.service.promotions.version);
     const pix = await callDemo(`${TILL()}/pix-merchant`, device);
-    expect(pix).toEqual({ status: 200, body: { key: backend.tenant.pix.key, merchantName: 'Padaria Pão Dourado', merchantCity: 'São Paulo' } });
+    expect(pix).toEqual({ status: 200, body: { key: backend.tenant.pix?.key, merchantName: 'Padaria Pão Dourado', merchantCity: 'São Paulo' } });
     expect((await callDemo(`${TILL()}/promotions`, null)).status).toBe(401);
   });
 
@@ -124,6 +129,7 @@ describe('what the till reads besides products', () => {
     expect(JSON.stringify(answer.body)).not.toContain('482915');
     expect(await verifySupervisorCode('482915', record!)).toBe(true);
     expect(await verifySupervisorCode('482916', record!)).toBe(false);
+    expect((await callDemo(`${TILL()}/supervisors/offline`, operatorToken({ sub: 'op-ana' }))).status).toBe(403);
   });
 
   it('checks a supervisor code online and makes a caller wait after five wrong ones', async () => {

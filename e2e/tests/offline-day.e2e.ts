@@ -187,7 +187,7 @@ describe('a day at the till', () => {
       await online.session.waitFor(async () => (prefetchLines(online).length > 0 ? true : undefined), 'the prefetch line', SLOW * 2);
       const [prefetch] = prefetchLines(online);
       console.info(`[offline-day] prefetch: ${JSON.stringify(prefetch)}`);
-      // The customers configuration; the demo publishes none for "produtos" yet, which counts as a failure.
+      // The customers and products configurations.
       expect(prefetch!.configs).toBeGreaterThanOrEqual(1);
       expect(prefetch!.lists).toBeGreaterThanOrEqual(1);
       // Entry scripts and manifest chunks of login, caixa, ajuda and promocoes.

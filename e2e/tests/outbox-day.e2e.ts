@@ -56,8 +56,8 @@ const pool = new AppPool(() => backend);
 beforeAll(async () => {
   stateDir = mkdtempSync(path.join(tmpdir(), 'outbox-day-'));
   backend = await startOnPairingPort(new DemoBackend({ tls: testCa(), stateDir }));
-  // Catalogue prices only: the day's totals are summed here from them.
-  (backend.service.promotions as unknown as { setRules(rules: unknown[]): string }).setRules([]);
+  // The day's sales are totalled from the price list: no promotion may apply to a random cart.
+  backend.service.promotions.setRules([]);
 }, 90000);
 afterAll(async () => {
   await pool.stopAll();

@@ -67,7 +67,7 @@ describe('the demo chrome', () => {
     // The mfeId item reaches the screen that mounts the till module; the report is not for this operator.
     const state = await menuState(app);
     expect(state.groups).toEqual({ 'menu-group-cadastros': true, 'menu-group-suporte': false });
-    expect(state.links.map((link) => link.href)).toEqual(['/caixa', '/clientes', '/produtos/novo']);
+    expect(state.links.map((link) => link.href)).toEqual(['/caixa', '/clientes', '/produtos', '/produtos/novo']);
     expect(state.text).not.toContain('Fechamento do dia');
 
     // By prefix: a page under /caixa keeps the Caixa item lit.
@@ -77,7 +77,8 @@ describe('the demo chrome', () => {
     // Clicking a menu link navigates inside the window.
     await clickFirst(app, '[data-layout-section="sidebar"] a[href="/produtos/novo"]');
     await app.session.waitFor(async () => ((await app.session.execute<string>('return location.pathname;')) === '/produtos/novo' ? true : undefined), 'the menu navigation', SLOW);
-    expect(await activeLinks(app)).toEqual(['Novo produto /produtos/novo']);
+    // The catalogue's item stays lit by prefix on its new-product screen.
+    expect(await activeLinks(app)).toEqual(['Produtos /produtos', 'Novo produto /produtos/novo']);
 
     await clickFirst(app, '[data-disclosure="menu-group-suporte"] > button');
     await app.session.waitFor(async () => ((await menuState(app)).groups['menu-group-suporte'] ? true : undefined), 'the support group open', SLOW);

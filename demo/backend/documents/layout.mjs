@@ -12,12 +12,6 @@ const feature = (featureId, label, variant = 'card', extra = {}) => ({
   props: { featureId, label, ...extra },
 });
 
-const functional = (domain, label, mode) => ({
-  component: mode === 'create' ? 'functional-form' : 'functional-context',
-  variant: 'default',
-  props: { domain, label, ...(mode ? { mode } : {}) },
-});
-
 const main = {
   visible: true,
   slots: [{ component: 'mfe-container', variant: 'default', props: { style: { display: 'grid', gap: 16 } } }],
@@ -68,6 +62,14 @@ const screens = [
         ],
       },
     },
+  },
+  {
+    // The menu's "Fechamento do dia" (for "pdv.gerencia"): the till module drawing its day report.
+    id: 'relatorio-dia',
+    path: '/relatorios/dia',
+    title: 'Fechamento do dia — Padaria Pão Dourado',
+    data: { heading: 'Fechamento do dia' },
+    regions: { main: { slots: [feature('caixa', 'Fechamento do dia', 'default', { featureProps: { view: 'fechamento' } })] } },
   },
   ...CUSTOMER_SCREENS,
   ...PRODUCT_SCREENS,

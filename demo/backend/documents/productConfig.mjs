@@ -2,6 +2,9 @@
 // product, a product's record) and, as parameter-free reads the offline
 // prefetch stores with it, everything else the till needs to sell without the
 // back end: the promotion rules, the PIX merchant and the supervisors' hashes.
+// Codes and barcodes are checked for uniqueness by the back end when a product
+// is saved (its answer names the product that has them): a field check would
+// find a product's own code taken on its own record.
 import { PRODUCT_CATEGORIES } from './catalog.mjs';
 
 const PRODUCT_API = 'product-api';
@@ -22,31 +25,29 @@ export const PRODUCT_CONFIG = {
       indexed: true,
       searchable: true,
       validate: { regex: '^[0-9A-Za-z][0-9A-Za-z._-]{0,31}$', regexMessage: 'Use letras, números, ponto, traço ou sublinhado (até 32)' },
-      validators: [{ type: 'uniqueness', operationId: 'checkCode', message: 'Já existe um produto com este código' }],
     },
     { key: 'name', label: 'Nome', type: 'string', required: true, searchable: true, indexed: true, validate: { minLength: 2, maxLength: 80 } },
     {
       key: 'barcode',
-      label: 'Código de barras (EAN-13)',
+      label: 'Código de barras',
       type: 'string',
       searchable: true,
       unique: true,
       validate: { regex: '^\\d{13}$', regexMessage: 'Informe os 13 dígitos do código de barras' },
-      validators: [{ type: 'uniqueness', operationId: 'checkBarcode', message: 'Código de barras já usado por outro produto' }],
     },
     { key: 'category', label: 'Categoria', type: 'select', required: true, options: [...PRODUCT_CATEGORIES] },
     {
       key: 'unit',
-      label: 'Unidade de venda',
+      label: 'Venda',
       type: 'enum',
       required: true,
       default: 'un',
       options: [
-        { value: 'un', label: 'Unidade (un)' },
-        { value: 'kg', label: 'Quilo (kg)' },
+        { value: 'un', label: 'Por unidade' },
+        { value: 'kg', label: 'Por quilo' },
       ],
     },
-    { key: 'price', label: 'Preço (por kg nos itens a peso)', type: 'money', required: true, validate: { min: 0.01 } },
+    { key: 'price', label: 'Preço (un ou kg)', type: 'money', required: true, validate: { min: 0.01 } },
     { key: 'active', label: 'Ativo', type: 'boolean', default: true },
   ],
   operations: {
@@ -74,8 +75,6 @@ export const PRODUCT_CONFIG = {
       label: 'Salvar alterações',
       successMessage: 'Produto atualizado.',
     },
-    checkCode: { method: 'GET', path: '/lookup/code-available', queryParams: { value: 'value' } },
-    checkBarcode: { method: 'GET', path: '/lookup/barcode-available', queryParams: { value: 'value' } },
     // The till's own reads: fetched by the prefetch so that they are there offline.
     promotions: { method: 'GET', path: '/api/promotions', serviceId: TILL_API },
     pixMerchant: { method: 'GET', path: '/api/pix-merchant', serviceId: TILL_API },

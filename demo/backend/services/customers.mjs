@@ -210,7 +210,11 @@ export function customersService(backend) {
     get customers() {
       return structuredClone(customers);
     },
-    /** The operator `sub` may only read the customer `ownCustomerId`: its list answers 403. */
+    /**
+     * The operator `sub` may only read the customer `ownCustomerId`: its list answers 403.
+     * @param {string} sub
+     * @param {string | null} [ownCustomerId]
+     */
     restrictOperator(sub, ownCustomerId = null) {
       restricted.set(sub, ownCustomerId);
     },

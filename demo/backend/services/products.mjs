@@ -42,6 +42,7 @@ export function productsService(backend) {
   const prefix = `/__service/${PRODUCT_API}`;
   const file = backend.stateDir ? path.join(backend.stateDir, 'products.json') : null;
   if (file) mkdirSync(path.dirname(file), { recursive: true });
+  /** @type {import('../../till-rules/index.mjs').Product[]} */
   let products = readJsonOr(file, seedProducts);
   let forcedStatus = null;
 
@@ -49,7 +50,7 @@ export function productsService(backend) {
     if (file) writeJsonAtomically(file, products);
   };
 
-  /** Reads for any paired terminal or operator; changes only for a manager. */
+  /** Reads for any terminal or operator; changes only for a manager's live session. */
   const guarded = (handler, { write = false } = {}) => (request, params) => {
     const caller = callerOf(backend, request);
     if (!caller) return [401, { message: 'Sessão expirada: entre novamente' }];
@@ -148,21 +149,12 @@ export function productsService(backend) {
     return [200, view(candidate)];
   }
 
-  /** `{ available }` for the form's uniqueness checks; `except` is the product being edited. */
-  const availability = (key) => (request) => {
-    const value = String(request.query.value ?? '').trim();
-    const except = String(request.query.except ?? '');
-    return [200, { available: !products.some((product) => product[key] === value && product.code !== except) }];
-  };
-
   return {
     routes: [
       ['GET', `${prefix}/products`, guarded(list)],
       ['GET', `${prefix}/products/:code`, guarded(read)],
       ['POST', `${prefix}/products`, guarded(create, { write: true })],
       ['PATCH', `${prefix}/products/:code`, guarded(update, { write: true })],
-      ['GET', `${prefix}/lookup/code-available`, guarded(availability('code'))],
-      ['GET', `${prefix}/lookup/barcode-available`, guarded(availability('barcode'))],
     ],
     serviceUrls: () => ({ [PRODUCT_API]: `${backend.origin}${prefix}` }),
     /** The catalogue as the sales service prices with it. */

@@ -25,6 +25,29 @@ import { formatMoney, priceSale, settlePayments } from '../../till-rules/index.m
 import { bodyObject, namedOperator } from './callers.mjs';
 import { appendJsonLine, readJsonLines } from './stateFiles.mjs';
 
+/**
+ * A recorded sale, as the sales file keeps it.
+ * @typedef {{
+ *   number: string;
+ *   operatorId: string;
+ *   deviceId: string | null;
+ *   shiftId: string | null;
+ *   reference: string | null;
+ *   idempotencyKey: string | null;
+ *   items: import('../../till-rules/index.mjs').PricedLine[];
+ *   grossCents: number;
+ *   discountCents: number;
+ *   totalCents: number;
+ *   clientTotalCents: number;
+ *   payments: import('../../till-rules/index.mjs').Payment[] | null;
+ *   changeCents: number;
+ *   promotionsVersion: string | null;
+ *   soldAt: string;
+ *   receivedAt: string;
+ *   firstAnswer: { fingerprint: string; status: number; body: unknown };
+ * }} DemoSale
+ */
+
 const MAX_KEY_LENGTH = 200;
 const MAX_REFUSALS_KEPT = 100;
 /** How far a sale's own time may lie from the back end's clock: a week offline, a few minutes of clock drift. */
@@ -40,9 +63,11 @@ function itemsOf(body) {
 export function salesService(backend) {
   const file = backend.stateDir ? path.join(backend.stateDir, 'sales.jsonl') : null;
   if (file) mkdirSync(path.dirname(file), { recursive: true });
+  /** @type {DemoSale[]} */
   const sales = readJsonLines(file, 'sales');
   // The first answer of every key, rebuilt from the log: each sale carries its key, fingerprint and answer.
   const answers = new Map(sales.filter((sale) => sale.idempotencyKey).map((sale) => [sale.idempotencyKey, sale.firstAnswer]));
+  /** @type {Array<{ at: string; reference: string | string[] | null; message: string }>} */
   const refusals = [];
   let forced = null;
   let replays = 0;

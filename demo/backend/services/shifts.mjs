@@ -17,11 +17,12 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
 import { formatMoney, MAX_MONEY_CENTS } from '../../till-rules/index.mjs';
-import { bodyObject, callerOf, namedOperator } from './callers.mjs';
+import { bodyObject, namedOperator, trustedCallerOf } from './callers.mjs';
 import { appendJsonLine, readJsonLines } from './stateFiles.mjs';
 
 const ID = /^[A-Za-z0-9._-]{1,64}$/;
 const METHODS = ['dinheiro', 'cartao', 'pix'];
+const MAX_SHIFTS = 10_000;
 const MAX_MOVEMENTS = 500;
 const MAX_SALES_LISTED = 500;
 const MAX_NOTE = 200;
@@ -107,9 +108,8 @@ export function shiftsService(backend) {
 
   /** Runs `handler(request, params, caller)` for a paired terminal or a logged-in operator. */
   const guarded = (handler) => (request, params) => {
-    const caller = callerOf(backend, request);
-    if (!caller) return [401, { message: 'Sessão expirada: entre novamente' }];
-    return handler(request, params, caller);
+    const { caller, answer } = trustedCallerOf(backend, request);
+    return answer ?? handler(request, params, caller);
   };
 
   /** The shift of `params.shiftId` when the caller may see it, or the answer saying why not. */
@@ -133,6 +133,7 @@ export function shiftsService(backend) {
       const same = existing.owner === owner && existing.operatorId === who.operator.id && existing.openingCashCents === body.openingCashCents;
       return same ? [201, summary(existing)] : [409, { message: `O turno ${body.shiftId} já foi aberto com outros dados` }];
     }
+    if (shifts.size >= MAX_SHIFTS) return [422, { message: `A demonstração guarda no máximo ${MAX_SHIFTS} turnos` }];
     const other = [...shifts.values()].find((shift) => shift.owner === owner && !shift.closing);
     if (other) return [409, { message: `Este caixa já tem um turno aberto (nº ${other.number}): feche-o antes de abrir outro` }];
     const shift = {
@@ -231,7 +232,12 @@ export function shiftsService(backend) {
     const listed = salesOf(found.shift.shiftId)
       .slice(-limit)
       .reverse()
-      .map(({ firstAnswer: _answer, idempotencyKey: _key, ...sale }) => sale);
+      .map((sale) => {
+        const { firstAnswer, idempotencyKey, ...listed } = sale;
+        void firstAnswer;
+        void idempotencyKey;
+        return listed;
+      });
     return [200, { sales: listed }];
   }
 

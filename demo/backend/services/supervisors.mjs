@@ -7,7 +7,7 @@
 import { createHash, randomBytes, timingSafeEqual } from 'node:crypto';
 
 import { hashSupervisorCode, SUPERVISOR_HASH_ITERATIONS } from '../../till-rules/index.mjs';
-import { bodyObject, callerOf } from './callers.mjs';
+import { bodyObject, trustedCallerOf } from './callers.mjs';
 import { DEMO_OPERATORS } from './auth.mjs';
 
 const SUPERVISOR_PERMISSION = 'pdv.gerencia';
@@ -44,7 +44,8 @@ export function supervisorsService(backend, { iterations = SUPERVISOR_HASH_ITERA
   }
 
   async function offline(request) {
-    if (!callerOf(backend, request)) return [401, { message: 'Sessão expirada: entre novamente' }];
+    const { answer } = trustedCallerOf(backend, request);
+    if (answer) return answer;
     return [200, { supervisors: await offlineRecords() }];
   }
 
@@ -57,8 +58,8 @@ export function supervisorsService(backend, { iterations = SUPERVISOR_HASH_ITERA
   }
 
   function check(request) {
-    const caller = callerOf(backend, request);
-    if (!caller) return [401, { message: 'Sessão expirada: entre novamente' }];
+    const { caller, answer } = trustedCallerOf(backend, request);
+    if (answer) return answer;
     const key = caller.device ? `device:${caller.device.deviceId}` : `operator:${caller.operator.id}`;
     if (recentFailures(key).length >= MAX_FAILURES) {
       return [429, { message: 'Muitas tentativas de código de supervisor: aguarde alguns minutos' }, { 'retry-after': String(FAILURE_WINDOW_MS / 1000) }];
