@@ -1,5 +1,5 @@
 import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type IPlatform, type ISecurity } from '@mfe/interface';
-import { lazy, Suspense, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
 import { CodeLine } from './CodeLine';
 import { KeyBar } from './KeyBar';
@@ -8,7 +8,7 @@ import { PaymentPanel } from './PaymentPanel';
 import { PriceLookupDrawer } from './PriceLookupDrawer';
 import { ReceiptNotice } from './ReceiptNotice';
 import { createReceiptDesk, receiptOf } from './receiptPrinting';
-import { formatMoney, pixPayload } from './rules';
+import { formatMoney, pixPayload, type Product } from './rules';
 import { SaleCoupon } from './SaleCoupon';
 import { SaleDone } from './SaleDone';
 import { submitSale, useOutboxStatus } from './saleOutbox';
@@ -28,6 +28,8 @@ export interface CaixaProps {
   /** "fechamento": the shift screen alone (the manager's "Fechamento do dia"). */
   view?: 'venda' | 'fechamento';
 }
+
+const NO_PRODUCTS: readonly Product[] = [];
 
 /** How long the simulated card terminal takes to approve. */
 const CARD_TERMINAL_MS = 1200;
@@ -108,6 +110,8 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
     }),
   );
   const state = useSyncExternalStore(session.subscribe, session.getState);
+  const pick = useCallback((product: Product) => session.pick(product), [session]);
+  const ignore = useCallback(() => undefined, []);
   const shiftState = useSyncExternalStore(shiftDesk.subscribe, shiftDesk.getState);
   const queue = useOutboxStatus(platform.outbox);
   const inputRef = useRef<HTMLInputElement | null>(null);
@@ -266,7 +270,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
             <Text semanticTag="h3" style={{ margin: '8px 0 0', fontSize: 16, fontWeight: 700, color: palette.muted }}>
               Produtos e preços
             </Text>
-            <ProductGrid catalog={data?.catalog ?? []} onPick={() => undefined} palette={palette} />
+            <ProductGrid catalog={data?.catalog ?? NO_PRODUCTS} onPick={ignore} palette={palette} />
           </Suspense>
         )}
       </View>
@@ -308,7 +312,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
             </View>
           ) : catalog.phase !== 'loading' ? (
             <Suspense fallback={<Text testID="caixa-grid-loading" style={{ color: palette.muted }}>Carregando produtos...</Text>}>
-              <ProductGrid catalog={data?.catalog ?? []} onPick={(product) => session.pick(product)} palette={palette} />
+              <ProductGrid catalog={data?.catalog ?? NO_PRODUCTS} onPick={pick} palette={palette} />
             </Suspense>
           ) : catalog.phase === 'loading' ? (
             <Text testID="caixa-grid-loading" style={{ color: palette.muted }}>

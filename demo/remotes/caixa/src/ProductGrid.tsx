@@ -1,5 +1,5 @@
 import { usePlatform } from '@mfe/interface';
-import { useMemo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 
 import { categoryTint, productMonogram } from './catalog';
 import type { CaixaPalette } from './palette';
@@ -8,7 +8,7 @@ import { formatMoney, type Product } from './rules';
 const ALL = 'Todos';
 
 /** The mouse path: the active products by category, a tap adds one (or asks the weight). */
-export default function ProductGrid({ catalog, onPick, palette }: { catalog: readonly Product[]; onPick: (product: Product) => void; palette: CaixaPalette }) {
+function ProductGrid({ catalog, onPick, palette }: { catalog: readonly Product[]; onPick: (product: Product) => void; palette: CaixaPalette }) {
   const { View, Text } = usePlatform();
   const [category, setCategory] = useState(ALL);
   const active = useMemo(() => catalog.filter((product) => product.active), [catalog]);
@@ -67,3 +67,6 @@ export default function ProductGrid({ catalog, onPick, palette }: { catalog: rea
     </View>
   );
 }
+
+// Drawn again only when the catalogue changes, not at every scan.
+export default memo(ProductGrid);
