@@ -116,7 +116,7 @@ describe('the products screens', () => {
     const app = await managerApp();
     await go(app, '/produtos');
     await waitFor(app, async () => (await rowText(app, '5003')) !== null, 'the catalogue');
-    expect(await rowText(app, '5003')).toMatch(/Queijo minas[\s\S]*Frios[\s\S]*Por quilo[\s\S]*49,90[\s\S]*7891234050038/);
+    expect(await rowText(app, '5003')).toMatch(/Queijo minas[\s\S]*Frios[\s\S]*Quilo \(kg\)[\s\S]*49,90[\s\S]*7891234050038/);
     await screenshot(app, 'products-list', 1280, 800);
     await screenshot(app, 'products-list', 1024, 768);
 

@@ -73,7 +73,7 @@ describe('demo remotes and operator login', () => {
   });
 
   test.each([
-    ['ana', '1234', ['pdv.venda', 'pdv.cancelamento', 'pdv.relatorios']],
+    ['ana', '1234', ['pdv.venda', 'pdv.cancelamento', 'pdv.relatorios', 'pdv.gerencia']],
     ['bruno', '4321', ['pdv.venda']],
   ])('%s logs in and receives a session whose token carries the operator\'s permissions', async (username, password, permissions) => {
     const device = pairedDeviceToken();

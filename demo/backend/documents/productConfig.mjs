@@ -43,8 +43,8 @@ export const PRODUCT_CONFIG = {
       required: true,
       default: 'un',
       options: [
-        { value: 'un', label: 'Por unidade' },
-        { value: 'kg', label: 'Por quilo' },
+        { value: 'un', label: 'Unidade' },
+        { value: 'kg', label: 'Quilo (kg)' },
       ],
     },
     { key: 'price', label: 'Preço (un ou kg)', type: 'money', required: true, validate: { min: 0.01 } },
