@@ -203,7 +203,8 @@ describe('a day at the till', () => {
       await openShift(online);
       await online.session.execute(`document.querySelector('[data-testid="caixa-product-1001"]').click();`);
       await payByMouse(online);
-      await waitForSelector(online, '[data-testid="caixa-sale-done"]', 'the sale recorded online');
+      // Recorded at once, delivered after the shift's opening on the same stream.
+      await waitForSelector(online, '[data-testid="caixa-sale-done"][data-delivery="delivered"]', 'the sale delivered online');
       const salesBefore = backend().requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length;
       expect(await present(online, '[data-testid="ajuda-root"]')).toBe(false);
       await pool.stop(online);
