@@ -27,6 +27,6 @@ const workspaceConfigs = ['libs/system', 'apps/shells'].flatMap((parent) =>
 );
 
 export default defineConfig({
-  // The demo's till rules are plain ESM tested in Node.
-  test: { projects: [...workspaceConfigs.flatMap(splitByDom), 'demo/vitest.config.ts'] },
+  // The demo's till rules (plain ESM) and the till remote have a project each.
+  test: { projects: [...workspaceConfigs.flatMap(splitByDom), 'demo/vitest.config.ts', 'demo/remotes/*/vitest.config.ts'] },
 });

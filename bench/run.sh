@@ -22,6 +22,8 @@
 #                  page vs native SQLite; BENCH_COMPARE_APP is measured as "before"
 #   outbox         enqueue latency (durable) from the page vs a native durable insert, and
 #                  delivery of 1,000 sales queued during an outage (outbox.bench-run.ts)
+#   scanner-burst  200 barcodes typed at 2 ms a key into the till mid-sale: every digit lands,
+#                  Enter to its line drawn, median and p99 (scanner-burst.bench-run.ts)
 #   hostile        hung module and fetch requests, a 50 MB SQL blob, an endless query
 #   silent-network a module with a disk copy while the back end is silent or
 #                  packets are dropped (silent-network.bench-run.ts)
@@ -44,7 +46,7 @@ root=$(cd "$here/.." && pwd)
 app=$(realpath "$1")
 shift
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(startup startup-pixels paired-start native mfeproxy-load bodies-in-flight module-downloads bridges sql-batch outbox hostile silent-network heartbeat-fleet)
+[ ${#parts[@]} -gt 0 ] || parts=(startup startup-pixels paired-start native mfeproxy-load bodies-in-flight module-downloads bridges sql-batch outbox scanner-burst hostile silent-network heartbeat-fleet)
 out="$root/build/bench-tools"
 results="$root/build/bench-results"
 build="${BENCH_BUILD_DIR:-$root/build/bench}"
@@ -111,6 +113,7 @@ run_part() {
     module-downloads) page_bench module-downloads ;;
     hostile) page_bench hostile-servers ;;
     silent-network) page_bench silent-network ;;
+    scanner-burst) page_bench scanner-burst ;;
     heartbeat-fleet) npx vitest run --root "$here" heartbeat-fleet ;;
     bridges)
       build_native && page_bench bridges
@@ -122,7 +125,7 @@ run_part() {
       build_native && page_bench outbox
       ;;
     *)
-      echo "unknown part: $1 (startup, startup-pixels, paired-start, native, mfeproxy-load, bodies-in-flight, module-downloads, bridges, sql-batch, outbox, hostile, silent-network, heartbeat-fleet)" >&2
+      echo "unknown part: $1 (startup, startup-pixels, paired-start, native, mfeproxy-load, bodies-in-flight, module-downloads, bridges, sql-batch, outbox, scanner-burst, hostile, silent-network, heartbeat-fleet)" >&2
       return 2
       ;;
   esac

@@ -45,7 +45,7 @@ fi
 
 # npm workspaces: reinstall only when the lock file changed since the last install.
 stamp=node_modules/.setup-stamp
-lock_sum=$( (cat package.json package-lock.json 2>/dev/null; cat apps/*/*/package.json libs/*/*/package.json e2e/package.json 2>/dev/null) | sha256sum | cut -d' ' -f1)
+lock_sum=$( (cat package.json package-lock.json 2>/dev/null; cat apps/*/*/package.json libs/*/*/package.json demo/remotes/*/package.json e2e/package.json 2>/dev/null) | sha256sum | cut -d' ' -f1)
 if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$lock_sum" ]; then
   if [ -f package-lock.json ]; then
     npm ci --no-audit --no-fund --loglevel=error

@@ -110,6 +110,11 @@ export class WebDriverSession {
     await this.command('POST', `/element/${elementId}/click`, {});
   }
 
+  /** Performs W3C input action sequences (keys with pauses, as a device types) on what has the focus. */
+  async performActions(actions: unknown[]): Promise<void> {
+    await this.command('POST', '/actions', { actions });
+  }
+
   /** Types `text` into the element; for a file input, `text` is the path of the file to choose. */
   async sendKeys(elementId: string, text: string): Promise<void> {
     await this.command('POST', `/element/${elementId}/value`, { text });

@@ -5,6 +5,7 @@ import { describe, expect, test } from 'vitest';
 
 import type { RunningApp } from '../support/app';
 import { fatalText, pairedSuite, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { openShift, payByMouse } from '../support/till';
 
 // A day at the till against the real executable and the demo back end: pair,
 // log in through the login module, sell and look up customers; then the back
@@ -199,9 +200,11 @@ describe('a day at the till', () => {
       for (const screen of usedOnline) expect(await open(online, screen), screen.name).toBe(true);
       await go(online, SALE.path);
       await SALE.works(online);
+      await openShift(online);
       await online.session.execute(`document.querySelector('[data-testid="caixa-product-1001"]').click();`);
-      await online.session.execute(`document.querySelector('[data-testid="caixa-finish"]').click();`);
-      await waitForSelector(online, '[data-testid="caixa-sale-done"]', 'the sale recorded online');
+      await payByMouse(online);
+      // Recorded at once, delivered after the shift's opening on the same stream.
+      await waitForSelector(online, '[data-testid="caixa-sale-done"][data-delivery="delivered"]', 'the sale delivered online');
       const salesBefore = backend().requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length;
       expect(await present(online, '[data-testid="ajuda-root"]')).toBe(false);
       await pool.stop(online);

@@ -9,6 +9,7 @@ import { BAKERY_PRICES } from '../../demo/backend/documents/catalog.mjs';
 import { appPid, type AppHome, type RunningApp } from '../support/app';
 import { AppPool, fatalText, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
+import { openShift, payByMouse } from '../support/till';
 
 // A day at the till: sales through outages, 500s and hangs of the sales
 // service, and the app killed at random moments (while a sale is being
@@ -113,6 +114,7 @@ async function openTill(app: RunningApp): Promise<void> {
   await waitForSelector(app, '[data-testid="paired-app"][data-operator="authenticated"]', 'the operator restored');
   await go(app, '/caixa');
   await waitForSelector(app, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till with its products');
+  await openShift(app);
 }
 
 const lastReference = (app: RunningApp) =>
@@ -159,12 +161,7 @@ describe('a day of sales through the outbox', () => {
           totalCents += BAKERY_PRICES[sku]!.priceCents;
           await click(app, `caixa-product-${sku}`);
         }
-        await app.session.waitFor(
-          () => app.session.execute<boolean>(`return !document.querySelector('[data-testid="caixa-finish"]').disabled;`),
-          'the cart ready',
-          SLOW,
-        );
-        await click(app, 'caixa-finish');
+        await payByMouse(app);
 
         const kill_ = KILLS[index];
         if (kill_ === 'enqueue') {

@@ -10,6 +10,7 @@ import type { AppHome, RunningApp } from '../support/app';
 import { EscPosPrinter, holds } from '../support/escposPrinter';
 import { AppPool, SLOW, waitForBoot } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
+import { openShift, receiptPhase, sell as sellAtTill } from '../support/till';
 
 // Receipts without a dialog: pages to the cups-pdf queue (read back with pdftotext), ESC/POS to an emulated
 // network printer, the drawer for cash, paper out at the till, and the printer section of the diagnostics screen.
@@ -119,22 +120,12 @@ async function loggedInTill(home: AppHome): Promise<RunningApp> {
   return app;
 }
 
-/** Sells two products with `payment` and waits for the sale and its receipt's outcome. */
+/** Sells two products with `payment` by keyboard and waits for the sale and its receipt's outcome. */
 async function sell(app: RunningApp, payment: 'dinheiro' | 'cartao'): Promise<{ sale: string; receipt: string }> {
   const salesBefore = backend.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length;
-  await app.session.execute(`document.querySelector('[data-testid="caixa-product-1001"]').click(); document.querySelector('[data-testid="caixa-product-3001"]').click();`);
-  await click(app, `caixa-payment-${payment}`);
-  await app.session.waitFor(async () => ((await textOf(app, '[data-testid="caixa-total"]')) === 'R$ 6,00' ? true : undefined), 'the total', SLOW);
-  await click(app, 'caixa-finish');
-  await waitFor(app, '[data-testid="caixa-sale-done"]', 'the recorded sale');
-  const phase = await app.session.waitFor(
-    async () => {
-      const current = await app.session.execute<string | null>(`return document.querySelector('[data-testid="caixa-receipt"]')?.getAttribute('data-receipt-phase') ?? null;`);
-      return current === 'printed' || current === 'failed' ? current : undefined;
-    },
-    'the receipt outcome',
-    SLOW,
-  );
+  await openShift(app);
+  await sellAtTill(app, ['1001', '3001'], payment);
+  const phase = await receiptPhase(app);
   // The sale leaves through the outbox right after it is recorded.
   const salesPosted = () => backend.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/api/sales')).length;
   await app.session.waitFor(async () => (salesPosted() >= salesBefore + 1 ? true : undefined), 'the sale delivered', SLOW);

@@ -7,6 +7,7 @@ import { DemoBackend } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from '../support/app';
 import { AppPool, SLOW, waitForBoot } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
+import { openShift, payByMouse } from '../support/till';
 
 // The sample remotes inside the paired shell: the login module in the login
 // screen, the till in its feature slot with the promotion library's banner,
@@ -116,9 +117,10 @@ describe('sample remotes in the paired shell', () => {
         for (const instance of globalThis.__FEDERATION__?.__INSTANCES__ ?? []) for (const v of Object.keys(instance.shareScopeMap?.default?.react ?? {})) versions.add(v);
         return versions.size;`);
       expect(reactVersions).toBe(1);
+      await openShift(app);
       await app.session.execute(`document.querySelector('[data-testid="caixa-product-1001"]').click(); document.querySelector('[data-testid="caixa-product-3001"]').click();`);
       await app.session.waitFor(async () => (await app.session.execute<string>(`return document.querySelector('[data-testid="caixa-total"]').textContent;`)) === 'R$ 6,00' || undefined, 'the total', SLOW);
-      await app.session.execute(`document.querySelector('[data-testid="caixa-finish"]').click();`);
+      await payByMouse(app);
       await waitFor(app, '[data-testid="caixa-sale-done"]', 'the sale recorded by the back end with the operator token');
       await screenshot(app, 'remotes-paired-till');
       await pool.stop(app);

@@ -119,9 +119,9 @@ describe('remote micro-frontends in the real shell', () => {
       const till = pick('caixa');
       const app = await launch(home);
       await openCheck(app, till);
-      await waitForText(app, '[data-testid="caixa-product-1002"]', 'the till\'s product grid (its lazy chunk)');
-      await app.session.execute(`document.querySelector('[data-testid="caixa-product-1002"]').click(); document.querySelector('[data-testid="caixa-product-1002"]').click(); document.querySelector('[data-testid="caixa-product-3001"]').click();`);
-      expect(await waitForText(app, '[data-testid="caixa-total"]', 'the total')).toBe('R$ 12,00');
+      // Without a paired terminal's services the till says its catalogue is out of reach, and still draws its grid.
+      await app.session.waitFor(() => app.session.execute<boolean>(`return !!document.querySelector('[data-testid="caixa-products"]');`), 'the till\'s product grid (its lazy chunk)', SLOW);
+      expect(await waitForText(app, '[data-testid="caixa-catalog-failed"]', 'the catalogue message')).toBe('Catálogo indisponível: Serviços do caixa não configurados neste terminal');
       const online = await app.session.execute<PageFacts>(PAGE_FACTS);
       const chunk = online.sources.find((src) => src.includes('product-grid'));
       expect(chunk, JSON.stringify(online.sources)).toBeDefined();
@@ -144,7 +144,7 @@ describe('remote micro-frontends in the real shell', () => {
       try {
         const offline = await launch(home);
         await openCheck(offline, till);
-        await waitForText(offline, '[data-testid="caixa-product-1002"]', 'the till from the disk copy');
+        await offline.session.waitFor(() => offline.session.execute<boolean>(`return !!document.querySelector('[data-testid="caixa-products"]');`), 'the till from the disk copy', SLOW);
         const facts = await offline.session.execute<PageFacts>(PAGE_FACTS);
         expect(facts.sources).toContain(chunk);
         // Nothing listens on the back end's port: only the disk copy can answer.
@@ -168,7 +168,7 @@ describe('remote micro-frontends in the real shell', () => {
       expect(failure).toContain('Causa: ');
       expect(failure).not.toContain('Script error.');
       expect(failure).not.toMatch(/\n\s+at /);
-      await waitForText(app, '[data-testid="caixa-product-4001"]', 'the till beside the failing remotes');
+      await waitForText(app, '[data-testid="caixa-catalog-failed"]', 'the till beside the failing remotes');
       const toasts = await app.session.waitFor(
         async () => {
           const titles = await app.session.execute<string[]>(`return [...document.querySelectorAll('[data-testid="remotes-check-toast"]')].map((n) => n.textContent);`);
@@ -179,8 +179,7 @@ describe('remote micro-frontends in the real shell', () => {
       );
       expect(toasts.filter((title) => title.includes('MFE: Modulo com falha'))).toHaveLength(1);
       expect(await text(app, '[data-mfe-slot="boom"]')).toBe('');
-      await app.session.execute(`document.querySelector('[data-testid="caixa-product-4001"]').click();`);
-      expect(await waitForText(app, '[data-testid="caixa-total"]', 'the total')).toBe('R$ 7,00');
+      await app.session.waitFor(() => app.session.execute<boolean>(`return !!document.querySelector('[data-mfe-slot="caixa"] [data-testid="caixa-products"]');`), 'the till\'s grid', SLOW);
       await screenshot(app, 'remotes-failures');
     },
     SLOW * 2,

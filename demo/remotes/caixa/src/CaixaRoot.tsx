@@ -1,172 +1,328 @@
-import { usePlatform, useRuntimeConfigOptional } from '@mfe/interface';
-import type { PaymentMethod } from '@mfe/desktop';
-import { lazy, Suspense, useState } from 'react';
+import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type IPlatform, type ISecurity } from '@mfe/interface';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
-import { addToCart, cartItemCount, cartTotalCents, decrementInCart, formatBRL, lineTotalCents, type CartLine } from './cart';
-import type { Product } from './catalog';
+import { CodeLine } from './CodeLine';
+import { KeyBar } from './KeyBar';
 import { useCaixaPalette } from './palette';
-import { PaymentChoice } from './PaymentChoice';
+import { PaymentPanel } from './PaymentPanel';
 import { PriceLookupDrawer } from './PriceLookupDrawer';
 import { ReceiptNotice } from './ReceiptNotice';
 import { createReceiptDesk, receiptOf } from './receiptPrinting';
-import { submitSale, useOutboxStatus, useSaleDelivery } from './saleOutbox';
+import { formatMoney, pixPayload, type Product } from './rules';
+import { SaleCoupon } from './SaleCoupon';
+import { SaleDone } from './SaleDone';
+import { submitSale, useOutboxStatus } from './saleOutbox';
+import { createShiftDesk } from './shiftDesk';
+import { ShiftPanel } from './ShiftPanel';
+import { checkSupervisorCode } from './supervisor';
+import { loadTillCatalog, type TillCatalog } from './tillData';
+import { handleTillKey, keyHints } from './tillKeys';
+import { createTillSession, type RecordedSale } from './tillSession';
 
-// The catalogue and its grid are their own chunk, fetched when the till opens.
+// The product grid is its own chunk, fetched when the till opens.
 const ProductGrid = lazy(() => import(/* webpackChunkName: "product-grid" */ './ProductGrid'));
 
 export interface CaixaProps {
-  /** Till name shown in the header. */
+  /** Till name shown in the header and on receipts. */
   terminalLabel?: string;
+  /** "fechamento": the shift screen alone (the manager's "Fechamento do dia"). */
+  view?: 'venda' | 'fechamento';
 }
 
-type Checkout = { phase: 'idle' } | { phase: 'sending' } | { phase: 'done'; reference: string } | { phase: 'failed'; message: string };
+const NO_PRODUCTS: readonly Product[] = [];
 
-export function CaixaRoot({ terminalLabel = 'Caixa 01' }: CaixaProps) {
-  const { View, Text, Button, ScrollView, outbox } = usePlatform();
+/** How long the simulated card terminal takes to approve. */
+const CARD_TERMINAL_MS = 1200;
+
+function useOptionalSecurity(): ISecurity | null {
+  try {
+    return useSecurity();
+  } catch {
+    return null;
+  }
+}
+
+/** The operator's permissions, as the shell knows them. */
+function usePermissions(): readonly string[] {
+  const security = useOptionalSecurity();
+  const [permissions, setPermissions] = useState<readonly string[]>([]);
+  useEffect(() => {
+    let live = true;
+    if (!security) return undefined;
+    void Promise.resolve(security.session()).then(
+      (session) => live && setPermissions(session.permissions ?? []),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, [security]);
+  return permissions;
+}
+
+export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaProps) {
+  const platform = usePlatform();
+  const { View, Text, Button } = platform;
   const palette = useCaixaPalette();
-  const operatorId = useRuntimeConfigOptional()?.identity?.operatorId;
-  const [lines, setLines] = useState<CartLine[]>([]);
-  const [checkout, setCheckout] = useState<Checkout>({ phase: 'idle' });
-  const delivery = useSaleDelivery(outbox, checkout.phase === 'done' ? checkout.reference : null);
-  const queue = useOutboxStatus(outbox);
-  const waitingSales = queue.streams.sales?.pending ?? 0;
+  const config = useRuntimeConfigOptional();
+  const http = useHttpClient();
+  const operatorId = config?.identity?.operatorId ?? null;
+  const permissions = usePermissions();
+  const canClose = permissions.includes('pdv.gerencia');
+  const salesUrl = resolveServiceUrl(config, 'pdv-sales');
+
+  const [catalog, setCatalog] = useState<{ phase: 'loading' } | { phase: 'ready'; data: TillCatalog } | { phase: 'failed'; message: string }>({ phase: 'loading' });
+  const [showShift, setShowShift] = useState(view === 'fechamento');
   const [lookingUpPrices, setLookingUpPrices] = useState(false);
-  const [payment, setPayment] = useState<PaymentMethod>('dinheiro');
-  const [receipts] = useState(createReceiptDesk);
+  const live = useRef({ operatorId, data: null as TillCatalog | null, http, salesUrl, terminalLabel });
+  live.current = { ...live.current, operatorId, http, salesUrl, terminalLabel };
 
-  const add = (product: Product) => {
-    setLines((current) => addToCart(current, product));
-    if (checkout.phase !== 'sending') setCheckout({ phase: 'idle' });
-  };
-  const total = cartTotalCents(lines);
+  const [receipts] = useState(() => createReceiptDesk());
+  const [shiftDesk] = useState(() => createShiftDesk({ cache: () => platform.cache, outbox: () => platform.outbox }));
+  const [session] = useState(() =>
+    createTillSession({
+      data: () => live.current.data ?? { catalog: [], rules: [] },
+      now: () => new Date(),
+      checkSupervisor: (code) => checkSupervisorCode(code, { http: live.current.http, salesUrl: live.current.salesUrl, hashes: () => live.current.data?.supervisors ?? [] }),
+      cardTerminal: () => new Promise((resolve) => setTimeout(() => resolve({ approved: true }), CARD_TERMINAL_MS)),
+      async recordSale(sale): Promise<RecordedSale> {
+        const { operatorId: seller, terminalLabel: terminal } = live.current;
+        if (!seller) throw new Error('Operador não identificado: entre novamente para vender');
+        const shift = shiftDesk.getState();
+        const soldAt = new Date();
+        const recorded = await submitSale(platform.outbox, {
+          operatorId: seller,
+          shiftId: shift.phase === 'open' ? shift.shift.id : null,
+          soldAt: soldAt.toISOString(),
+          promotionsVersion: live.current.data?.rulesVersion ?? null,
+          items: sale.items,
+          payments: sale.payments,
+          totalCents: sale.priced.totalCents,
+          discountCents: sale.priced.discountCents,
+          supervisorId: sale.supervisorId,
+        });
+        // The sale is on disk: whatever the printer does now, nothing is lost or held up.
+        const receipt = receiptOf({ priced: sale.priced, payments: sale.payments, changeCents: sale.settlement.changeCents, reference: recorded.reference, saleNumber: null, terminal, operatorName: null }, soldAt);
+        void receipts.printSale(receipt, sale.payments.some((payment) => payment.method === 'dinheiro'));
+        void shiftDesk.addSale({ reference: recorded.reference, at: soldAt.toISOString(), totalCents: sale.priced.totalCents, payments: sale.payments, changeCents: sale.settlement.changeCents, receipt });
+        return { reference: recorded.reference, totalCents: sale.priced.totalCents, changeCents: sale.settlement.changeCents };
+      },
+    }),
+  );
+  const state = useSyncExternalStore(session.subscribe, session.getState);
+  const pick = useCallback((product: Product) => session.pick(product), [session]);
+  const ignore = useCallback(() => undefined, []);
+  const shiftState = useSyncExternalStore(shiftDesk.subscribe, shiftDesk.getState);
+  const queue = useOutboxStatus(platform.outbox);
+  const inputRef = useRef<HTMLInputElement | null>(null);
+  const rootRef = useRef<HTMLDivElement | null>(null);
 
-  const finish = async () => {
-    if (lines.length === 0 || checkout.phase === 'sending') return;
-    if (!operatorId) {
-      setCheckout({ phase: 'failed', message: 'Operador não identificado: entre novamente para vender.' });
-      return;
-    }
-    setCheckout({ phase: 'sending' });
-    try {
-      // Done once the sale is on the terminal's disk; the back end gets it when it answers.
-      const receipt = await submitSale(outbox, operatorId, lines, total);
-      setLines([]);
-      setCheckout({ phase: 'done', reference: receipt.reference });
-      // The sale is recorded: whatever the printer does now, nothing is lost or held up.
-      void receipts.printSale(
-        receiptOf({ lines, totalCents: total, payment, reference: receipt.reference, saleNumber: null, terminal: terminalLabel }),
-      );
-    } catch (error) {
-      setCheckout({ phase: 'failed', message: `Venda não registrada: ${error instanceof Error ? error.message : String(error)}` });
-    }
-  };
+  useEffect(() => {
+    void shiftDesk.load();
+  }, [shiftDesk]);
 
-  return (
-    <View
-      testID="caixa-root"
-      style={{ display: 'flex', flexDirection: 'row', gap: 16, minHeight: 560, background: palette.background, color: palette.text, fontFamily: palette.font, padding: 16, boxSizing: 'border-box' }}
+  useEffect(() => {
+    let current = true;
+    loadTillCatalog(http, (service) => resolveServiceUrl(config, service)).then(
+      (data) => {
+        if (!current) return;
+        live.current.data = data;
+        setCatalog({ phase: 'ready', data });
+      },
+      (error: unknown) => current && setCatalog({ phase: 'failed', message: error instanceof Error && !/HTTP \d/.test(error.message) ? error.message : 'sem conexão com a central e sem cópia guardada' }),
+    );
+    return () => {
+      current = false;
+    };
+  }, [http, config]);
+
+  // An update restart waits while a sale is under way (a shell older than the activity capability has no restart to hold).
+  useEffect(() => (platform as Partial<IPlatform>).activity?.registerBusy('caixa', () => session.busyReason()), [platform, session]);
+
+  const selling = view === 'venda' && !showShift && shiftState.phase === 'open';
+
+  // Keys are read as they arrive, straight into the input line: a scanner's burst never waits on a render.
+  useEffect(() => {
+    if (!selling) return undefined;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'F10' && session.getState().mode.kind === 'venda') {
+        event.preventDefault();
+        setShowShift(true);
+        return;
+      }
+      handleTillKey(event, inputRef.current, session);
+    };
+    document.addEventListener('keydown', onKey, true);
+    return () => document.removeEventListener('keydown', onKey, true);
+  }, [selling, session]);
+
+  // The input line has the focus whenever the till waits for the operator.
+  useEffect(() => {
+    if (!selling || lookingUpPrices) return;
+    const active = document.activeElement as HTMLElement | null;
+    const elsewhere = active && active !== document.body && active !== inputRef.current && (active.tagName === 'INPUT' || active.tagName === 'TEXTAREA') && !rootRef.current?.contains(active);
+    if (!elsewhere) inputRef.current?.focus();
+  });
+
+  useEffect(() => {
+    if (!showShift || view === 'fechamento') return undefined;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      setShowShift(false);
+    };
+    document.addEventListener('keydown', onKey, true);
+    return () => document.removeEventListener('keydown', onKey, true);
+  }, [showShift, view]);
+
+  const data = catalog.phase === 'ready' ? catalog.data : null;
+  const pix = useMemo(
+    () => (amountCents: number) => {
+      if (!data?.pix) return { error: 'chave Pix da loja não configurada' };
+      try {
+        return pixPayload({ ...data.pix, amountCents, txid: `CX${Date.now().toString(36).toUpperCase()}` });
+      } catch (error) {
+        return { error: error instanceof Error ? error.message : String(error) };
+      }
+    },
+    [data],
+  );
+
+  const catalogFailure = catalog.phase === 'failed' && (
+    <Text testID="caixa-catalog-failed" role="alert" style={{ color: '#9b1c1c', fontWeight: 600 }}>
+      Catálogo indisponível: {catalog.message}
+    </Text>
+  );
+  const waiting = queue.streams.sales?.pending ?? 0;
+  const parked = queue.streams.sales?.parked ?? 0;
+  const mode = state.mode;
+  const paying = mode.kind === 'pagamento' || mode.kind === 'cartao' || mode.kind === 'pix' || mode.kind === 'finalizando';
+  const chip = (text: string, tone: 'ok' | 'warn' | 'alert', testID?: string) => (
+    <Text
+      testID={testID}
+      style={{
+        padding: '4px 10px',
+        borderRadius: 999,
+        fontSize: 12,
+        fontWeight: 700,
+        background: tone === 'ok' ? '#e3f1e6' : tone === 'warn' ? '#fdf0dc' : '#fde5e5',
+        color: tone === 'ok' ? '#1b6b35' : tone === 'warn' ? '#8a5300' : '#9b1c1c',
+      }}
     >
-      <View style={{ flex: 1, display: 'flex', flexDirection: 'column', gap: 12, minWidth: 0 }}>
-        <View style={{ display: 'flex', flexDirection: 'row', alignItems: 'baseline', justifyContent: 'space-between' }}>
-          <Text semanticTag="h2" style={{ margin: 0, fontSize: 22, fontWeight: 700 }}>
-            {terminalLabel} · Padaria
-          </Text>
-          <View style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', gap: 12 }}>
-            <Text style={{ color: palette.muted, fontSize: 13 }}>Toque no produto para adicionar</Text>
+      {text}
+    </Text>
+  );
+
+  const header = (
+    <View style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', justifyContent: 'space-between', gap: 12, flexWrap: 'wrap' }}>
+      <View style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', gap: 10 }}>
+        <Text semanticTag="h2" style={{ margin: 0, fontSize: 21, fontWeight: 800 }}>
+          {terminalLabel}
+        </Text>
+        {shiftState.phase === 'open' ? chip('Turno aberto', 'ok', 'caixa-shift-chip') : shiftState.phase === 'closed' ? chip('Caixa fechado', 'alert', 'caixa-shift-chip') : null}
+        {waiting > 0 && chip(waiting === 1 ? '1 venda aguardando envio' : `${waiting} vendas aguardando envio`, 'warn', 'caixa-pending')}
+        {parked > 0 && chip(parked === 1 ? '1 venda precisa de atenção' : `${parked} vendas precisam de atenção`, 'alert', 'caixa-parked')}
+      </View>
+      {view === 'venda' && (
+        <View style={{ display: 'flex', flexDirection: 'row', gap: 8 }}>
+          <Button
+            testID="caixa-price-lookup-open"
+            onPress={() => setLookingUpPrices(true)}
+            style={{ border: `1px solid ${palette.border}`, background: palette.surface, color: palette.text, borderRadius: 8, padding: '6px 12px', cursor: 'pointer' }}
+          >
+            Consultar preço
+          </Button>
+          {shiftState.phase === 'open' && (
             <Button
-              testID="caixa-price-lookup-open"
-              onPress={() => setLookingUpPrices(true)}
+              testID="caixa-shift-toggle"
+              disabled={state.items.length > 0}
+              onPress={() => setShowShift((shown) => !shown)}
               style={{ border: `1px solid ${palette.border}`, background: palette.surface, color: palette.text, borderRadius: 8, padding: '6px 12px', cursor: 'pointer' }}
             >
-              Consultar preço
+              {showShift ? 'Voltar à venda' : 'Turno (F10)'}
             </Button>
-          </View>
-        </View>
-        <Suspense fallback={<Text testID="caixa-grid-loading" style={{ color: palette.muted }}>Carregando produtos...</Text>}>
-          <ProductGrid onPick={add} palette={palette} />
-        </Suspense>
-      </View>
-      <View
-        semanticTag="aside"
-        testID="caixa-cart"
-        style={{ width: 340, display: 'flex', flexDirection: 'column', background: palette.surface, border: `1px solid ${palette.border}`, borderRadius: palette.radius, overflow: 'hidden' }}
-      >
-        <View style={{ padding: '14px 16px', borderBottom: `1px solid ${palette.border}`, display: 'flex', flexDirection: 'row', justifyContent: 'space-between' }}>
-          <Text style={{ fontWeight: 700, fontSize: 16 }}>Cupom</Text>
-          <Text testID="caixa-item-count" style={{ color: palette.muted }}>
-            {cartItemCount(lines) === 1 ? '1 item' : `${cartItemCount(lines)} itens`}
-          </Text>
-        </View>
-        <ReceiptNotice desk={receipts} palette={palette} />
-        <ScrollView style={{ flex: 1, minHeight: 240 }}>
-          {lines.length === 0 ? (
-            <Text style={{ display: 'block', padding: 16, color: palette.muted }}>Nenhum item no cupom.</Text>
-          ) : (
-            lines.map((line) => (
-              <View
-                key={line.product.sku}
-                testID={`caixa-line-${line.product.sku}`}
-                style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', gap: 8, padding: '10px 16px', borderBottom: `1px solid ${palette.border}` }}
-              >
-                <View style={{ flex: 1, minWidth: 0 }}>
-                  <Text style={{ display: 'block', fontWeight: 600 }}>{line.product.name}</Text>
-                  <Text style={{ color: palette.muted, fontSize: 12 }}>
-                    {line.quantity} × {formatBRL(line.product.priceCents)}
-                  </Text>
-                </View>
-                <Button
-                  accessibilityLabel={`Remover um ${line.product.name}`}
-                  onPress={() => setLines((current) => decrementInCart(current, line.product.sku))}
-                  style={{ width: 28, height: 28, borderRadius: 14, border: `1px solid ${palette.border}`, background: palette.surface, cursor: 'pointer' }}
-                >
-                  −
-                </Button>
-                <Text style={{ width: 84, textAlign: 'right', fontWeight: 600 }}>{formatBRL(lineTotalCents(line))}</Text>
-              </View>
-            ))
           )}
-        </ScrollView>
-        <View style={{ padding: 16, borderTop: `1px solid ${palette.border}`, display: 'flex', flexDirection: 'column', gap: 10 }}>
-          <View style={{ display: 'flex', flexDirection: 'row', justifyContent: 'space-between', alignItems: 'baseline' }}>
-            <Text style={{ fontSize: 15, color: palette.muted }}>Total</Text>
-            <Text testID="caixa-total" style={{ fontSize: 28, fontWeight: 800 }}>
-              {formatBRL(total)}
+        </View>
+      )}
+    </View>
+  );
+
+  const frame = { display: 'flex', flexDirection: 'column', gap: 14, minHeight: 560, background: palette.background, color: palette.text, fontFamily: palette.font, padding: 16, boxSizing: 'border-box' } as const;
+
+  if (!selling) {
+    return (
+      <View testID="caixa-root" data-view={view} style={frame}>
+        {header}
+        <ReceiptNotice desk={receipts} palette={palette} />
+        <ShiftPanel
+          desk={shiftDesk}
+          receipts={receipts}
+          operatorId={operatorId}
+          canClose={canClose}
+          palette={palette}
+          terminal={terminalLabel}
+          {...(view === 'venda' && shiftState.phase === 'open' ? { onClose: () => setShowShift(false) } : {})}
+        />
+        {catalogFailure}
+        {view === 'venda' && shiftState.phase !== 'open' && catalog.phase !== 'loading' && (
+          // Prices can be looked up before the till opens; selling waits for the shift.
+          <Suspense fallback={<Text testID="caixa-grid-loading" style={{ color: palette.muted }}>Carregando produtos...</Text>}>
+            <Text semanticTag="h3" style={{ margin: '8px 0 0', fontSize: 16, fontWeight: 700, color: palette.muted }}>
+              Produtos e preços
             </Text>
-          </View>
-          <PaymentChoice value={payment} onChange={setPayment} palette={palette} />
-          <Button
-            testID="caixa-finish"
-            disabled={lines.length === 0 || checkout.phase === 'sending'}
-            onPress={() => void finish()}
-            style={{ padding: '14px 0', borderRadius: palette.radius, border: 'none', background: palette.primary, color: palette.onPrimary, fontSize: 17, fontWeight: 700, cursor: 'pointer', opacity: lines.length === 0 ? 0.5 : 1 }}
-          >
-            {checkout.phase === 'sending' ? 'Registrando...' : 'Finalizar venda'}
-          </Button>
-          {checkout.phase === 'done' && (
-            <View testID="caixa-sale-done" data-reference={checkout.reference} data-delivery={delivery?.state ?? 'pending'} style={{ display: 'flex', flexDirection: 'column', gap: 2 }}>
-              <Text style={{ color: '#1b7a3a', fontWeight: 600 }}>Venda {checkout.reference} registrada.</Text>
-              <Text testID="caixa-sale-delivery" style={{ color: delivery?.state === 'parked' ? '#b00020' : palette.muted, fontSize: 13 }}>
-                {delivery?.state === 'delivered'
-                  ? `Recebida pela central${delivery.number ? ` · nº ${delivery.number}` : ''}`
-                  : delivery?.state === 'parked'
-                    ? `Recusada pela central: ${delivery.message}`
-                    : 'Aguardando envio à central'}
+            <ProductGrid catalog={data?.catalog ?? NO_PRODUCTS} onPick={ignore} palette={palette} />
+          </Suspense>
+        )}
+      </View>
+    );
+  }
+
+  return (
+    <View testID="caixa-root" data-view={view} data-mode={mode.kind} style={frame}>
+      <style>{'@keyframes caixa-spin { to { transform: rotate(360deg) } }'}</style>
+      {header}
+      <View ref={rootRef} style={{ display: 'flex', flexDirection: 'row', gap: 16, alignItems: 'stretch', flex: 1, minHeight: 0 }}>
+        <View style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 12 }}>
+          <CodeLine inputRef={inputRef} state={state} palette={palette} />
+          <KeyBar hints={[...keyHints(mode), ...(mode.kind === 'venda' ? [{ key: 'F10', label: 'Turno' }] : [])]} palette={palette} />
+          <ReceiptNotice desk={receipts} palette={palette} />
+          {state.lastSale && state.items.length === 0 && <SaleDone sale={state.lastSale} outbox={platform.outbox} palette={palette} />}
+          {catalogFailure}
+          {paying ? (
+            <PaymentPanel session={session} state={state} palette={palette} pixPayload={pix} />
+          ) : mode.kind === 'supervisor' ? (
+            <View testID="caixa-supervisor" style={{ padding: 18, borderRadius: palette.radius, border: '1px solid #f0c36d', background: '#fff8e8', display: 'flex', flexDirection: 'column', gap: 6 }}>
+              <Text style={{ fontWeight: 700, fontSize: 17 }}>Autorização do supervisor</Text>
+              <Text style={{ color: palette.muted }}>
+                {mode.action.kind === 'item' ? `Cancelar ${mode.action.name}` : 'Cancelar a venda'}: {mode.reason}. O supervisor digita o código na linha acima e tecla Enter.
+              </Text>
+              {mode.checking && <Text style={{ fontWeight: 600 }}>Verificando…</Text>}
+            </View>
+          ) : mode.kind === 'consulta' && state.lookup ? (
+            <View testID="caixa-lookup-result" style={{ padding: 18, borderRadius: palette.radius, background: palette.surface, border: `1px solid ${palette.border}` }}>
+              <Text style={{ display: 'block', fontSize: 20, fontWeight: 700 }}>{state.lookup.name}</Text>
+              <Text style={{ display: 'block', fontSize: 28, fontWeight: 800, color: palette.primary }}>
+                {formatMoney(state.lookup.priceCents)}
+                {state.lookup.unit === 'kg' ? '/kg' : ''}
+              </Text>
+              <Text style={{ color: palette.muted, fontSize: 13 }}>
+                cód. {state.lookup.code}
+                {state.lookup.barcode ? ` · ${state.lookup.barcode}` : ''} · {state.lookup.category}
               </Text>
             </View>
-          )}
-          {waitingSales > 0 && (
-            <Text testID="caixa-pending" style={{ color: '#a15c00', fontSize: 13 }}>
-              {waitingSales === 1 ? '1 venda aguardando envio' : `${waitingSales} vendas aguardando envio`}
+          ) : catalog.phase !== 'loading' ? (
+            <Suspense fallback={<Text testID="caixa-grid-loading" style={{ color: palette.muted }}>Carregando produtos...</Text>}>
+              <ProductGrid catalog={data?.catalog ?? NO_PRODUCTS} onPick={pick} palette={palette} />
+            </Suspense>
+          ) : catalog.phase === 'loading' ? (
+            <Text testID="caixa-grid-loading" style={{ color: palette.muted }}>
+              Carregando produtos...
             </Text>
-          )}
-          {checkout.phase === 'failed' && (
-            <Text testID="caixa-sale-failed" style={{ color: '#b00020' }}>
-              {checkout.message}
-            </Text>
-          )}
+          ) : null}
         </View>
+        <SaleCoupon state={state} palette={palette} onPrimary={() => session.primary()} />
       </View>
-      {lookingUpPrices && <PriceLookupDrawer palette={palette} onClose={() => setLookingUpPrices(false)} />}
+      {lookingUpPrices && data && <PriceLookupDrawer catalog={data.catalog} palette={palette} onClose={() => setLookingUpPrices(false)} />}
     </View>
   );
 }

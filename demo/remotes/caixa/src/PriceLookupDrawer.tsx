@@ -1,14 +1,13 @@
 import { usePlatform } from '@mfe/interface';
 
-import { formatBRL } from './cart';
-import { BAKERY_CATALOG } from './catalog';
 import type { CaixaPalette } from './palette';
+import { formatMoney, type Product } from './rules';
 
 /**
  * The price table in a drawer over the till's own area (the frame's "main"
  * region): the operator answers "quanto custa?" without leaving the sale.
  */
-export function PriceLookupDrawer({ palette, onClose }: { palette: CaixaPalette; onClose: () => void }) {
+export function PriceLookupDrawer({ catalog, palette, onClose }: { catalog: readonly Product[]; palette: CaixaPalette; onClose: () => void }) {
   const { View, Text, Button, ScrollView, Overlay } = usePlatform();
   return (
     <Overlay anchor="main" placement="drawer" side="right" width="40%" minWidth={320} onDismiss={onClose}>
@@ -31,15 +30,15 @@ export function PriceLookupDrawer({ palette, onClose }: { palette: CaixaPalette;
           </Button>
         </View>
         <ScrollView style={{ flex: 1 }}>
-          {BAKERY_CATALOG.map((product) => (
+          {catalog.map((product) => (
             <View
-              key={product.sku}
+              key={product.code}
               style={{ display: 'flex', flexDirection: 'row', alignItems: 'baseline', gap: 8, padding: '10px 16px', borderBottom: `1px solid ${palette.border}` }}
             >
-              <Text style={{ width: 44, color: palette.muted, fontSize: 12 }}>{product.sku}</Text>
+              <Text style={{ width: 44, color: palette.muted, fontSize: 12 }}>{product.code}</Text>
               <Text style={{ flex: 1 }}>{product.name}</Text>
               <Text style={{ fontWeight: 600 }}>
-                {formatBRL(product.priceCents)}
+                {formatMoney(product.priceCents)}
                 {product.unit === 'kg' ? '/kg' : ''}
               </Text>
             </View>

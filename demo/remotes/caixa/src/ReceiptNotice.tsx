@@ -45,7 +45,7 @@ export function ReceiptNotice({ desk, palette }: { desk: ReceiptDesk; palette: C
         onPress={() => void desk.reprint()}
         style={{ border: `1px solid ${palette.border}`, background: palette.surface, color: palette.text, borderRadius: 8, padding: '6px 12px', cursor: 'pointer', whiteSpace: 'nowrap' }}
       >
-        Reimprimir
+        Reimprimir último cupom
       </Button>
     </View>
   );

@@ -1,4 +1,5 @@
 import { useThemeOptional } from '@mfe/interface';
+import { useMemo } from 'react';
 
 export interface CaixaPalette {
   primary: string;
@@ -16,6 +17,11 @@ export interface CaixaPalette {
 /** The shell's theme when there is one, else the bakery's own warm colours. */
 export function useCaixaPalette(): CaixaPalette {
   const theme = useThemeOptional();
+  // One object per theme, so that memoised parts of the till are not drawn again for nothing.
+  return useMemo(() => paletteOf(theme), [theme]);
+}
+
+function paletteOf(theme: ReturnType<typeof useThemeOptional>): CaixaPalette {
   const colors = theme?.colors;
   return {
     primary: colors?.primary ?? '#8a4b1f',

@@ -1,6 +1,7 @@
-import { printReceipt, type PaymentMethod, type Receipt, type ReceiptOutcome } from '@mfe/desktop';
+import { printReceipt, type Receipt, type ReceiptLine, type ReceiptOutcome } from '@mfe/desktop';
 
-import { lineTotalCents, type CartLine } from './cart';
+import { formatMoney, formatWeight, type Payment, type PricedSale } from './rules';
+import { METHOD_LABELS } from './tillSession';
 
 /** The receipt of the last sale and what became of it; the till shows it and can print it again. */
 export type ReceiptState =
@@ -10,38 +11,49 @@ export type ReceiptState =
   | { phase: 'failed'; receipt: Receipt; code: string; message: string };
 
 export interface SaleForReceipt {
-  lines: readonly CartLine[];
-  totalCents: number;
-  payment: PaymentMethod;
+  priced: PricedSale;
+  payments: readonly Payment[];
+  changeCents: number;
   reference: string;
   saleNumber: string | null;
   terminal: string;
+  operatorName: string | null;
 }
 
+/** The receipt of a priced sale: weighed lines with their weight, promotions as their own lines, every payment. */
 export function receiptOf(sale: SaleForReceipt, issuedAt = new Date()): Receipt {
+  const lines: ReceiptLine[] = [];
+  for (const line of sale.priced.lines) {
+    lines.push(
+      line.unit === 'kg'
+        ? { description: `${line.name} ${formatWeight(line.quantity)} x ${formatMoney(line.unitPriceCents)}/kg`, quantity: 1, unitPriceCents: line.grossCents, totalCents: line.grossCents }
+        : { description: line.name, quantity: line.quantity, unitPriceCents: line.unitPriceCents, totalCents: line.grossCents },
+    );
+    if (line.discountCents > 0) lines.push({ description: `Desconto ${line.promotion ?? ''}`.trim(), quantity: 1, unitPriceCents: -line.discountCents, totalCents: -line.discountCents });
+  }
+  const paidCents = sale.payments.reduce((sum, payment) => sum + payment.amountCents, 0);
+  // The receipt's own payment line names the cash when there was any (the drawer opened for it).
+  const main = sale.payments.find((payment) => payment.method === 'dinheiro') ?? sale.payments[0];
   return {
     storeName: 'Padaria Pão Dourado',
     storeDetails: ['Rua das Flores, 120 — Centro', 'CNPJ 12.345.678/0001-90'],
     terminal: sale.terminal,
-    lines: sale.lines.map((line) => ({
-      description: line.product.name,
-      quantity: line.quantity,
-      unitPriceCents: line.product.priceCents,
-      totalCents: lineTotalCents(line),
-    })),
-    totalCents: sale.totalCents,
-    payment: { method: sale.payment },
+    lines,
+    totalCents: sale.priced.totalCents,
+    payment: { method: main?.method ?? 'dinheiro', paidCents, changeCents: sale.changeCents },
     reference: sale.reference,
     saleNumber: sale.saleNumber,
     issuedAt,
     qrCode: `https://padaria-demo.example/cupom/${encodeURIComponent(sale.reference)}`,
     barcode: sale.reference,
-    footer: ['Obrigado pela preferência!'],
+    footer: [
+      ...(sale.priced.discountCents > 0 ? [`Você economizou ${formatMoney(sale.priced.discountCents)}`] : []),
+      ...sale.payments.map((payment) => `${METHOD_LABELS[payment.method]}: ${formatMoney(payment.amountCents)}`),
+      ...(sale.operatorName ? [`Operador: ${sale.operatorName}`] : []),
+      'Obrigado pela preferência!',
+    ],
   };
 }
-
-/** A local reference for a sale, printed on the receipt before (and whether or not) the back end numbers it. */
-export const newSaleReference = (): string => `L-${crypto.randomUUID().slice(0, 8).toUpperCase()}`;
 
 type Listener = () => void;
 
@@ -70,7 +82,9 @@ export function createReceiptDesk(print: typeof printReceipt = printReceipt) {
       listeners.add(listener);
       return () => listeners.delete(listener);
     },
-    printSale: (receipt: Receipt) => run(receipt, receipt.payment.method === 'dinheiro'),
+    printSale: (receipt: Receipt, openCashDrawer: boolean) => run(receipt, openCashDrawer),
+    /** Another receipt again (a sale of the shift, the closing slip), without opening the drawer. */
+    printAgain: (receipt: Receipt) => run(receipt, false),
     /** The last receipt again, without opening the drawer. */
     reprint: () => (state.phase === 'none' ? Promise.resolve(null) : run(state.receipt, false)),
   };

@@ -1,29 +1,39 @@
 import type { IOutboxCapability, OutboxReceipt, OutboxStatus } from '@mfe/interface';
 import { useEffect, useState, useSyncExternalStore } from 'react';
 
-import type { CartLine } from './cart';
+import type { Payment, SaleItem } from './tillSession';
 
-/** The sales stream of the terminal's outbox: sales reach the back end in the order they were made. */
+/** The sales stream of the terminal's outbox: sales and shift events reach the back end in the order they were made. */
 export const SALES_STREAM = 'sales';
+export const SALES_SERVICE = 'pdv-sales';
+
+/** The shift's operations, under the sales service. */
+export const shiftPaths = {
+  open: '/api/shifts',
+  movement: (shiftId: string) => `/api/shifts/${encodeURIComponent(shiftId)}/movements`,
+  close: (shiftId: string) => `/api/shifts/${encodeURIComponent(shiftId)}/close`,
+};
+
+export interface SaleBody {
+  operatorId: string;
+  shiftId: string | null;
+  soldAt: string;
+  /** The promotion rules the till priced with. */
+  promotionsVersion: string | null;
+  items: SaleItem[];
+  payments: Payment[];
+  totalCents: number;
+  discountCents: number;
+  supervisorId: string | null;
+}
 
 /**
- * Records the sale on the terminal; the outbox delivers it to "pdv-sales"
- * with the device's credentials. The operator is named in the sale, so that a
- * sale made before a logout is still theirs when it arrives.
+ * Records the sale on the terminal; the outbox delivers it to "pdv-sales" with the device's credentials. The
+ * operator is named in the sale, so that a sale made before a logout is still theirs when it arrives. The back
+ * end prices the items again with the same rules and refuses a sale whose total differs.
  */
-export function submitSale(outbox: IOutboxCapability, operatorId: string, lines: readonly CartLine[], totalCents: number): Promise<OutboxReceipt> {
-  return outbox.enqueue({
-    method: 'POST',
-    service: 'pdv-sales',
-    path: '/api/sales',
-    stream: SALES_STREAM,
-    body: {
-      operatorId,
-      soldAt: new Date().toISOString(),
-      items: lines.map((line) => ({ sku: line.product.sku, quantity: line.quantity, unitPriceCents: line.product.priceCents })),
-      totalCents,
-    },
-  });
+export function submitSale(outbox: IOutboxCapability, body: SaleBody): Promise<OutboxReceipt> {
+  return outbox.enqueue({ method: 'POST', service: SALES_SERVICE, path: '/api/sales', stream: SALES_STREAM, body });
 }
 
 /** Where a submitted sale stands: waiting, delivered with the back end's number, or refused. */

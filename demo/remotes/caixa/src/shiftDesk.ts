@@ -1,0 +1,109 @@
+import type { ICacheCapability, IOutboxCapability } from '@mfe/interface';
+
+import { closingRows, expectedByMethod, movementError, reviveShift, withSale, type ClosingRow, type MovementKind, type Shift, type ShiftSale } from './shiftBook';
+import { SALES_STREAM, SALES_SERVICE, shiftPaths } from './saleOutbox';
+import type { PaymentMethod } from './tillSession';
+
+const COLLECTION = 'caixa-turno';
+const CURRENT = 'atual';
+const LAST = 'ultimo';
+
+export type ShiftState =
+  | { phase: 'loading' }
+  | { phase: 'closed'; last: Shift | null }
+  | { phase: 'open'; shift: Shift };
+
+type Listener = () => void;
+
+/**
+ * The till's shift: opened with the float, changed by "sangria" and "suprimento", closed with the counted cash.
+ * Kept on the terminal (a restart finds it open) and sent to the back end through the outbox on the sales stream,
+ * so the back end sees the opening before the shift's sales and the close after them.
+ */
+export function createShiftDesk(deps: { cache: () => ICacheCapability; outbox: () => IOutboxCapability; now?: () => Date }) {
+  const now = deps.now ?? (() => new Date());
+  let state: ShiftState = { phase: 'loading' };
+  const listeners = new Set<Listener>();
+  const set = (next: ShiftState) => {
+    state = next;
+    for (const listener of listeners) listener();
+  };
+  const save = (key: string, shift: Shift | null) => (shift ? deps.cache().set(COLLECTION, key, shift) : deps.cache().invalidate(COLLECTION, key));
+  const send = (path: string, body: unknown) => deps.outbox().enqueue({ method: 'POST', service: SALES_SERVICE, path, stream: SALES_STREAM, body });
+  const openShift = (): Shift => {
+    if (state.phase !== 'open') throw new Error('Nenhum turno aberto: abra o caixa primeiro');
+    return state.shift;
+  };
+
+  let loading: Promise<void> | null = null;
+  return {
+    getState: () => state,
+    subscribe(listener: Listener) {
+      listeners.add(listener);
+      return () => {
+        listeners.delete(listener);
+      };
+    },
+    load(): Promise<void> {
+      loading ??= (async () => {
+        try {
+          const current = reviveShift(await deps.cache().get(COLLECTION, CURRENT));
+          set(current && !current.closedAt ? { phase: 'open', shift: current } : { phase: 'closed', last: reviveShift(await deps.cache().get(COLLECTION, LAST)) });
+        } catch {
+          set({ phase: 'closed', last: null });
+        }
+      })();
+      return loading;
+    },
+    async open(operatorId: string, openingCents: number): Promise<Shift> {
+      if (state.phase === 'open') return state.shift;
+      if (!Number.isSafeInteger(openingCents) || openingCents < 0) throw new Error('Valor de abertura inválido');
+      const shift: Shift = {
+        id: crypto.randomUUID(),
+        operatorId,
+        openedAt: now().toISOString(),
+        openingCents,
+        movements: [],
+        sales: [],
+        closedAt: null,
+        closing: null,
+        carried: { payments: [], changeCents: 0, count: 0 },
+      };
+      await send(shiftPaths.open, { shiftId: shift.id, operatorId, openingCashCents: openingCents, openedAt: shift.openedAt });
+      await save(CURRENT, shift);
+      set({ phase: 'open', shift });
+      return shift;
+    },
+    async move(kind: MovementKind, amountCents: number): Promise<string> {
+      const shift = openShift();
+      const problem = movementError(shift, kind, amountCents);
+      if (problem) throw new Error(problem);
+      const at = now().toISOString();
+      const receipt = await send(shiftPaths.movement(shift.id), { movementId: crypto.randomUUID(), kind, amountCents, at, operatorId: shift.operatorId });
+      const next = { ...shift, movements: [...shift.movements, { kind, amountCents, at, reference: receipt.reference }] };
+      await save(CURRENT, next);
+      set({ phase: 'open', shift: next });
+      return receipt.reference;
+    },
+    /** Called once the sale is on the outbox: the shift's figures and list follow it. */
+    async addSale(sale: ShiftSale): Promise<void> {
+      if (state.phase !== 'open') return;
+      const next = withSale(state.shift, sale);
+      set({ phase: 'open', shift: next });
+      await save(CURRENT, next);
+    },
+    expected: (): Record<PaymentMethod, number> | null => (state.phase === 'open' ? expectedByMethod(state.shift) : null),
+    async close(counted: Record<PaymentMethod, number>, closer: string): Promise<Shift> {
+      const shift = openShift();
+      const rows: ClosingRow[] = closingRows(expectedByMethod(shift), counted);
+      const closed: Shift = { ...shift, closedAt: now().toISOString(), closing: rows };
+      await send(shiftPaths.close(shift.id), { operatorId: closer, countedCents: counted, closedAt: closed.closedAt });
+      await save(LAST, closed);
+      await save(CURRENT, null);
+      set({ phase: 'closed', last: closed });
+      return closed;
+    },
+  };
+}
+
+export type ShiftDesk = ReturnType<typeof createShiftDesk>;

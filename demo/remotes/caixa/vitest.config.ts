@@ -1,0 +1,3 @@
+import { packageTestProject } from '../../../vitest.base.ts';
+
+export default packageTestProject('caixa');
