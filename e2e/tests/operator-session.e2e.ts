@@ -10,8 +10,9 @@ import { testCa } from '../support/testCa';
 
 // A working day of the operator's session in the real window: the token is
 // refreshed by the shell after the login screen is gone, a killed till comes
-// back signed in as the same operator with her name on the badge, and after
-// the operator's own sign-out a restart opens on the login screen.
+// back signed in as the same operator with her name on the badge, a refused
+// refresh signs her out with the reason on the login screen, and after the
+// operator's own sign-out a restart opens on the login screen.
 const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 const SHORT_TOKEN_SEC = 40;
 
@@ -80,6 +81,12 @@ async function kill(app: RunningApp): Promise<void> {
 async function signIn(home: AppHome): Promise<RunningApp> {
   const app = await pool.launch(home, [backend.issueDeepLink({ withPairCode: false })]);
   await waitForBoot(app);
+  await typeCredentials(app);
+  return app;
+}
+
+/** On the login screen: the focus lands on the user field, and Enter in the password field submits. */
+async function typeCredentials(app: RunningApp): Promise<void> {
   await waitFor(app, '[data-testid="login-root"]', 'the login screen');
   await app.session.waitFor(
     async () => (await app.session.execute<string | undefined>('return document.activeElement?.dataset.testid;')) === 'login-username' || undefined,
@@ -91,12 +98,11 @@ async function signIn(home: AppHome): Promise<RunningApp> {
   // Enter in the password field submits.
   await app.session.sendKeys(await app.session.findElement('[data-testid="login-password"]'), '\uE007');
   await app.session.waitFor(async () => ((await operatorState(app)) === 'authenticated' ? true : undefined), 'the operator signed in', SLOW);
-  return app;
 }
 
 describe("the operator's session over a working day", () => {
   test(
-    'refreshed by the shell without the login screen, kept across a kill with the name on the badge, and ended by the operator for good',
+    'refreshed by the shell without the login screen, kept across a kill with the name on the badge, ended by a refused refresh with its reason, and by the operator for good',
     async () => {
       const home = pool.home();
       const app = await signIn(home);
@@ -124,6 +130,19 @@ describe("the operator's session over a working day", () => {
       expect(await present(restarted, '[data-testid="login-root"]')).toBe(false);
       await screenshot(restarted, 'operator-session-after-restart');
 
+      // The service refuses the refresh token: signed out at the next refresh, with the reason on the login screen.
+      (backend.service.auth as typeof backend.service.auth & { revokeRefreshTokens(): void }).revokeRefreshTokens();
+      await waitFor(restarted, '[data-testid="operator-session-notice"]', 'the refused refresh on the login screen', SLOW * 2);
+      await waitFor(restarted, '[data-testid="login-root"]', 'the login screen after the refused refresh');
+      expect(await restarted.session.execute<string>(`return document.querySelector('[data-testid="operator-session-notice"]').textContent;`)).toBe(
+        'A sessão de Ana Souza expirou. Entre de novo para continuar.',
+      );
+      expect(await operatorState(restarted)).toBe('anonymous');
+      await screenshot(restarted, 'operator-session-refused');
+      await typeCredentials(restarted);
+      expect(await present(restarted, '[data-testid="operator-session-notice"]')).toBe(false);
+      await waitForBadge(restarted, 'Ana Souza');
+
       // The operator's own sign-out: the next start asks for the password, with no message about an expiry.
       await restarted.session.execute(`document.querySelector('[data-testid="user-badge"] button[aria-haspopup="menu"]').click();`);
       await restarted.session.execute(`[...document.querySelectorAll('[data-testid="user-badge"] [role="menuitem"]')].find((item) => item.textContent === 'Sair').click();`);
@@ -137,6 +156,6 @@ describe("the operator's session over a working day", () => {
       expect(await present(afterSignOut, '[data-testid="operator-session-notice"]')).toBe(false);
       await pool.stop(afterSignOut);
     },
-    SLOW * 8,
+    SLOW * 10,
   );
 });

@@ -102,6 +102,10 @@ export function authService(backend) {
     setTokenTtl(seconds) {
       tokenTtlSec = seconds;
     },
+    /** Every refresh token issued so far is refused from now on (tests of a refused refresh). */
+    revokeRefreshTokens() {
+      refreshTokens.clear();
+    },
     /** How many refreshes the service has granted. */
     refreshCount: () => refreshes,
     /** The operator a request's bearer token belongs to, or undefined. */

@@ -119,9 +119,13 @@ describe('signing in and refreshing', () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(h.calls).toHaveLength(2);
     h.calls[1]!.resolve({ kind: 'unavailable', reason: 'offline' });
-    await vi.advanceTimersByTimeAsync(9_999);
+    await vi.advanceTimersByTimeAsync(6_000);
     expect(h.calls).toHaveLength(2);
 
+    // News that the link is still up (a heartbeat) does not cut the back-off short; its return does.
+    h.setOnline(true);
+    await vi.advanceTimersByTimeAsync(ONLINE_SPREAD_MS);
+    expect(h.calls).toHaveLength(2);
     h.setOnline(false);
     h.setOnline(true);
     await vi.advanceTimersByTimeAsync(ONLINE_SPREAD_MS);

@@ -116,6 +116,7 @@ export function createOperatorSession(options: OperatorSessionOptions): Operator
   let refreshTimer: ReturnType<typeof setTimeout> | null = null;
   let expiryTimer: ReturnType<typeof setTimeout> | null = null;
   let publishingRefresh = false;
+  let wasOnline = true;
   let prefetchRun: SessionPrefetch | null = null;
   let prefetchAbort: AbortController | null = null;
   let prefetchLimit: ReturnType<typeof setTimeout> | null = null;
@@ -207,7 +208,9 @@ export function createOperatorSession(options: OperatorSessionOptions): Operator
 
   function signedIn(next: OperatorSessionRecord, sync: SyncState, save: boolean): void {
     adopt(next, save);
-    update({ status: 'signed-in', operator: next.operator, sync, notice: null });
+    // The same operator keeps the same object, so that what shows the operator does not redraw at each refresh.
+    const same = JSON.stringify(state.operator) === JSON.stringify(next.operator);
+    update({ status: 'signed-in', operator: same ? state.operator : next.operator, sync, notice: null });
     startPrefetch();
   }
 
@@ -305,8 +308,11 @@ export function createOperatorSession(options: OperatorSessionOptions): Operator
   }
 
   function onLinkChange(): void {
+    const online = link?.isOnline() ?? true;
+    const cameBack = online && !wasOnline;
+    wasOnline = online;
     // The link is back: an overdue refresh goes now, spread so that a fleet does not come back at once.
-    if (!link?.isOnline() || record === null || failures === 0 || inFlight !== null) return;
+    if (!cameBack || record === null || failures === 0 || inFlight !== null) return;
     if (refreshTimer !== null) clearTimeout(refreshTimer);
     refreshTimer = setTimeout(
       () => {
@@ -345,6 +351,7 @@ export function createOperatorSession(options: OperatorSessionOptions): Operator
     start() {
       if (running) return;
       running = true;
+      wasOnline = link?.isOnline() ?? true;
       unsubscribers = [
         bus.subscribe(SESSION_TOPICS.set, onSet),
         bus.subscribe(SESSION_TOPICS.refreshed, onRefreshed),

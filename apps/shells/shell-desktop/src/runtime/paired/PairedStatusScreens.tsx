@@ -83,7 +83,8 @@ export function PairedSessionNotice({ message }: { message: string }) {
       role="alert"
       style={{
         position: 'fixed',
-        top: 16,
+        // Below the shell's header bar, above the login form.
+        top: 72,
         left: '50%',
         transform: 'translateX(-50%)',
         zIndex: 900,
