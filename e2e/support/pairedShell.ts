@@ -127,7 +127,8 @@ export function operatorToken(claims: Record<string, unknown>): string {
   return `${part({ alg: 'none', typ: 'JWT' })}.${part(claims)}.assinatura`;
 }
 
-export function login(app: RunningApp, sub = 'op-maria'): Promise<void> {
+/** Signs an operator in as the login module does: the token and the operator's profile, whose name the badge shows. */
+export function login(app: RunningApp, sub = 'op-maria', name = 'Maria Souza'): Promise<void> {
   const token = operatorToken({ sub, exp: Math.floor(Date.now() / 1000) + 3600, permissions: ['pdv.venda'] });
-  return publish(app, 'shell.auth.session.set', { session: { accessToken: token } });
+  return publish(app, 'shell.auth.session.set', { session: { accessToken: token, expiresIn: 3600, user: { id: sub, attributes: { name } } } });
 }

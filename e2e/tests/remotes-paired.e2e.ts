@@ -90,7 +90,7 @@ describe('sample remotes in the paired shell', () => {
   test(
     "the operator's token is refreshed after the login screen is gone",
     async () => {
-      // A short session: the login module refreshes at 80 % of it, not sooner than 30 s.
+      // A short session: the shell refreshes at 80 % of it.
       backend.service.auth.setTokenTtl(40);
       try {
         const app = await loggedInTill(pool.home());

@@ -7,6 +7,9 @@ import { createHash, randomBytes, timingSafeEqual } from 'node:crypto';
 import { accessToken } from '../server.mjs';
 
 const OPERATOR_TOKEN_TTL_SEC = 8 * 60 * 60;
+// A refresh token outlives a working day (two shifts) and no more: a till left
+// signed in overnight asks for the password in the morning.
+const REFRESH_TOKEN_TTL_SEC = 16 * 60 * 60;
 const digest = (text) => createHash('sha256').update(String(text), 'utf8').digest();
 
 /**
@@ -49,11 +52,12 @@ export function authService(backend) {
     const token = accessToken({ sub: operator.id, tenantId: backend.tenant.tenantId, exp, permissions: operator.permissions, roles: operator.roles });
     const refreshToken = randomBytes(24).toString('base64url');
     sessions.set(token, { operatorId: operator.id, expiresAtMs: exp * 1000 });
-    refreshTokens.set(refreshToken, operator.username);
+    refreshTokens.set(refreshToken, { username: operator.username, expiresAtMs: backend.now() + REFRESH_TOKEN_TTL_SEC * 1000 });
     return {
       accessToken: token,
       refreshToken,
       expiresIn: tokenTtlSec,
+      refreshExpiresIn: REFRESH_TOKEN_TTL_SEC,
       user: {
         id: operator.id,
         username: operator.username,
@@ -78,11 +82,13 @@ export function authService(backend) {
   }
 
   function refresh(request) {
-    const username = refreshTokens.get(request.body?.refreshToken);
-    if (!username) return [401, { message: 'Sessão expirada' }];
-    refreshTokens.delete(request.body.refreshToken);
+    const given = request.body?.refreshToken;
+    const held = typeof given === 'string' ? refreshTokens.get(given) : undefined;
+    // A refresh token is used once: the answer carries the next one.
+    if (held) refreshTokens.delete(given);
+    if (!held || backend.now() >= held.expiresAtMs) return [401, { message: 'Sessão expirada' }];
     refreshes += 1;
-    return [200, issueSession(operators.get(username))];
+    return [200, issueSession(operators.get(held.username))];
   }
 
   function logout(request) {
@@ -100,6 +106,10 @@ export function authService(backend) {
     /** Sessions issued from now on last `seconds` (tests of the token refresh). */
     setTokenTtl(seconds) {
       tokenTtlSec = seconds;
+    },
+    /** Every refresh token issued so far is refused from now on (tests of a refused refresh). */
+    revokeRefreshTokens() {
+      refreshTokens.clear();
     },
     /** How many refreshes the service has granted. */
     refreshCount: () => refreshes,

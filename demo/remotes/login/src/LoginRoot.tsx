@@ -2,7 +2,6 @@ import { resolveServiceUrl, useEventBus, useHttpClient, usePlatform, useRuntimeC
 import { useState, type KeyboardEvent } from 'react';
 
 import { isAuthSession, LOGIN_TOPICS, loginFailureText } from './authSession';
-import { operatorRefresh } from './operatorRefresh';
 
 type Phase = { kind: 'idle' } | { kind: 'sending' } | { kind: 'failed'; message: string };
 
@@ -38,13 +37,8 @@ export function LoginRoot() {
       if (!isAuthSession(answer)) throw new Error('resposta de login sem accessToken');
       setPassword('');
       setPhase({ kind: 'idle' });
+      // The shell keeps the session from here on: it refreshes the token and keeps it across restarts.
       bus.publish({ topic: LOGIN_TOPICS.set, payload: { session: answer } });
-      operatorRefresh.start(answer, {
-        authUrl,
-        post: (url, body) => http.post<unknown>(url, body),
-        publish: (topic, payload) => bus.publish(payload === undefined ? { topic } : { topic, payload }),
-        onClear: (handler) => bus.subscribe(LOGIN_TOPICS.clear, handler),
-      });
     } catch (error) {
       setPhase({ kind: 'failed', message: loginFailureText(error) });
     }

@@ -3,6 +3,7 @@ export interface AuthSession {
   accessToken: string;
   refreshToken?: string;
   expiresIn?: number;
+  refreshExpiresIn?: number;
   user?: { id: string; username: string; roles?: string[]; permissions?: string[]; attributes?: Record<string, unknown> };
 }
 
@@ -14,12 +15,6 @@ export const LOGIN_TOPICS = {
 
 export function isAuthSession(value: unknown): value is AuthSession {
   return typeof value === 'object' && value !== null && typeof (value as { accessToken?: unknown }).accessToken === 'string' && (value as { accessToken: string }).accessToken !== '';
-}
-
-/** Refresh a little before the token expires, never sooner than in 30 s. */
-export function refreshDelayMs(expiresInSec: number | undefined): number | null {
-  if (typeof expiresInSec !== 'number' || !Number.isFinite(expiresInSec) || expiresInSec <= 0) return null;
-  return Math.max(30, expiresInSec * 0.8) * 1000;
 }
 
 /** The operator-facing text of a failed login. */

@@ -9,10 +9,12 @@ export {
   getOperatorId,
   getOperatorPermissions,
   hasOperatorSession,
-  restoreOperatorSession,
   sessionService,
   setOperatorSession,
   syncSessionToken,
 } from './sessionService';
 export type { SessionService } from './sessionService';
-export { followSessionTopics, SESSION_TOPICS, sessionAccessToken } from './sessionTopics';
+export { SESSION_TOPICS } from './sessionTopics';
+export { createOperatorSession, SESSION_NOTICES, SYNC_SCREEN_LIMIT_MS } from './operatorSession';
+export type { OperatorSession, OperatorSessionSnapshot, OperatorSessionStore, SyncState } from './operatorSession';
+export type { OperatorProfile } from './operatorSessionRecord';

@@ -1,9 +1,10 @@
 import { credentialsStore, type CredentialsStore } from '../pairing/credentialsStore';
-import { isTokenExpired, tokenPermissions, tokenSubject } from './tokenClaims';
+import { tokenPermissions, tokenSubject } from './tokenClaims';
 
 /**
  * The device's and the operator's tokens, held in memory for synchronous
- * reads by the HTTP client hooks and the heartbeat.
+ * reads by the HTTP client hooks and the heartbeat. The operator's session
+ * itself (refresh, vault, restart) is kept by `createOperatorSession`.
  */
 export interface SessionService {
   /** Loads the stored identity's access token into memory. */
@@ -12,11 +13,7 @@ export interface SessionService {
   getCurrentToken(): string | null;
   getDeviceToken(): string | null;
   clearTokenInMemory(): void;
-  /** Takes effect at once; the token is persisted in the background. */
   setOperatorSession(token: string): void;
-  /** Restores a stored, unexpired operator token; true when one was restored. */
-  restoreOperatorSession(): Promise<boolean>;
-  /** Takes effect at once; the stored token is removed in the background. */
   clearOperatorSession(): void;
   hasOperatorSession(): boolean;
   getOperatorId(): string | null;
@@ -24,20 +21,15 @@ export interface SessionService {
 }
 
 export interface SessionServiceOptions {
-  store: CredentialsStore;
-  now?: () => number;
+  store: Pick<CredentialsStore, 'getAccessToken'>;
 }
 
-export function createSessionService({ store, now = Date.now }: SessionServiceOptions): SessionService {
+export function createSessionService({ store }: SessionServiceOptions): SessionService {
   let deviceToken: string | null = null;
   let operatorToken: string | null = null;
   let operatorId: string | null = null;
-  // Bumped by every change of the operator session, so that a restore still
-  // reading the vault does not undo a login or logout that happened meanwhile.
-  let operatorGeneration = 0;
 
   const setOperator = (token: string | null) => {
-    operatorGeneration += 1;
     operatorToken = token;
     operatorId = token === null ? null : tokenSubject(token);
   };
@@ -53,31 +45,8 @@ export function createSessionService({ store, now = Date.now }: SessionServiceOp
       deviceToken = null;
       setOperator(null);
     },
-    setOperatorSession(token) {
-      setOperator(token);
-      void store.saveOperatorToken(token).catch(() => undefined);
-    },
-    async restoreOperatorSession() {
-      const generation = operatorGeneration;
-      let stored: string | null;
-      try {
-        stored = await store.getOperatorToken();
-      } catch {
-        stored = null;
-      }
-      if (generation !== operatorGeneration) return operatorToken !== null;
-      if (!stored || isTokenExpired(stored, now())) {
-        if (stored) void store.clearOperatorToken().catch(() => undefined);
-        setOperator(null);
-        return false;
-      }
-      setOperator(stored);
-      return true;
-    },
-    clearOperatorSession() {
-      setOperator(null);
-      void store.clearOperatorToken().catch(() => undefined);
-    },
+    setOperatorSession: (token) => setOperator(token),
+    clearOperatorSession: () => setOperator(null),
     hasOperatorSession: () => operatorToken !== null,
     getOperatorId: () => operatorId,
     getOperatorPermissions: () => (operatorToken === null ? [] : tokenPermissions(operatorToken)),
@@ -93,7 +62,6 @@ export const {
   getDeviceToken,
   clearTokenInMemory,
   setOperatorSession,
-  restoreOperatorSession,
   clearOperatorSession,
   hasOperatorSession,
   getOperatorId,

@@ -35,7 +35,7 @@ import { PairedContent } from './PairedContent';
 import { PAIRED_MESSAGES as M } from './pairedMessages';
 import { buildPairedHttpClient } from './pairedHttpClient';
 import { buildRuntimeConfig, deriveServiceOrigin, effectiveServices, heartbeatUrl } from './pairedServices';
-import { PairedBootFailure, PairedLoadingScreen, PairedNotice, PairedSyncBar, PairedSyncScreen } from './PairedStatusScreens';
+import { PairedBootFailure, PairedLoadingScreen, PairedNotice, PairedSessionNotice, PairedSyncBar, PairedSyncScreen } from './PairedStatusScreens';
 import { usePairedBoot } from './usePairedBoot';
 import { useOperatorSession } from './useOperatorSession';
 import { registryEntries, useRegistryStep } from './useRegistryStep';
@@ -174,7 +174,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
     [runtimeConfig, renewDeviceToken],
   );
   // A new object per operator, so that what shows the operator reads the new one.
-  const userspace = useMemo<IUserspace>(() => operatorUserspace(() => (operatorId === null ? null : getCurrentToken())), [operatorId]);
+  const userspace = useMemo<IUserspace>(() => operatorUserspace(operator.operator), [operator.operator]);
   const security = useMemo<ISecurity>(
     () => ({
       session: () => ({ authenticated: operator.authed, permissions: getOperatorPermissions() }),
@@ -233,6 +233,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
                           syncScreen={operator.authed && operator.sync === 'first' ? <PairedSyncScreen /> : null}
                         />
                         {operator.authed && operator.sync === 'refresh' ? <PairedSyncBar /> : null}
+                        {!operator.authed && operator.notice !== null ? <PairedSessionNotice message={operator.notice} /> : null}
                       </OrientationProvider>
                     </LayoutProvider>
                   </ThemeProvider>

@@ -74,3 +74,34 @@ export function PairedBootFailure({ message }: { message: string }) {
     </div>
   );
 }
+
+/** Over the login screen: why the shell signed the operator out. */
+export function PairedSessionNotice({ message }: { message: string }) {
+  return (
+    <div
+      data-testid="operator-session-notice"
+      role="alert"
+      style={{
+        position: 'fixed',
+        // Below the shell's header bar, above the login form.
+        top: 72,
+        left: '50%',
+        transform: 'translateX(-50%)',
+        zIndex: 900,
+        maxWidth: 560,
+        padding: '10px 18px',
+        borderRadius: 10,
+        background: '#fff7e6',
+        border: '1px solid #f0c36d',
+        color: '#5c3b00',
+        boxShadow: '0 6px 18px rgba(40,20,0,0.12)',
+        fontFamily: 'system-ui, sans-serif',
+        fontSize: 14,
+        lineHeight: 1.4,
+        textAlign: 'center',
+      }}
+    >
+      {message}
+    </div>
+  );
+}

@@ -1,25 +1,19 @@
 import type { IEventBus } from '@mfe/interface';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 
-import { sessionService, type SessionService } from '../auth/sessionService';
-import { SESSION_TOPICS, sessionAccessToken } from '../auth/sessionTopics';
+import { connectivity } from '../../offline/connectivity';
+import { createOperatorSession, type OperatorSession, type OperatorSessionSnapshot } from '../auth/operatorSession';
+import { createOperatorTokenRefresh } from '../auth/operatorTokenRefresh';
+import { sessionService } from '../auth/sessionService';
+import { credentialsStore } from '../pairing/credentialsStore';
 import type { MfeEntry } from '../registry/mfeEntry';
 import type { OfflinePrefetch } from './offlinePrefetch';
 
-/** However long the prefetch takes, the operator gets the till back after this. */
-export const SYNC_SCREEN_LIMIT_MS = 60_000;
+export { SYNC_SCREEN_LIMIT_MS, type SyncState } from '../auth/operatorSession';
 
-/**
- * `first`: right after a login, the full synchronising screen. `refresh`:
- * a token refresh while logged in, shown as a bar over screens that stay
- * mounted (a sale in progress must survive it).
- */
-export type SyncState = 'synced' | 'first' | 'refresh';
-
-export interface OperatorSessionState {
+export interface OperatorSessionState extends Pick<OperatorSessionSnapshot, 'sync' | 'operator' | 'notice'> {
   authed: boolean;
   restoreReady: boolean;
-  sync: SyncState;
 }
 
 export interface OperatorSessionOptions {
@@ -27,87 +21,32 @@ export interface OperatorSessionOptions {
   entries: readonly MfeEntry[];
   services: Record<string, string>;
   prefetch: OfflinePrefetch;
-  session?: Pick<SessionService, 'hasOperatorSession' | 'restoreOperatorSession' | 'setOperatorSession' | 'clearOperatorSession'>;
+  /** The session object; the page's own (vault, "auth-api", connectivity) unless given. */
+  session?: OperatorSession;
 }
 
-/** The operator's login state, followed on the bus, with the offline prefetch after each login. */
-export function useOperatorSession({ bus, entries, services, prefetch, session = sessionService }: OperatorSessionOptions): OperatorSessionState {
-  const [authed, setAuthed] = useState(session.hasOperatorSession);
-  const [restoreReady, setRestoreReady] = useState(session.hasOperatorSession);
-  const [sync, setSync] = useState<SyncState>('synced');
-  // Each login or refresh starts its own prefetch run.
-  const [run, setRun] = useState(0);
-  const servicesRef = useRef(services);
-  servicesRef.current = services;
+/** The page's operator session over `bus`, refreshing at the identity's "auth-api". */
+export function desktopOperatorSession(bus: IEventBus, services: Record<string, string>): OperatorSession {
+  return createOperatorSession({
+    bus,
+    tokens: sessionService,
+    store: { load: credentialsStore.getOperatorToken, save: credentialsStore.saveOperatorToken, clear: credentialsStore.clearOperatorToken },
+    refresh: createOperatorTokenRefresh({
+      authUrl: () => services['auth-api'],
+      onReachability: (reached) => (reached ? connectivity.noteReachable() : connectivity.noteUnreachable()),
+    }),
+    link: { isOnline: () => connectivity.snapshot().reachability === 'online', subscribe: connectivity.subscribe },
+  });
+}
 
+/** The operator's login state, with the offline prefetch after each login and refresh. */
+export function useOperatorSession({ bus, entries, services, prefetch, session }: OperatorSessionOptions): OperatorSessionState {
+  const [core] = useState(() => session ?? desktopOperatorSession(bus, services));
   useEffect(() => {
-    let mounted = true;
-    void session.restoreOperatorSession().then(
-      (restored) => {
-        if (!mounted) return;
-        if (restored) setAuthed(true);
-        setRestoreReady(true);
-      },
-      () => mounted && setRestoreReady(true),
-    );
-    return () => {
-      mounted = false;
-    };
-  }, [session]);
-
-  useEffect(() => {
-    const onSet = (event: { payload?: unknown }) => {
-      const token = sessionAccessToken(event.payload);
-      if (token === null) return;
-      const firstOfSession = !session.hasOperatorSession();
-      session.setOperatorSession(token);
-      setSync(firstOfSession ? 'first' : 'refresh');
-      setAuthed(true);
-      setRun((value) => value + 1);
-    };
-    const onRefreshed = (event: { payload?: unknown }) => {
-      const token = sessionAccessToken(event.payload);
-      // A refresh arriving after a logout must not log the operator back in.
-      if (token === null || !session.hasOperatorSession()) return;
-      session.setOperatorSession(token);
-      setSync('refresh');
-      setRun((value) => value + 1);
-    };
-    const onClear = () => {
-      session.clearOperatorSession();
-      setAuthed(false);
-      setSync('synced');
-    };
-    const unsubscribers = [
-      bus.subscribe(SESSION_TOPICS.set, onSet),
-      bus.subscribe(SESSION_TOPICS.refreshed, onRefreshed),
-      bus.subscribe(SESSION_TOPICS.clear, onClear),
-    ];
-    return () => unsubscribers.forEach((unsubscribe) => unsubscribe());
-  }, [bus, session]);
-
-  useEffect(() => {
-    if (!authed || entries.length === 0) return undefined;
-    let settled = false;
-    const superseded = new AbortController();
-    const finish = () => {
-      if (settled) return;
-      settled = true;
-      setSync('synced');
-    };
-    const limit = setTimeout(() => {
-      console.warn(`[shell-desktop][offline] prefetch sem resposta em ${SYNC_SCREEN_LIMIT_MS / 1000} s: operação liberada`);
-      finish();
-    }, SYNC_SCREEN_LIMIT_MS);
-    prefetch(entries, servicesRef.current, superseded.signal)
-      .catch((error: unknown) => console.warn('[shell-desktop][offline] prefetch falhou:', error))
-      .finally(finish);
-    return () => {
-      settled = true;
-      clearTimeout(limit);
-      superseded.abort();
-    };
-  }, [authed, entries, run, prefetch]);
-
-  return { authed, restoreReady, sync };
+    core.start();
+    return () => core.stop();
+  }, [core]);
+  useEffect(() => core.prefetchWith(entries.length === 0 ? null : (signal) => prefetch(entries, services, signal)), [core, entries, services, prefetch]);
+  const { status, sync, operator, notice } = useSyncExternalStore(core.subscribe, core.getSnapshot);
+  return { authed: status === 'signed-in', restoreReady: status !== 'restoring', sync, operator, notice };
 }
