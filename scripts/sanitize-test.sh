@@ -16,4 +16,9 @@ cmake --build "$SANITIZE_DIR" -j"$JOBS" --target shell_unit_tests
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$SANITIZE_DIR"
-ctest --output-on-failure -j"$JOBS"
+# Under a display the GTK and WebKit tests run too (a web view freed before a plugin, above all).
+if [[ -z ${DISPLAY:-} ]] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$JOBS"
+else
+  ctest --output-on-failure -j"$JOBS"
+fi
