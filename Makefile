@@ -31,7 +31,7 @@ HOST_SETTINGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEV_BUILD=ON \
                  -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
 HOST_CONFIGURE = cmake -S src-desktop -B $(E2E_DIR) $(HOST_SETTINGS) >/dev/null
 
-.PHONY: demo-types setup web remotes run dev-build e2e-build test check lint unit-test host-test web-test e2e-test fuzz bench clean package package-test
+.PHONY: demo-types setup web remotes run dev-build e2e-build test check lint unit-test host-test sanitize-test web-test e2e-test fuzz bench clean package package-test
 
 setup:
 	@bash scripts/setup.sh
@@ -88,6 +88,12 @@ e2e-build: web remotes $(E2E_REMOTES_DIST)/.built $(WEB_BROKEN_ENTRY)/index.html
 host-test: e2e-build
 	cd $(E2E_DIR) && ctest --output-on-failure -j$(JOBS)
 
+# The host's unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their own
+# (`make check` runs them beside its other rules).
+SANITIZE_DIR := $(BUILD)/sanitize
+sanitize-test: setup
+	JOBS=$(JOBS) SANITIZE_DIR=$(SANITIZE_DIR) bash scripts/sanitize-test.sh
+
 web-test:
 	npx vitest run
 
@@ -100,7 +106,7 @@ unit-test: host-test web-test
 # The build's rules: types, lint, layer boundaries, C++ format and clang-tidy (see scripts/check.sh).
 check: setup
 	@$(HOST_CONFIGURE)
-	JOBS=$(JOBS) BUILD_DIR=$(E2E_DIR) bash scripts/check.sh
+	JOBS=$(JOBS) BUILD_DIR=$(E2E_DIR) SANITIZE_DIR=$(SANITIZE_DIR) bash scripts/check.sh
 lint: check
 
 # clang-tidy runs only on the units changed since they last passed (scripts/clang-tidy-cached.mjs); with an

@@ -9,12 +9,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "mfe_proxy/cache_key.hpp"
+#include "mfe_proxy/copy_resolution.hpp"
 #include "mfe_proxy/disk_cache.hpp"
-#include "mfe_proxy/fetch_target.hpp"
 #include "mfe_proxy/network_fetch.hpp"
 #include "service_bench_dir.hpp"
 #include "url/url.hpp"
@@ -36,6 +38,20 @@ int closed_port() {
   }
   ::close(fd);
   return ntohs(address.sin_port);
+}
+
+// One exchange as the scheme handler runs it: started on the main context, which turns until it ends.
+platform::Result<mfe_proxy::NetworkAnswer> fetch_now(const url::Url& target) {
+  std::optional<platform::Result<mfe_proxy::NetworkAnswer>> outcome;
+  mfe_proxy::fetch_network_async(
+      target, {}, [&](platform::Result<mfe_proxy::NetworkAnswer> result) { outcome = std::move(result); });
+  while (!outcome) g_main_context_iteration(nullptr, TRUE);
+  return std::move(*outcome);
+}
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 std::string module_body() {
@@ -70,9 +86,11 @@ struct FallbackFixture {
 
 void BM_FetchTarget_DiskFallback_1MiB(benchmark::State& state) {
   FallbackFixture fixture;
-  const platform::Result<std::filesystem::path> cache_dir(fixture.dir.path());
   for (auto _ : state) {
-    auto response = mfe_proxy::fetch_target(cache_dir, fixture.target, {});
+    // The copy is read first, then the network is asked; its failure answers the copy.
+    auto copy = mfe_proxy::read_disk_cache_for(fixture.assets, fixture.key, fixture.target.href());
+    auto response =
+        mfe_proxy::resolve_with_copy(fetch_now(fixture.target), std::move(copy), fixture.target, now_ms()).response;
     if (response.status != 200 || response.body.size() != kBodySize) {
       state.SkipWithError(
           ("unexpected answer: " + std::to_string(response.status) + " " + response.body.substr(0, 200)).c_str());
@@ -88,7 +106,7 @@ BENCHMARK(BM_FetchTarget_DiskFallback_1MiB)->Unit(benchmark::kMicrosecond)->UseR
 void BM_FetchNetwork_Refused(benchmark::State& state) {
   FallbackFixture fixture;
   for (auto _ : state) {
-    auto answer = mfe_proxy::fetch_network(fixture.target, {});
+    auto answer = fetch_now(fixture.target);
     if (answer) {
       state.SkipWithError("the closed port answered");
       break;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The build's rules, each failing the run: TypeScript types, ESLint, web and host layer boundaries,
-# C++ format and clang-tidy. BUILD_DIR names a configured host build (for its compile database);
-# clang-tidy is skipped, with a notice, when there is none.
+# C++ format, clang-tidy, and the host's unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# BUILD_DIR names a configured host build (for its compile database); clang-tidy is skipped, with a notice,
+# when there is none. The sanitizer build (SANITIZE_DIR, scripts/sanitize-test.sh) compiles while the other
+# rules run, since those use one core each; SKIP_SANITIZE=1 leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
@@ -37,6 +39,33 @@ clang_tidy_check() {
   node scripts/clang-tidy-cached.mjs "$BUILD_DIR" "$JOBS"
 }
 
+sanitize_log=
+if [[ ${SKIP_SANITIZE:-} != 1 ]]; then
+  sanitize_log=$(mktemp)
+  sanitize_start=$SECONDS
+  # A process group of its own, so that a failing rule can stop the whole build.
+  JOBS=$JOBS SANITIZE_DIR=${SANITIZE_DIR:-build/sanitize} setsid nice -n 5 bash scripts/sanitize-test.sh \
+    >"$sanitize_log" 2>&1 &
+  sanitize_pid=$!
+fi
+
+sanitize_result() {
+  local status=0
+  wait "$sanitize_pid" || status=$?
+  echo "== sanitizers (unit tests under ASan and UBSan)"
+  if [[ $status -ne 0 ]]; then
+    cat "$sanitize_log"
+  else
+    grep -E "tests passed|Total Test time" "$sanitize_log" || true
+  fi
+  rm -f "$sanitize_log"
+  sanitize_log=
+  [[ $status -eq 0 ]] || { echo "== sanitizers: failed" >&2; return 1; }
+  echo "== sanitizers: passed in $((SECONDS - sanitize_start)) s"
+}
+# A rule that fails stops the run; the sanitizer build does not outlive it.
+trap '[[ -z $sanitize_log ]] || { kill -- "-$sanitize_pid" 2>/dev/null; rm -f "$sanitize_log"; }' EXIT
+
 step "tsc -b" npx tsc -b
 step "demo declarations" node scripts/demo-declarations.mjs --check
 step "eslint" npx eslint --cache --cache-location "$BUILD_DIR/../eslint-cache" .
@@ -44,3 +73,4 @@ step "web boundaries" node scripts/check-web-boundaries.mjs
 step "host layers" bash scripts/check-host-layers.sh
 step "clang-format" clang_format_check
 [[ ${SKIP_CLANG_TIDY:-} == 1 ]] || step "clang-tidy" clang_tidy_check
+[[ -z $sanitize_log ]] || sanitize_result

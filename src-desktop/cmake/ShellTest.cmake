@@ -1,10 +1,15 @@
-# shell_add_test(NAME name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+# shell_add_test(NAME name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest. The target
+# shell_unit_tests builds every one of them and nothing else.
+if(SHELL_BUILD_TESTS AND NOT TARGET shell_unit_tests)
+  add_custom_target(shell_unit_tests)
+endif()
 function(shell_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT SHELL_BUILD_TESTS)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  add_dependencies(shell_unit_tests ${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE SHELL_CONFORMANCE_DIR="${CMAKE_SOURCE_DIR}/../../shared/conformance")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SHELL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")

@@ -27,6 +27,7 @@
 #include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/handle.hpp"
 #include "platform/app/application.hpp"
+#include "platform/logging/journal_log.hpp"
 #include "platform/services/app_info/app_info_plugin.hpp"
 #include "platform/services/crash_reports/crash_reports_plugin.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
@@ -173,7 +174,8 @@ int run(int argc, char** argv) {
     return exec_installed(error->program, restart_args(options.value(), error->handed_args));
   }
   if (error->kind == platform::RunError::Kind::ClosedByPage) {
-    std::fprintf(stderr, "[app] %s; exit status %d\n", error->message.c_str(), kClosedByPageStatus);
+    platform::logging::log(platform::logging::Priority::Notice, "app",
+                           error->message + "; exit status " + std::to_string(kClosedByPageStatus));
     return kClosedByPageStatus;
   }
   return fail("erro ao iniciar o shell-desktop: " + error->message);

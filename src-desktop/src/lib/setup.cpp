@@ -1,8 +1,7 @@
 #include "lib/setup.hpp"
 
-#include <cstdio>
-
-#include "platform/log/log_text.hpp"
+#include "platform/logging/journal_log.hpp"
+#include "platform/logging/log_text.hpp"
 #include "platform/services/deep_link/deep_link_plugin.hpp"
 
 namespace shell_desktop {
@@ -17,8 +16,9 @@ std::optional<SetupFailure> setup_app(platform::App& app, const VaultPluginFacto
   // Links are a convenience: a desktop that refuses the handler (an unwritable
   // mimeapps.list, say) must not keep the till from starting.
   if (auto registered = platform::register_deep_link_schemes(app); !registered) {
-    std::fprintf(stderr, "[setup] link handler not registered, continuing without it: %s\n",
-                 platform::escape_log_text(registered.error()).c_str());
+    platform::logging::log(platform::logging::Priority::Warning, "setup",
+                           "link handler not registered, continuing without it: " +
+                               platform::logging::escape_log_text(registered.error()));
   }
   return setup_app_with(app, app.paths().app_local_data_dir(), make_vault_plugin);
 }

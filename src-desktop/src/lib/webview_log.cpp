@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <mutex>
 
-#include "platform/log/log_text.hpp"
 #include "platform/logging/journal_log.hpp"
+#include "platform/logging/log_text.hpp"
 #include "platform/logging/rate_limit.hpp"
 
 namespace shell_desktop {
@@ -54,7 +54,7 @@ void write_stdout(const std::string& line) {
 
 void emit(std::string_view level, const std::string& text, const std::string& source) {
   if (platform::logging::stderr_is_journal()) {
-    const std::string message = "[webview:" + std::string(level) + "] " + platform::log_safe(text);
+    const std::string message = "[webview:" + std::string(level) + "] " + platform::logging::log_safe(text);
     sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%d", page_priority(level), "COMPONENT=webview",
                     "WEBVIEW_SOURCE=%s", source.c_str(), nullptr);
     return;
@@ -65,11 +65,11 @@ void emit(std::string_view level, const std::string& text, const std::string& so
 }  // namespace
 
 std::string format_webview_log_line(std::string_view level, std::string_view message) {
-  const std::string safe_message = platform::log_safe(message);
+  const std::string safe_message = platform::logging::log_safe(message);
   std::string line;
   line.reserve(level.size() + safe_message.size() + 12);
   line += "[webview:";
-  line += platform::escape_log_text(level);
+  line += platform::logging::escape_log_text(level);
   line += "] ";
   line += safe_message;
   line += '\n';

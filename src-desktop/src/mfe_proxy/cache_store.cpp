@@ -55,6 +55,7 @@ bool CacheStore::admit(std::size_t bytes, const std::string& key) {
 
 void CacheStore::store(const std::string& key, const std::string& target, const CacheMeta& meta,
                        const std::string& body) {
+  owner_.check("the mfeproxy cache store");
   CacheMeta recorded = meta;
   recorded.url = target;
   const std::size_t digest = digest_of(body);
@@ -113,6 +114,7 @@ void CacheStore::store(const std::string& key, const std::string& target, const 
 }
 
 void CacheStore::refresh_meta(const std::string& key, const CacheMeta& meta) {
+  owner_.check("the mfeproxy cache store");
   if (!admit(0, key)) return;
   ++*queued_;
   writer_->push([dir = dir_, key, meta, known = known_, queued = queued_]() -> platform::MainContinuation {
@@ -125,6 +127,7 @@ void CacheStore::refresh_meta(const std::string& key, const CacheMeta& meta) {
 }
 
 void CacheStore::prune() {
+  owner_.check("the mfeproxy cache store");
   if (*prune_queued_) return;
   *prune_queued_ = true;
   writer_->push([this_dir = dir_, limits = limits_, in_use = in_use_, keys = keys_, bytes = bytes_,

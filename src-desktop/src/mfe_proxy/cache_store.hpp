@@ -11,6 +11,7 @@
 #include "mfe_proxy/byte_budget.hpp"
 #include "mfe_proxy/cache_meta.hpp"
 #include "mfe_proxy/cache_pruning.hpp"
+#include "platform/core/thread_owner.hpp"
 #include "platform/runtime/serial_queue.hpp"
 
 namespace mfe_proxy {
@@ -22,7 +23,8 @@ namespace mfe_proxy {
 // of its body is a lease of the byte budget): past either, the copy is not
 // refreshed this time, and the log says so. The same thread prunes the
 // cache to its limits, at start and whenever the bytes written since pass
-// them; entries in use this start are kept. Main thread only.
+// them; entries in use this start are kept. It lives on the thread that made it
+// (the main thread).
 class CacheStore {
  public:
   // A boot loads a few dozen files; more than this many writes waiting means
@@ -62,6 +64,7 @@ class CacheStore {
 
   bool admit(std::size_t bytes, const std::string& key);
 
+  platform::ThreadOwner owner_;
   std::filesystem::path dir_;
   std::shared_ptr<ByteBudget> budget_;
   PruneLimits limits_;

@@ -14,6 +14,7 @@
 #include "mfe_proxy/copy_resolution.hpp"
 #include "mfe_proxy/disk_cache.hpp"
 #include "mfe_proxy/stale_temporaries.hpp"
+#include "platform/core/thread_owner.hpp"
 #include "platform/net/extra_authorities.hpp"
 #include "platform/net/network_burst.hpp"
 #include "platform/runtime/task_runtime.hpp"
@@ -36,8 +37,9 @@ enum class RemoteSource { undecided, network, copies };
 
 struct Pending;
 
-// Main thread only, apart from what is set before the first request.
+// On the thread that made it (the main thread), apart from what is set before the first request.
 struct Shared {
+  platform::ThreadOwner owner;
   FetchOptions options;
   std::optional<std::string> authorities_error;
   std::chrono::milliseconds copy_deadline{0};
@@ -152,6 +154,7 @@ void arm_deadline(const std::shared_ptr<Pending>& pending) {
 }
 
 void on_network(const std::shared_ptr<Pending>& pending, platform::Result<NetworkAnswer> network) {
+  pending->shared->owner.check("the mfeproxy handler");
   stop_deadline(*pending);
   std::shared_ptr<const void> lease = network ? network.value().lease : nullptr;
   auto resolution = resolve_with_copy(std::move(network), std::move(pending->copy), pending->target, now_ms());
@@ -228,6 +231,7 @@ void start(const std::shared_ptr<Pending>& pending) {
 platform::SchemeHandler make_handler(HandlerSettings settings) {
   auto shared = prepare(std::move(settings));
   return [shared](platform::App& app, platform::SchemeRequest request) {
+    shared->owner.check("the mfeproxy handler");
     auto checked = validate_request(request.uri(), shared->options.allow_list);
     if (auto* rejection = std::get_if<ProxyResponse>(&checked)) {
       request.respond(to_scheme_response(std::move(*rejection)));

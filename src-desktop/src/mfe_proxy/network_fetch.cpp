@@ -13,7 +13,7 @@
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/net/connect_deadline.hpp"
 #include "platform/net/extra_authorities.hpp"
-#include "platform/net/shared_trust.hpp"
+#include "platform/net/http_session.hpp"
 
 namespace mfe_proxy {
 
@@ -318,16 +318,9 @@ void send(Exchange* exchange, const std::string& target) {
 
 }  // namespace
 
-std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options) {
-  const auto idle_seconds = std::chrono::ceil<std::chrono::seconds>(options.idle_timeout).count();
-  SoupSession* session =
-      soup_session_new_with_options("max-conns", kMaxConnections, "max-conns-per-host", kMaxConnectionsPerHost,
-                                    "timeout", static_cast<guint>(idle_seconds), nullptr);
-  if (GTlsDatabase* trust = platform::new_shared_trust_database()) {
-    soup_session_set_tls_database(session, trust);
-    g_object_unref(trust);
-  }
-  return std::shared_ptr<SoupSession>(session, [](SoupSession* s) { g_object_unref(s); });
+platform::GObjectPtr<SoupSession> make_shared_session(const FetchOptions& options) {
+  return platform::new_http_session(
+      {kMaxConnections, kMaxConnectionsPerHost, std::chrono::ceil<std::chrono::seconds>(options.idle_timeout)});
 }
 
 std::optional<int64_t> immutable_until(std::string_view cache_control, int64_t now_ms) {
@@ -362,21 +355,9 @@ void fetch_network_async(const url::Url& target, const FetchOptions& options, Ne
                          Validators validators) {
   auto* exchange = new Exchange{options, std::move(done), std::move(headers_in), std::move(validators)};
   if (options.budget) exchange->lease = options.budget->empty_lease();
-  auto session = options.session ? options.session : make_shared_session(options);
-  exchange->session = GObjectPtr<SoupSession>::retain(session.get());
+  exchange->session = options.session ? options.session : make_shared_session(options);
   arm_total_timer(exchange);
   send(exchange, target.href());
-}
-
-platform::Result<NetworkAnswer> fetch_network(const url::Url& target, const FetchOptions& options) {
-  GMainContext* context = g_main_context_new();
-  g_main_context_push_thread_default(context);
-  std::optional<platform::Result<NetworkAnswer>> outcome;
-  fetch_network_async(target, options, [&](platform::Result<NetworkAnswer> result) { outcome = std::move(result); });
-  while (!outcome) g_main_context_iteration(context, TRUE);
-  g_main_context_pop_thread_default(context);
-  g_main_context_unref(context);
-  return std::move(*outcome);
 }
 
 }  // namespace mfe_proxy

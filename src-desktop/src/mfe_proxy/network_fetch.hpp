@@ -11,6 +11,7 @@
 
 #include "mfe_proxy/byte_budget.hpp"
 #include "mfe_proxy/request_validation.hpp"
+#include "platform/core/gobject_ptr.hpp"
 #include "platform/core/result.hpp"
 #include "url/url.hpp"
 
@@ -25,7 +26,7 @@ namespace mfe_proxy {
 struct FetchOptions {
   // The HTTP client to use, created on the thread that runs the exchanges;
   // without one, each exchange makes its own.
-  std::shared_ptr<SoupSession> session;
+  platform::GObjectPtr<SoupSession> session;
   // Certificate authorities trusted besides the system store (development
   // builds); a server is accepted when either verifies it.
   std::shared_ptr<const platform::ExtraAuthorities> authorities;
@@ -86,7 +87,7 @@ using HeadersIn = std::function<void()>;
 // own); requests beyond the bound queue in it, their total time running. No
 // lower bound per host: modules come from one host, and its hung requests
 // must not hold back the rest.
-std::shared_ptr<SoupSession> make_shared_session(const FetchOptions& options);
+platform::GObjectPtr<SoupSession> make_shared_session(const FetchOptions& options);
 
 // One GET of `target`, asynchronous on the calling thread's default main
 // context. Redirects are followed only to targets that
@@ -105,8 +106,5 @@ void fetch_network_async(const url::Url& target, const FetchOptions& options, Ne
 
 inline constexpr int kMaxConnections = 96;
 inline constexpr int kMaxConnectionsPerHost = kMaxConnections;
-
-// The same, blocking: runs the exchange on a private main context.
-platform::Result<NetworkAnswer> fetch_network(const url::Url& target, const FetchOptions& options);
 
 }  // namespace mfe_proxy

@@ -1,19 +1,23 @@
 #include "platform/app/host_events.hpp"
 
-#include <cstdio>
 #include <vector>
 
-#include "platform/log/log_text.hpp"
+#include "platform/logging/journal_log.hpp"
+#include "platform/logging/log_text.hpp"
 
 namespace platform {
 
 HostEvents::ListenerId HostEvents::listen(std::string event, Handler handler, std::optional<std::string> window) {
+  owner_.check("host event listeners");
   const ListenerId id = next_id_++;
   listeners_.emplace(id, Listener{std::move(event), std::move(window), std::make_shared<Handler>(std::move(handler))});
   return id;
 }
 
-void HostEvents::unlisten(ListenerId id) { listeners_.erase(id); }
+void HostEvents::unlisten(ListenerId id) {
+  owner_.check("host event listeners");
+  listeners_.erase(id);
+}
 
 bool HostEvents::matches(const Listener& listener, const std::string& event, const std::optional<std::string>& target) {
   if (listener.event != event) return false;
@@ -22,6 +26,7 @@ bool HostEvents::matches(const Listener& listener, const std::string& event, con
 
 std::size_t HostEvents::deliver(const std::string& event, const std::optional<std::string>& target,
                                 const nlohmann::json& payload) {
+  owner_.check("host event listeners");
   // Handlers run from a snapshot, so one that changes the listeners neither
   // invalidates the walk nor sees itself called again; one removed by an
   // earlier handler of the same delivery is skipped.
@@ -37,8 +42,8 @@ std::size_t HostEvents::deliver(const std::string& event, const std::optional<st
     try {
       (*handler)(payload);
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "[events] a host listener of %s failed: %s\n", event.c_str(),
-                   escape_log_text(error.what()).c_str());
+      logging::log(logging::Priority::Error, "events",
+                   "a host listener of " + event + " failed: " + logging::escape_log_text(error.what()));
     }
   }
   return count;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/thread_owner.hpp"
+
 namespace platform {
 
 // Host code listening to events that the page emits. A listener names the
@@ -37,6 +39,8 @@ class HostEvents {
   };
   static bool matches(const Listener& listener, const std::string& event, const std::optional<std::string>& target);
 
+  // Host code and the page reach listeners from the main thread only.
+  ThreadOwner owner_;
   std::map<ListenerId, Listener> listeners_;
   ListenerId next_id_ = 1;
 };

@@ -2,9 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include <cstdio>
-
-#include "platform/log/log_text.hpp"
+#include "platform/logging/journal_log.hpp"
+#include "platform/logging/log_text.hpp"
 
 namespace platform {
 
@@ -17,7 +16,7 @@ struct Guard {
 
 // The address comes from the page: its query values and credentials stay out of the log.
 void log_refusal(const char* what, const char* uri) {
-  std::fprintf(stderr, "[window] %s refused: %s\n", what, log_safe(uri).c_str());
+  logging::log(logging::Priority::Warning, "window", std::string(what) + " refused: " + logging::log_safe(uri));
 }
 
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -38,8 +37,9 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
       GError* error = nullptr;
       if (!gtk_show_uri_on_window(GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, uri, GDK_CURRENT_TIME,
                                   &error)) {
-        std::fprintf(stderr, "[window] could not open %s in the browser: %s\n", log_safe(uri).c_str(),
-                     escape_log_text(error->message).c_str());
+        logging::log(logging::Priority::Warning, "window",
+                     "could not open " + logging::log_safe(uri) +
+                         " in the browser: " + logging::escape_log_text(error->message));
         g_error_free(error);
       }
       break;

@@ -1,8 +1,7 @@
 #include "platform/bridge/command_registry.hpp"
 
-#include <cstdio>
-
-#include "platform/log/log_text.hpp"
+#include "platform/logging/journal_log.hpp"
+#include "platform/logging/log_text.hpp"
 
 namespace platform {
 
@@ -24,9 +23,10 @@ void CommandRegistry::dispatch(const std::string& name, const nlohmann::json& ar
   try {
     it->second(args, std::move(responder));
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "[bridge] command %s failed: %s\n", name.c_str(), escape_log_text(error.what()).c_str());
+    logging::log(logging::Priority::Error, "bridge",
+                 "command " + name + " failed: " + logging::escape_log_text(error.what()));
   } catch (...) {
-    std::fprintf(stderr, "[bridge] command %s failed\n", name.c_str());
+    logging::log(logging::Priority::Error, "bridge", "command " + name + " failed");
   }
 }
 

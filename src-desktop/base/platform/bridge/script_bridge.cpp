@@ -2,12 +2,12 @@
 
 #include <webkit2/webkit2.h>
 
-#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "platform/core/gobject_ptr.hpp"
-#include "platform/log/log_text.hpp"
+#include "platform/logging/journal_log.hpp"
+#include "platform/logging/log_text.hpp"
 #include "platform/runtime/task_runtime.hpp"
 
 namespace platform {
@@ -135,10 +135,11 @@ struct ScriptBridge::Impl {
     try {
       self->handle(message, pending);
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "[bridge] command call failed: %s\n", escape_log_text(error.what()).c_str());
+      logging::log(logging::Priority::Error, "bridge",
+                   std::string("command call failed: ") + logging::escape_log_text(error.what()));
       pending->reject(std::string("internal error: ") + error.what());
     } catch (...) {
-      std::fprintf(stderr, "[bridge] command call failed\n");
+      logging::log(logging::Priority::Error, "bridge", "command call failed");
       pending->reject("internal error");
     }
     return TRUE;

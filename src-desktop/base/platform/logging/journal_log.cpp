@@ -10,23 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace platform::logging {
+#include "platform/logging/log_text.hpp"
 
-std::string escape_controls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+namespace platform::logging {
 
 bool stderr_is_journal() {
   static const bool journal = [] {

@@ -12,10 +12,6 @@ enum class Priority { Error = 3, Warning = 4, Notice = 5, Info = 6, Debug = 7 };
 
 using Field = std::pair<std::string_view, std::string_view>;
 
-// `text` with every control character but newline and tab written \xNN: a
-// line from outside cannot move the terminal's cursor or rewrite a log line.
-std::string escape_controls(std::string_view text);
-
 // True when standard error is the journal's stream (systemd's JOURNAL_STREAM
 // names it); checked once.
 bool stderr_is_journal();

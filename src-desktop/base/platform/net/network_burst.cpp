@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <malloc.h>
 
+#include "platform/core/thread_owner.hpp"
 #include "platform/runtime/task_runtime.hpp"
 
 namespace platform {
@@ -15,6 +16,11 @@ constexpr guint kQuietMs = 1000;
 
 int in_flight = 0;
 guint pending_trim = 0;
+
+const ThreadOwner& owner() {
+  static const ThreadOwner first;
+  return first;
+}
 
 gboolean trim_when_quiet(gpointer /*data*/) {
   pending_trim = 0;
@@ -29,9 +35,13 @@ gboolean trim_when_quiet(gpointer /*data*/) {
 
 }  // namespace
 
-NetworkBurst::NetworkBurst() { ++in_flight; }
+NetworkBurst::NetworkBurst() {
+  owner().check("a network burst");
+  ++in_flight;
+}
 
 NetworkBurst::~NetworkBurst() {
+  owner().check("a network burst");
   if (--in_flight > 0) return;
   if (pending_trim != 0) g_source_remove(pending_trim);
   pending_trim = g_timeout_add(kQuietMs, trim_when_quiet, nullptr);

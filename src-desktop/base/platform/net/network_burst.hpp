@@ -6,7 +6,8 @@ namespace platform {
 // ends and none starts for a moment, the heap's free pages go back to the
 // system: a burst of connections (hung ones above all) leaves hundreds of
 // megabytes freed but kept by malloc, between blocks still in use where its
-// own trimming never reaches. Main thread only.
+// own trimming never reaches. Every burst lives on the thread of the first
+// (the main thread).
 class NetworkBurst {
  public:
   NetworkBurst();

@@ -2,10 +2,11 @@
 
 #include <glib.h>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
+#include "platform/logging/journal_log.hpp"
 #include "platform/runtime/job_pool.hpp"
 
 namespace platform {
@@ -22,8 +23,7 @@ struct Job {
 };
 
 void log_failure(const char* where, const char* what) {
-  std::fprintf(stderr, "[runtime] %s failed: %s\n", where, what);
-  std::fflush(stderr);
+  logging::log(logging::Priority::Error, "runtime", std::string(where) + " failed: " + what);
 }
 
 // Runs `fn` and reports what it throws: nothing may unwind into GLib.

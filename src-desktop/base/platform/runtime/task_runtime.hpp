@@ -5,8 +5,10 @@
 // The host's threading model. GTK, WebKit and every bridge callback live on the main thread; nothing there
 // blocks. Blocking work (disk, SQLite, key derivation, network waits) leaves it through spawn_blocking, and its
 // result comes back as a continuation on the main context. Ordering is the queue's job, not a lock's: calls
-// that must not overlap go through one SerialQueue per service (add_queued_command), and a job touches only
-// the state its queue owns. Continuations are the only way back to GTK and to the page.
+// that must not overlap go through one SerialQueue per service, and a job touches only the state its queue
+// owns. A command answers through queued_command or, when its calls may overlap, blocking_command
+// (platform/app/blocking_command.hpp). Continuations are the only way back to GTK and to the page; types that
+// live on one thread check it with ThreadOwner (platform/core/thread_owner.hpp) in debug builds.
 namespace platform {
 
 // Work that runs on the main loop once a blocking job has finished.

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "distribution/read_distribution.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace fs = std::filesystem;
 
@@ -11,13 +12,9 @@ namespace {
 
 class ReadDistribution : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("distribution-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void write(const std::string& bytes) { std::ofstream(dir_ / "distribution.json", std::ios::binary) << bytes; }
-  fs::path dir_;
+  const platform::test_support::TempDir temp_{"distribution"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(ReadDistribution, ReturnsTheFileByteForByte) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "mfe_proxy/disk_cache.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
@@ -34,11 +35,8 @@ pid_t start_writer(const fs::path& dir) {
 }
 
 TEST(DiskCacheKill, AKilledWriterLeavesTheOldOrTheNewEntryWhole) {
-  const char* base = std::getenv("SHELL_TEST_TMP");
-  const fs::path dir = fs::path(base != nullptr ? base : fs::temp_directory_path().string()) /
-                       ("mfe-cache-kill-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const platform::test_support::TempDir temp("mfe-cache-kill");
+  const fs::path& dir = temp.path();
   const mfe_proxy::CachedEntry versions[] = {
       {{200, "application/javascript"}, std::string(200000, 'a')},
       {{203, "text/css"}, std::string(3000, 'b')},
@@ -64,7 +62,6 @@ TEST(DiskCacheKill, AKilledWriterLeavesTheOldOrTheNewEntryWhole) {
     ++seen[is_first ? 0 : 1];
   }
   std::cout << "[ kills ] first version " << seen[0] << ", second version " << seen[1] << "\n";
-  fs::remove_all(dir);
 }
 
 }  // namespace

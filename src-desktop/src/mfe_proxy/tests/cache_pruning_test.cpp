@@ -10,6 +10,7 @@
 
 #include "mfe_proxy/byte_budget.hpp"
 #include "mfe_proxy/cache_pruning.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
@@ -20,13 +21,6 @@ const auto kNow = std::chrono::system_clock::time_point(std::chrono::seconds(1'8
 
 class CachePruningTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mfe-prune-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // An entry of `bytes` (body and metadata together) last used `ago` before kNow.
   void entry(const std::string& key, std::size_t bytes, std::chrono::seconds ago) {
     std::ofstream(dir_ / (key + ".meta.json")) << std::string(10, 'm');
@@ -42,7 +36,8 @@ class CachePruningTest : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;
+  const platform::test_support::TempDir temp_{"mfe-prune"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(CachePruningTest, EvictsTheLeastRecentlyUsedWholeEntriesPastTheSizeAndTheUnusedPastTheAge) {

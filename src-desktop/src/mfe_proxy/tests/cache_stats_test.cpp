@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "mfe_proxy/cache_stats.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +16,6 @@ namespace {
 
 class CacheStatsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mfe-stats-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void write(const std::string& name, const std::string& text, std::time_t modified = 0) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
     if (modified == 0) return;
@@ -29,7 +23,8 @@ class CacheStatsTest : public ::testing::Test {
     ::utimensat(AT_FDCWD, (dir_ / name).c_str(), times, 0);
   }
 
-  fs::path dir_;
+  const platform::test_support::TempDir temp_{"mfe-stats"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(CacheStatsTest, CountsWholeEntriesWithTheirBytesAndTimes) {

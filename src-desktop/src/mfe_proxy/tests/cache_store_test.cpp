@@ -5,25 +5,17 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 
 #include "mfe_proxy/cache_store.hpp"
 #include "mfe_proxy/disk_cache.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the main context (where the store's writer reports back) until `done`.
-bool turn_until(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(1000);
-  }
-  return true;
-}
+// The store's writer reports back on the main context.
+using platform::test_support::iterate_until;
 
 ino_t inode_of(const fs::path& path) {
   struct stat info {};
@@ -32,22 +24,16 @@ ino_t inode_of(const fs::path& path) {
 
 class CacheStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mfe-store-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The body stored under `key` for `target`, once the writer has it on disk.
   bool stored(const std::string& key, const std::string& target, const std::string& body) {
-    return turn_until([&] {
+    return iterate_until([&] {
       const auto entry = mfe_proxy::read_disk_cache_for(dir_, key, target);
       return entry && entry->body == body;
     });
   }
 
-  fs::path dir_;
+  const platform::test_support::TempDir temp_{"mfe-store"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(CacheStoreTest, WritesChangedAnswersAndLeavesTheSameAnswerAsItIs) {
@@ -58,7 +44,7 @@ TEST_F(CacheStoreTest, WritesChangedAnswersAndLeavesTheSameAnswerAsItIs) {
     EXPECT_FALSE(store.may_have_copy("k1"));
     store.store("k1", target, meta, "v1");
     ASSERT_TRUE(stored("k1", target, "v1"));
-    EXPECT_TRUE(turn_until([&] { return store.may_have_copy("k1"); }));
+    EXPECT_TRUE(iterate_until([&] { return store.may_have_copy("k1"); }));
   }
   const ino_t first = inode_of(dir_ / "k1.body");
   ASSERT_NE(first, 0U);
@@ -75,7 +61,7 @@ TEST_F(CacheStoreTest, WritesChangedAnswersAndLeavesTheSameAnswerAsItIs) {
   store.store("k1", target, meta, "v2");
   ASSERT_TRUE(stored("k1", target, "v2"));
   store.store("k1", target, {200, "text/plain"}, "v2");
-  ASSERT_TRUE(turn_until([&] {
+  ASSERT_TRUE(iterate_until([&] {
     const auto entry = mfe_proxy::read_disk_cache_for(dir_, "k1", target);
     return entry && entry->meta.content_type == "text/plain";
   }));
@@ -91,7 +77,7 @@ TEST_F(CacheStoreTest, ARevalidatedCopyGetsItsNewRecordAndKeepsItsBody) {
   mfe_proxy::CacheMeta refreshed{200,          "text/javascript", target,           "\"v1\"",
                                  std::nullopt, 1'900'000'000'000, 1'800'000'000'000};
   store.refresh_meta("k1", refreshed);
-  ASSERT_TRUE(turn_until([&] {
+  ASSERT_TRUE(iterate_until([&] {
     const auto entry = mfe_proxy::read_disk_cache_for(dir_, "k1", target);
     return entry && entry->meta == refreshed && entry->body == "entry();";
   }));
@@ -113,12 +99,12 @@ TEST_F(CacheStoreTest, PrunesPastItsLimitKeepingTheEntriesInUse) {
   }
   // The fourth write passes 3000 bytes: the least recently used go, "a" stays although the oldest.
   // Writes run in order: "d" on disk means the others were written before it.
-  ASSERT_TRUE(turn_until([&] {
+  ASSERT_TRUE(iterate_until([&] {
     return std::filesystem::exists(dir_ / "d.body") && !std::filesystem::exists(dir_ / "b.body") &&
            !std::filesystem::exists(dir_ / "c.body");
   }));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "a.body"));
-  EXPECT_TRUE(turn_until([&] { return !store.may_have_copy("b") && store.may_have_copy("a"); }));
+  EXPECT_TRUE(iterate_until([&] { return !store.may_have_copy("b") && store.may_have_copy("a"); }));
 }
 
 }  // namespace

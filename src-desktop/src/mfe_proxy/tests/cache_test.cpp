@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "mfe_proxy/cache_fallback.hpp"
 #include "mfe_proxy/cache_key.hpp"
 #include "mfe_proxy/cache_meta.hpp"
 #include "mfe_proxy/disk_cache.hpp"
-#include "mfe_proxy/fetch_target.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
@@ -74,79 +73,17 @@ TEST(CacheMeta, ReadsOnlyRecordsWithExactlyOneOfEachMemberWellTyped) {
   for (const auto& c : cases) EXPECT_EQ(mfe_proxy::parse_cache_meta(c.text), c.expected) << c.text;
 }
 
-// The fallback decision with the cache faked: what was written, and whether it was read.
-struct FakeCache {
-  std::optional<CachedEntry> stored;
-  std::vector<CachedEntry> writes;
-  int reads = 0;
-  mfe_proxy::ReadCache reader() {
-    return [this] {
-      ++reads;
-      return stored;
-    };
-  }
-  mfe_proxy::WriteCache writer() {
-    return [this](const CacheMeta& meta, const std::string& body) { writes.push_back({meta, body}); };
-  }
-};
-
-TEST(CacheFallback, BelievesEveryNetworkAnswerAndStoresOnly2xx) {
-  for (int status : {200, 204, 299, 199, 300, 304, 404, 500}) {
-    FakeCache cache{CachedEntry{{200, "old"}, "old body"}};
-    const auto resolved = mfe_proxy::resolve_with_cache_fallback(
-        mfe_proxy::NetworkAnswer{status, "text/javascript", "fresh"}, cache.reader(), cache.writer());
-    ASSERT_TRUE(resolved.ok());
-    EXPECT_EQ(resolved.value().status, status);
-    EXPECT_EQ(resolved.value().body, "fresh");
-    EXPECT_EQ(resolved.value().source, mfe_proxy::CacheSource::network);
-    EXPECT_EQ(cache.reads, 0);
-    const bool success = status >= 200 && status <= 299;
-    EXPECT_EQ(cache.writes.size(), success ? 1U : 0U) << status;
-    if (success) {
-      EXPECT_EQ(cache.writes[0], (CachedEntry{{static_cast<uint16_t>(status), "text/javascript"}, "fresh"}));
-    }
-  }
-}
-
-TEST(CacheFallback, NetworkFailureUsesTheDiskCopyOrKeepsTheNetworkMessage) {
-  FakeCache with_copy{CachedEntry{{203, "text/css"}, "cached"}};
-  const auto from_disk = mfe_proxy::resolve_with_cache_fallback(platform::make_error("mfeproxy: fetch falhou: offline"),
-                                                                with_copy.reader(), with_copy.writer());
-  ASSERT_TRUE(from_disk.ok());
-  EXPECT_EQ(from_disk.value().status, 203);
-  EXPECT_EQ(from_disk.value().content_type, "text/css");
-  EXPECT_EQ(from_disk.value().body, "cached");
-  EXPECT_EQ(from_disk.value().source, mfe_proxy::CacheSource::disk_fallback);
-  EXPECT_TRUE(with_copy.writes.empty());
-
-  FakeCache empty;
-  const auto failed = mfe_proxy::resolve_with_cache_fallback(
-      platform::make_error("mfeproxy: leitura do body falhou: reset"), empty.reader(), empty.writer());
-  ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error(), "mfeproxy: leitura do body falhou: reset");
-  EXPECT_EQ(empty.reads, 1);
-}
-
 class DiskCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* base = std::getenv("SHELL_TEST_TMP");
-    root_ = fs::path(base != nullptr ? base : fs::temp_directory_path().string()) /
-            ("mfe-cache-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override {
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
+  // A test may leave its directory read-only.
+  void TearDown() override { fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add); }
   std::set<std::string> files_in(const fs::path& dir) const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
     return names;
   }
-  fs::path root_;
+  const platform::test_support::TempDir temp_{"mfe-cache"};
+  const fs::path root_ = temp_.path();
 };
 
 TEST_F(DiskCacheTest, AssetsDirIsCreatedWithParentsOrReportsWhy) {
@@ -237,40 +174,6 @@ TEST_F(DiskCacheTest, ReadOnlyDirectoryLogsOneMetaLineAndWritesNothing) {
   EXPECT_EQ(logged,
             "mfeproxy: falha ao gravar cache meta \"" + (root_ / "k.meta.json").string() + "\": Permission denied\n");
   EXPECT_TRUE(files_in(root_).empty());
-}
-
-TEST_F(DiskCacheTest, FetchTargetAnswersFromDiskWhenTheNetworkGivesNoAnswer) {
-  // Nothing listens on port 1, so the connection is refused at once.
-  const auto target = url::parse("https://127.0.0.1:1/remoteEntry.js").value();
-  const fs::path dir = root_ / "mfe-assets";
-
-  const auto no_copy = mfe_proxy::fetch_target(root_, target, {});
-  EXPECT_EQ(no_copy.status, 502);
-  EXPECT_TRUE(no_copy.body.starts_with("mfeproxy: fetch falhou: ")) << no_copy.body;
-  EXPECT_TRUE(files_in(dir).empty());
-
-  mfe_proxy::write_disk_cache(dir, mfe_proxy::cache_key(target.href()), {200, "text/javascript"}, "cached();");
-  const auto from_disk = mfe_proxy::fetch_target(root_, target, {});
-  EXPECT_EQ(from_disk.status, 200);
-  EXPECT_EQ(from_disk.body, "cached();");
-  EXPECT_EQ(from_disk.headers.at(1), (std::pair<std::string, std::string>{"X-Mfe-Proxy-Cache", "disk-fallback"}));
-
-  // Another target whose URL has the same key is not this one's copy.
-  mfe_proxy::write_disk_cache(dir, mfe_proxy::cache_key(target.href()), {200, "text/javascript", "https://x/"},
-                              "other();");
-  EXPECT_EQ(mfe_proxy::fetch_target(root_, target, {}).status, 502);
-
-  mfe_proxy::write_disk_cache(dir, mfe_proxy::cache_key(target.href()), {200, "text/\x01"}, "cached();");
-  const auto unbuildable = mfe_proxy::fetch_target(root_, target, {});
-  EXPECT_EQ(unbuildable.status, 502);
-  EXPECT_EQ(unbuildable.body, "mfeproxy: falha ao montar resposta");
-}
-
-TEST_F(DiskCacheTest, FetchTargetFailsWithoutNetworkWhenTheDirectoryCannotBeMade) {
-  std::ofstream(root_ / "file") << "x";
-  const auto response = mfe_proxy::fetch_target(root_ / "file", url::parse("https://127.0.0.1:1/").value(), {});
-  EXPECT_EQ(response.status, 502);
-  EXPECT_TRUE(response.body.starts_with("mfeproxy: falha ao criar dir de cache ")) << response.body;
 }
 
 }  // namespace

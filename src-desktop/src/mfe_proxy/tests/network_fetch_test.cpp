@@ -7,18 +7,35 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <future>
 #include <thread>
 
 #include "mfe_proxy/cache_key.hpp"
+#include "mfe_proxy/copy_resolution.hpp"
 #include "mfe_proxy/disk_cache.hpp"
-#include "mfe_proxy/fetch_target.hpp"
 #include "mfe_proxy/network_fetch.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
+using platform::test_support::iterate_until;
+using Outcome = platform::Result<mfe_proxy::NetworkAnswer>;
+
 std::atomic<int> landed_hits{0};
+
+// One exchange as the scheme handler runs it: started on the main thread, finished by its main loop.
+Outcome fetch(const url::Url& target, const mfe_proxy::FetchOptions& options, mfe_proxy::Validators validators = {}) {
+  std::optional<Outcome> outcome;
+  mfe_proxy::fetch_network_async(
+      target, options, [&](Outcome result) { outcome = std::move(result); }, {}, std::move(validators));
+  if (!iterate_until([&] { return outcome.has_value(); })) return platform::make_error("the exchange never ended");
+  return std::move(*outcome);
+}
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 void serve(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer) {
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
@@ -136,7 +153,7 @@ TEST(FetchNetwork, PassesStatusBodyAndTheFirstUsableContentType) {
       {"/latin-type", 200, "application/javascript", "export default 1;"},
   };
   for (const auto& c : cases) {
-    const auto answer = mfe_proxy::fetch_network(server.at(c.path), {});
+    const auto answer = fetch(server.at(c.path), {});
     ASSERT_TRUE(answer.ok()) << c.path << ": " << answer.error();
     EXPECT_EQ(answer.value().status, c.status) << c.path;
     EXPECT_EQ(answer.value().content_type, c.content_type) << c.path;
@@ -144,25 +161,58 @@ TEST(FetchNetwork, PassesStatusBodyAndTheFirstUsableContentType) {
   }
 }
 
-TEST(FetchTarget, StoresOnlySuccessfulAnswers) {
+TEST(FetchNetwork, OnlySuccessfulAnswersBecomeTheStoredCopy) {
   LocalServer server;
-  const auto root = std::filesystem::temp_directory_path() / ("mfe-fetch-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(root);
+  const auto missing =
+      mfe_proxy::resolve_with_copy(fetch(server.at("/missing"), {}), std::nullopt, server.at("/missing"), now_ms());
+  EXPECT_EQ(missing.response.status, 404);
+  EXPECT_EQ(missing.response.body, "not here");
+  EXPECT_EQ(missing.response.headers.at(1).second, "network");
+  EXPECT_EQ(missing.update, mfe_proxy::CopyUpdate::none);
 
-  const auto missing = mfe_proxy::fetch_target(root, server.at("/missing"), {});
-  EXPECT_EQ(missing.status, 404);
-  EXPECT_EQ(missing.body, "not here");
-  EXPECT_EQ(missing.headers.at(1).second, "network");
-  EXPECT_TRUE(std::filesystem::is_empty(root / "mfe-assets"));
+  const auto found = mfe_proxy::resolve_with_copy(fetch(server.at("/no-type.js"), {}), std::nullopt,
+                                                  server.at("/no-type.js"), now_ms());
+  EXPECT_EQ(found.response.status, 200);
+  EXPECT_EQ(found.response.body, "export default 1;");
+  EXPECT_EQ(found.update, mfe_proxy::CopyUpdate::whole);
+  EXPECT_EQ(found.meta.status, 200);
+  EXPECT_EQ(found.meta.content_type, "application/javascript");
+  EXPECT_EQ(found.meta.url, server.at("/no-type.js").href());
+}
 
-  const auto found = mfe_proxy::fetch_target(root, server.at("/no-type"), {});
-  EXPECT_EQ(found.status, 200);
-  const std::string key = mfe_proxy::cache_key(server.at("/no-type").href());
-  const auto stored = mfe_proxy::read_disk_cache(root / "mfe-assets", key);
-  ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(stored->meta, (mfe_proxy::CacheMeta{200, "application/javascript", server.at("/no-type").href()}));
-  EXPECT_EQ(stored->body, "export default 1;");
-  std::filesystem::remove_all(root);
+// Nothing listens on port 1, so the connection is refused at once.
+TEST(FetchNetwork, ARefusedConnectionAnswersWithThisTargetsDiskCopyOnly) {
+  const platform::test_support::TempDir root("mfe-fallback");
+  const auto target = url::parse("https://127.0.0.1:1/remoteEntry.js").value();
+  const auto dir = mfe_proxy::mfe_assets_dir(root.path());
+  ASSERT_TRUE(dir.ok()) << dir.error();
+  const std::string key = mfe_proxy::cache_key(target.href());
+  const auto answer = [&] {
+    return mfe_proxy::resolve_with_copy(
+        fetch(target, {}), mfe_proxy::read_disk_cache_for(dir.value(), key, target.href()), target, now_ms());
+  };
+
+  const auto no_copy = answer();
+  EXPECT_EQ(no_copy.response.status, 502);
+  EXPECT_TRUE(no_copy.response.body.starts_with("mfeproxy: fetch falhou: ")) << no_copy.response.body;
+  EXPECT_EQ(no_copy.update, mfe_proxy::CopyUpdate::none);
+
+  mfe_proxy::write_disk_cache(dir.value(), key, {200, "text/javascript", target.href()}, "cached();");
+  const auto from_disk = answer();
+  EXPECT_EQ(from_disk.response.status, 200);
+  EXPECT_EQ(from_disk.response.body, "cached();");
+  EXPECT_EQ(from_disk.response.headers.at(1),
+            (std::pair<std::string, std::string>{"X-Mfe-Proxy-Cache", "disk-fallback"}));
+
+  // Another target whose URL has the same key is not this one's copy.
+  mfe_proxy::write_disk_cache(dir.value(), key, {200, "text/javascript", "https://x/"}, "other();");
+  EXPECT_EQ(answer().response.status, 502);
+
+  mfe_proxy::write_disk_cache(dir.value(), key, {200, "text/\x01", target.href()}, "cached();");
+  const auto unbuildable = answer();
+  EXPECT_EQ(unbuildable.response.status, 502);
+  EXPECT_TRUE(unbuildable.response.body.starts_with("mfeproxy: copia em disco invalida: "))
+      << unbuildable.response.body;
 }
 
 // Accepts TCP connections (the kernel does) and never says a word.
@@ -238,7 +288,7 @@ TEST(FetchNetwork, RedirectsOutsideTheAllowListAreRefusedBeforeAnyTraffic) {
   LocalServer server;
   landed_hits = 0;
   for (const char* path : {"/redirect-abs", "/redirect-rel"}) {
-    const auto answer = mfe_proxy::fetch_network(server.at(path), quick_options());
+    const auto answer = fetch(server.at(path), quick_options());
     ASSERT_TRUE(answer.ok()) << answer.error();
     EXPECT_TRUE(answer.value().refused) << path;
     EXPECT_EQ(answer.value().status, 502);
@@ -247,15 +297,13 @@ TEST(FetchNetwork, RedirectsOutsideTheAllowListAreRefusedBeforeAnyTraffic) {
   }
   EXPECT_EQ(landed_hits, 0);
 
-  // Through answer_target: a 502 of the host, nothing stored.
-  const auto dir = std::filesystem::temp_directory_path() / ("mfe-redirect-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto response = mfe_proxy::answer_target(dir, server.at("/redirect-abs"),
-                                                 mfe_proxy::fetch_network(server.at("/redirect-abs"), quick_options()));
-  EXPECT_EQ(response.status, 502);
-  EXPECT_TRUE(response.body.starts_with("mfeproxy: redirecionamento nao permitido para ")) << response.body;
-  EXPECT_TRUE(std::filesystem::is_empty(dir));
-  std::filesystem::remove_all(dir);
+  // As the handler answers it: a 502 of the host, the copy untouched.
+  const auto resolved = mfe_proxy::resolve_with_copy(fetch(server.at("/redirect-abs"), quick_options()), std::nullopt,
+                                                     server.at("/redirect-abs"), now_ms());
+  EXPECT_EQ(resolved.response.status, 502);
+  EXPECT_TRUE(resolved.response.body.starts_with("mfeproxy: redirecionamento nao permitido para "))
+      << resolved.response.body;
+  EXPECT_EQ(resolved.update, mfe_proxy::CopyUpdate::none);
 }
 
 TEST(FetchNetwork, BodiesOverTheLimitAreRefusedWhetherDeclaredOrStreamed) {
@@ -263,19 +311,19 @@ TEST(FetchNetwork, BodiesOverTheLimitAreRefusedWhetherDeclaredOrStreamed) {
   for (const char* path : {"/big", "/big-chunked"}) {
     auto options = quick_options();
     options.max_body_bytes = 4095;
-    const auto refused = mfe_proxy::fetch_network(server.at(path), options);
+    const auto refused = fetch(server.at(path), options);
     ASSERT_TRUE(refused.ok()) << refused.error();
     EXPECT_TRUE(refused.value().refused) << path;
     EXPECT_EQ(refused.value().body, "mfeproxy: resposta maior que o limite de 4095 bytes");
 
     options.max_body_bytes = 4096;
-    const auto exact = mfe_proxy::fetch_network(server.at(path), options);
+    const auto exact = fetch(server.at(path), options);
     ASSERT_TRUE(exact.ok()) << exact.error();
     EXPECT_FALSE(exact.value().refused) << path;
     EXPECT_EQ(exact.value().body.size(), 4096U);
   }
   // Giving up on a body that never ends must not wait for its end.
-  const auto endless = mfe_proxy::fetch_network(server.at("/endless"), quick_options());
+  const auto endless = fetch(server.at("/endless"), quick_options());
   ASSERT_TRUE(endless.ok()) << endless.error();
   EXPECT_EQ(endless.value().body, "mfeproxy: resposta maior que o limite de 4096 bytes");
 }
@@ -284,7 +332,7 @@ TEST(FetchNetwork, SilentServersTimeOut) {
   LocalServer server;
   auto idle = quick_options();
   idle.idle_timeout = std::chrono::seconds(1);
-  const auto hung = mfe_proxy::fetch_network(server.at("/hang"), idle);
+  const auto hung = fetch(server.at("/hang"), idle);
   ASSERT_FALSE(hung.ok());
   EXPECT_TRUE(hung.error().starts_with("mfeproxy: fetch falhou: ")) << hung.error();
 
@@ -293,8 +341,7 @@ TEST(FetchNetwork, SilentServersTimeOut) {
   SilentListener silent;
   auto options = quick_options();
   options.idle_timeout = std::chrono::seconds(30);
-  const auto handshake =
-      mfe_proxy::fetch_network(url::parse("https://127.0.0.1:" + std::to_string(silent.port()) + "/").value(), options);
+  const auto handshake = fetch(url::parse("https://127.0.0.1:" + std::to_string(silent.port()) + "/").value(), options);
   ASSERT_FALSE(handshake.ok());
   EXPECT_EQ(handshake.error(), "mfeproxy: fetch falhou: tempo de conexao esgotado");
 }
@@ -305,7 +352,7 @@ TEST(FetchNetwork, AnAnswerThatTricklesEndsAtItsTotalTime) {
   options.idle_timeout = std::chrono::seconds(30);
   options.answer_base_time = std::chrono::milliseconds(600);
   const auto started = std::chrono::steady_clock::now();
-  const auto answer = mfe_proxy::fetch_network(server.at(), options);
+  const auto answer = fetch(server.at(), options);
   ASSERT_FALSE(answer.ok());
   // 600 ms plus 1000 bytes at 16 KiB/s.
   EXPECT_EQ(answer.error(), "mfeproxy: fetch falhou: tempo total esgotado (0 s para 1000 bytes)");
@@ -314,26 +361,18 @@ TEST(FetchNetwork, AnAnswerThatTricklesEndsAtItsTotalTime) {
 
 TEST(FetchNetwork, SendsTheCopysValidatorsAndPassesA304WithTheServersFreshness) {
   LocalServer server;
-  const auto first = mfe_proxy::fetch_network(server.at("/etag"), quick_options());
+  const auto first = fetch(server.at("/etag"), quick_options());
   ASSERT_TRUE(first.ok()) << first.error();
   EXPECT_EQ(first.value().status, 200);
   EXPECT_EQ(first.value().etag, "\"v1\"");
   EXPECT_EQ(first.value().last_modified, "Wed, 16 Dec 2026 10:00:00 GMT");
   ASSERT_TRUE(first.value().fresh_until_ms.has_value());
 
-  GMainContext* context = g_main_context_new();
-  g_main_context_push_thread_default(context);
-  std::optional<platform::Result<mfe_proxy::NetworkAnswer>> second;
-  mfe_proxy::fetch_network_async(server.at("/etag"), quick_options(),
-                                 [&](platform::Result<mfe_proxy::NetworkAnswer> r) { second = std::move(r); }, {},
-                                 {first.value().etag, first.value().last_modified});
-  while (!second) g_main_context_iteration(context, TRUE);
-  g_main_context_pop_thread_default(context);
-  g_main_context_unref(context);
-  ASSERT_TRUE(second->ok()) << second->error();
-  EXPECT_EQ(second->value().status, 304);
-  EXPECT_EQ(second->value().body, "");
-  EXPECT_EQ(second->value().etag, "\"v1\"");
+  const auto second = fetch(server.at("/etag"), quick_options(), {first.value().etag, first.value().last_modified});
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(second.value().status, 304);
+  EXPECT_EQ(second.value().body, "");
+  EXPECT_EQ(second.value().etag, "\"v1\"");
 }
 
 TEST(CacheControl, OnlyImmutableAnswersWithAMaxAgeAreFreshWithoutAsking) {
@@ -356,18 +395,6 @@ TEST(CacheControl, OnlyImmutableAnswersWithAMaxAgeAreFreshWithoutAsking) {
   for (const auto& c : cases) EXPECT_EQ(mfe_proxy::immutable_until(c.header, 1000), c.until) << c.header;
 }
 
-// Runs the default main context (where the budget wakes its waiters) until `done`.
-template <typename Done>
-bool turn_default_until(Done done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 TEST(FetchNetwork, BodiesWaitForRoomInTheBudgetOrFailWhenTheirLengthIsUnknown) {
   LocalServer server;
   auto options = quick_options();
@@ -380,10 +407,10 @@ TEST(FetchNetwork, BodiesWaitForRoomInTheBudgetOrFailWhenTheirLengthIsUnknown) {
   mfe_proxy::fetch_network_async(server.at("/big"), options,
                                  [&](platform::Result<mfe_proxy::NetworkAnswer> r) { declared = std::move(r); });
   const auto waited_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  turn_default_until([&] { return declared.has_value() || std::chrono::steady_clock::now() > waited_until; });
+  iterate_until([&] { return declared.has_value() || std::chrono::steady_clock::now() > waited_until; });
   EXPECT_FALSE(declared.has_value());
   other.reset();
-  ASSERT_TRUE(turn_default_until([&] { return declared.has_value(); }));
+  ASSERT_TRUE(iterate_until([&] { return declared.has_value(); }));
   ASSERT_TRUE(declared->ok()) << declared->error();
   EXPECT_EQ(declared->value().body.size(), 4096U);
   EXPECT_GE(options.budget->in_use(), 4096U);
@@ -395,7 +422,7 @@ TEST(FetchNetwork, BodiesWaitForRoomInTheBudgetOrFailWhenTheirLengthIsUnknown) {
   std::optional<platform::Result<mfe_proxy::NetworkAnswer>> chunked;
   mfe_proxy::fetch_network_async(server.at("/big-chunked"), options,
                                  [&](platform::Result<mfe_proxy::NetworkAnswer> r) { chunked = std::move(r); });
-  ASSERT_TRUE(turn_default_until([&] { return chunked.has_value(); }));
+  ASSERT_TRUE(iterate_until([&] { return chunked.has_value(); }));
   ASSERT_FALSE(chunked->ok());
   EXPECT_EQ(chunked->error(), "mfeproxy: memoria para respostas esgotada (8192 de 8192 bytes em uso)");
 }
@@ -403,8 +430,6 @@ TEST(FetchNetwork, BodiesWaitForRoomInTheBudgetOrFailWhenTheirLengthIsUnknown) {
 TEST(FetchNetwork, HeadersInComesOnceBeforeTheBodyAndNeverForAFailure) {
   LocalServer server;
   const auto run = [&](const char* path, mfe_proxy::FetchOptions options) {
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
     int headers_in = 0;
     int headers_in_before_done = 0;
     bool done = false;
@@ -415,9 +440,7 @@ TEST(FetchNetwork, HeadersInComesOnceBeforeTheBodyAndNeverForAFailure) {
           done = true;
         },
         [&] { ++headers_in; });
-    while (!done) g_main_context_iteration(context, TRUE);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
+    EXPECT_TRUE(iterate_until([&] { return done; })) << path;
     return std::pair{headers_in, headers_in_before_done};
   };
   EXPECT_EQ(run("/big-chunked", quick_options()), std::pair(1, 1));

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "mfe_proxy/stale_temporaries.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace fs = std::filesystem;
 
@@ -14,13 +15,6 @@ namespace {
 
 class StaleTemporaries : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mfe-stale-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
   std::string read(const std::string& name) {
     std::stringstream out;
@@ -38,7 +32,8 @@ class StaleTemporaries : public ::testing::Test {
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   }
 
-  fs::path dir_;
+  const platform::test_support::TempDir temp_{"mfe-stale"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(StaleTemporaries, KilledWritesLeaveOnlyWholeEntries) {

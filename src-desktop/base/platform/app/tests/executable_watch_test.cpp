@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/app/executable_watch.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform {
 namespace {
@@ -11,9 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ExecutableWatch, AFileRenamedOverThePathIsAReplacementAndIsReportedOnce) {
-  const fs::path dir = fs::temp_directory_path() / ("executable-watch-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test_support::TempDir temp("executable-watch");
+  const fs::path& dir = temp.path();
   const fs::path program = dir / "program";
   std::ofstream(program) << "old";
   fs::permissions(program, fs::perms::owner_all);
@@ -36,7 +36,6 @@ TEST(ExecutableWatch, AFileRenamedOverThePathIsAReplacementAndIsReportedOnce) {
   watch.check();
   EXPECT_EQ(replaced, 1);
   EXPECT_TRUE(watch.replaced());
-  fs::remove_all(dir);
 }
 
 }  // namespace

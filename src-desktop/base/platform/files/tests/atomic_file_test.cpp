@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/files/atomic_file.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform::files {
 namespace {
@@ -20,19 +18,6 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  AtomicFileTest() {
-    const char* base = std::getenv("SHELL_TEST_TMP");
-    const fs::path root = base != nullptr ? fs::path(base) : fs::temp_directory_path();
-    fs::create_directories(root);
-    std::string pattern = (root / "files-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-  }
-  ~AtomicFileTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   std::vector<std::string> names() const {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path().filename().string());
@@ -40,17 +25,15 @@ class AtomicFileTest : public ::testing::Test {
     return found;
   }
 
-  static std::string text_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  static std::string text_of(const fs::path& path) { return test_support::read_all(path); }
 
   static mode_t mode_of(const fs::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
   }
 
-  fs::path dir_;
+  const test_support::TempDir temp_{"files"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(AtomicFileTest, ReplacesTheWholeFileWithTheAskedModeAndLeavesNoTemporary) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/files/prune.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace fs = std::filesystem;
 
@@ -11,13 +12,6 @@ namespace {
 
 class PruneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("prune-test-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // A file whose modification time is `age_seconds` in the past.
   void write(const std::string& name, int age_seconds) {
     std::ofstream(root_ / name) << name;
@@ -25,7 +19,8 @@ class PruneTest : public ::testing::Test {
   }
   bool present(const std::string& name) const { return fs::exists(root_ / name); }
 
-  fs::path root_;
+  const platform::test_support::TempDir temp_{"prune"};
+  const fs::path root_ = temp_.path();
 };
 
 TEST_F(PruneTest, KeepsTheNewestMatchingFilesAndLeavesOthersAlone) {

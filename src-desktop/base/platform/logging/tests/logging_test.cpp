@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/logging/journal_log.hpp"
+#include "platform/logging/log_text.hpp"
 #include "platform/logging/rate_limit.hpp"
 
 namespace platform::logging {

@@ -9,7 +9,7 @@
 
 #include "platform/runtime/serial_queue.hpp"
 #include "platform/runtime/task_runtime.hpp"
-#include "platform/runtime/tests/main_context.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 

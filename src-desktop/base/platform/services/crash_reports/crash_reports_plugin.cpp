@@ -1,11 +1,11 @@
 #include "platform/services/crash_reports/crash_reports_plugin.hpp"
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
 
 #include "platform/app/application.hpp"
+#include "platform/app/blocking_command.hpp"
 #include "platform/files/prune.hpp"
+#include "platform/logging/journal_log.hpp"
 #include "platform/runtime/task_runtime.hpp"
 #include "platform/services/crash_reports/crash_recorder.hpp"
 #include "platform/services/crash_reports/crash_store.hpp"
@@ -30,7 +30,7 @@ Result<CommandTable> CrashReportsPlugin::init(App& app) {
   system_collects_ = systemd_collects_cores(read_core_pattern());
   if (!system_collects_) {
     if (auto installed = install_recorder(dir_, app.config().version, app.config().build_id); !installed) {
-      std::fprintf(stderr, "[crash] no crash reports: %s\n", installed.error().c_str());
+      logging::log(logging::Priority::Warning, "crash", "no crash reports: " + installed.error());
     }
   }
   spawn_blocking([dir = dir_]() -> MainContinuation {
@@ -38,29 +38,26 @@ Result<CommandTable> CrashReportsPlugin::init(App& app) {
     return {};
   });
 
-  return CommandTable{"crash",
-                      {{"crash.list", [dir = dir_, executable = executable_, system = system_collects_](
-                                          const nlohmann::json&, Responder responder) {
-                          auto pending = std::make_shared<Responder>(std::move(responder));
-                          spawn_blocking([dir, executable, system, pending]() -> MainContinuation {
-                            nlohmann::json result{{"collector", system ? "systemd-coredump" : "host"},
-                                                  {"storedBytes", directory_bytes(dir)},
-                                                  {"kept", kReportsKept}};
-                            nlohmann::json reports = nlohmann::json::array();
-                            for (const auto& report : read_host_reports(dir, kReportsKept))
-                              reports.push_back(to_json(report));
-                            if (system) {
-                              auto cores = read_coredumps(executable, kReportsKept);
-                              if (cores) {
-                                for (const auto& report : cores.value()) reports.push_back(to_json(report));
-                              } else {
-                                result["collectorError"] = cores.error();
-                              }
-                            }
-                            result["reports"] = std::move(reports);
-                            return [pending, result = std::move(result)] { pending->resolve(result); };
-                          });
-                        }}}};
+  return CommandTable{
+      "crash",
+      {{"crash.list", blocking_command([dir = dir_, executable = executable_,
+                                        system = system_collects_](const nlohmann::json&) -> Result<nlohmann::json> {
+          nlohmann::json result{{"collector", system ? "systemd-coredump" : "host"},
+                                {"storedBytes", directory_bytes(dir)},
+                                {"kept", kReportsKept}};
+          nlohmann::json reports = nlohmann::json::array();
+          for (const auto& report : read_host_reports(dir, kReportsKept)) reports.push_back(to_json(report));
+          if (system) {
+            auto cores = read_coredumps(executable, kReportsKept);
+            if (cores) {
+              for (const auto& report : cores.value()) reports.push_back(to_json(report));
+            } else {
+              result["collectorError"] = cores.error();
+            }
+          }
+          result["reports"] = std::move(reports);
+          return result;
+        })}}};
 }
 
 }  // namespace platform::crash_reports

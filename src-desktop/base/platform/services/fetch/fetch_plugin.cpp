@@ -9,8 +9,8 @@
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/net/connect_deadline.hpp"
 #include "platform/net/extra_authorities.hpp"
+#include "platform/net/http_session.hpp"
 #include "platform/net/network_burst.hpp"
-#include "platform/net/shared_trust.hpp"
 #include "platform/services/fetch/answer_reader.hpp"
 #include "platform/services/fetch/fetch_scope.hpp"
 #include "platform/services/fetch/request_syntax.hpp"
@@ -20,7 +20,6 @@ namespace platform::fetch {
 namespace {
 
 constexpr std::chrono::seconds kConnectTimeout{10};
-constexpr guint kIdleTimeoutSeconds = 30;
 // The bridge carries API answers and small files to the page, which receives
 // them as text (base64 for the bytes): 32 MiB is far past any answer of the
 // back end and still a bounded cost. An answer may take a minute plus its
@@ -28,8 +27,7 @@ constexpr guint kIdleTimeoutSeconds = 30;
 // bytes to hold the request runs out of time.
 constexpr AnswerLimits kAnswerLimits{32 * 1024 * 1024, std::chrono::seconds(60), 32 * 1024};
 // Hung requests to one back end must not queue the others behind them.
-constexpr int kMaxConnections = 512;
-constexpr int kMaxConnectionsPerHost = 256;
+constexpr HttpSessionLimits kSessionLimits{512, 256, std::chrono::seconds(30)};
 
 struct InFlight {
   std::int64_t page_rid;
@@ -165,13 +163,7 @@ FetchPlugin::~FetchPlugin() {
 }
 
 Result<CommandTable> FetchPlugin::init(App& app) {
-  state_->session = GObjectPtr<SoupSession>::adopt(
-      soup_session_new_with_options("max-conns", kMaxConnections, "max-conns-per-host", kMaxConnectionsPerHost,
-                                    "timeout", kIdleTimeoutSeconds, nullptr));
-  if (GTlsDatabase* trust = new_shared_trust_database()) {
-    soup_session_set_tls_database(state_->session.get(), trust);
-    g_object_unref(trust);
-  }
+  state_->session = new_http_session(kSessionLimits);
   state_->suffixes = app.config().fetch_scope_suffixes;
   if (extra_ca_file_) {
     auto authorities = ExtraAuthorities::load(*extra_ca_file_);

@@ -9,7 +9,7 @@
 
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/net/extra_authorities.hpp"
-#include "platform/net/shared_trust.hpp"
+#include "platform/net/http_session.hpp"
 
 namespace platform::pairing {
 
@@ -59,12 +59,7 @@ class SoupExchange final : public HttpExchange {
 
   Result<HttpAnswer> send(const HttpRequest& request) override {
     // A session per exchange: the worker thread owns it for the call's life.
-    auto session = GObjectPtr<SoupSession>::adopt(
-        soup_session_new_with_options("timeout", limits_.idle_seconds, "max-conns", 2, nullptr));
-    if (GTlsDatabase* trust = new_shared_trust_database()) {
-      soup_session_set_tls_database(session.get(), trust);
-      g_object_unref(trust);
-    }
+    auto session = new_http_session({2, 2, std::chrono::seconds(limits_.idle_seconds)});
     auto message = GObjectPtr<SoupMessage>::adopt(soup_message_new(request.method.c_str(), request.url.c_str()));
     if (!message) return make_error("URL inválida: " + request.url);
     soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);

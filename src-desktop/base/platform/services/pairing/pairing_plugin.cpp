@@ -3,7 +3,7 @@
 #include <glib.h>
 
 #include "platform/app/application.hpp"
-#include "platform/app/queued_command.hpp"
+#include "platform/app/blocking_command.hpp"
 #include "platform/net/extra_authorities.hpp"
 #include "platform/services/deep_link/deep_link_urls.hpp"
 #include "platform/services/fetch/fetch_scope.hpp"

@@ -1,7 +1,6 @@
 #include "platform/services/pairing/pairing_service.hpp"
 
-#include <cstdio>
-
+#include "platform/logging/journal_log.hpp"
 #include "platform/services/pairing/pairing_link.hpp"
 #include "platform/services/vault/vault_recovery.hpp"
 
@@ -172,7 +171,7 @@ Result<Json> PairingService::remove_now(const std::string& reason) {
   if (auto saved = vault.value()->vault.save(); !saved) return make_error(saved.error());
   login_refused_ = false;
   commands_seen_.clear();
-  std::fprintf(stderr, "[pairing] pareamento removido: %s\n", reason.c_str());
+  logging::log(logging::Priority::Notice, "pairing", "pareamento removido: " + reason);
   return Json(true);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/app/application.hpp"
-#include "platform/app/queued_command.hpp"
+#include "platform/app/blocking_command.hpp"
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/services/printer/cups_client.hpp"
 #include "platform/services/printer/page_printer.hpp"

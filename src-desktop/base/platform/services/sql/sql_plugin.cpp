@@ -1,7 +1,7 @@
 #include "platform/services/sql/sql_plugin.hpp"
 
 #include "platform/app/application.hpp"
-#include "platform/app/queued_command.hpp"
+#include "platform/app/blocking_command.hpp"
 #include "platform/services/sql/batch_statement.hpp"
 
 namespace platform::sql {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/app/application.hpp"
-#include "platform/app/queued_command.hpp"
+#include "platform/app/blocking_command.hpp"
 #include "platform/services/vault/vault.hpp"
 #include "platform/services/vault/vault_path.hpp"
 

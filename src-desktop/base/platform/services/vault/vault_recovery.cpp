@@ -1,10 +1,10 @@
 #include "platform/services/vault/vault_recovery.hpp"
 
-#include <cstdio>
 #include <ctime>
 
 #include "platform/files/atomic_file.hpp"
 #include "platform/files/prune.hpp"
+#include "platform/logging/journal_log.hpp"
 #include "platform/services/vault/salt_file.hpp"
 #include "platform/services/vault/vault_path.hpp"
 
@@ -70,11 +70,11 @@ Result<OpenedVault> open_or_recover(const fs::path& local_data_dir, std::string_
 
   auto fresh = Vault::open(local_data_dir, requested_path_or_name, password, salt_path, options);
   if (!fresh) return Error{fresh.error()};
-  std::fprintf(stderr, "[vault] o cofre %s não pôde ser aberto (%s); guardado como %s%s%s; iniciado um cofre vazio\n",
-               path.value().c_str(), recovery.reason.c_str(),
-               recovery.kept_vault.empty() ? "(nenhum arquivo)" : recovery.kept_vault.c_str(),
-               recovery.kept_salt.empty() ? "" : ", sal guardado como ", recovery.kept_salt.c_str());
-  std::fflush(stderr);
+  logging::log(logging::Priority::Warning, "vault",
+               "o cofre " + path.value().string() + " não pôde ser aberto (" + recovery.reason + "); guardado como " +
+                   (recovery.kept_vault.empty() ? std::string("(nenhum arquivo)") : recovery.kept_vault.string()) +
+                   (recovery.kept_salt.empty() ? std::string() : ", sal guardado como " + recovery.kept_salt.string()) +
+                   "; iniciado um cofre vazio");
   return OpenedVault{std::move(fresh).value(), std::move(recovery)};
 }
 

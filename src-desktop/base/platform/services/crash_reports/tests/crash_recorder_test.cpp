@@ -7,6 +7,7 @@
 
 #include "platform/services/crash_reports/crash_recorder.hpp"
 #include "platform/services/crash_reports/crash_store.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform::crash_reports {
 namespace {
@@ -14,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CrashRecorder, AFatalSignalLeavesAReportAndStillEndsTheProcessWithIt) {
-  const fs::path dir = fs::temp_directory_path() / ("crash-recorder-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  // The recorder makes its directory.
+  const test_support::TempDir temp("crash-recorder");
+  const fs::path dir = temp.path() / "crashes";
   for (int signal : {SIGSEGV, SIGABRT}) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -36,7 +38,6 @@ TEST(CrashRecorder, AFatalSignalLeavesAReportAndStillEndsTheProcessWithIt) {
     EXPECT_EQ(report.build_id, "feedc0ffee12");
     EXPECT_NEAR(static_cast<double>(report.time_ms), static_cast<double>(::time(nullptr)) * 1000, 120000);
   }
-  fs::remove_all(dir);
 }
 
 // A handler installed after the recorder that hands every signal on to the one

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/services/crash_reports/crash_store.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform::crash_reports {
 namespace {
@@ -29,9 +30,8 @@ TEST(CrashStore, HostReportsParseAndRefuseWhatIsNotOne) {
 }
 
 TEST(CrashStore, TheNewestHostReportsComeFirstAndStrayFilesAreSkipped) {
-  const fs::path dir = fs::temp_directory_path() / ("crash-store-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test_support::TempDir temp("crash-store");
+  const fs::path& dir = temp.path();
   std::ofstream(dir / "crash-1-1.txt") << "time=100\nsignal=11\n";
   std::ofstream(dir / "crash-3-1.txt") << "time=300\nsignal=6\n";
   std::ofstream(dir / "crash-2-1.txt") << "time=200\nsignal=7\n";

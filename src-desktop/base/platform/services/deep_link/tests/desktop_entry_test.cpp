@@ -1,29 +1,18 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/services/deep_link/desktop_entry.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Dirs {
-  fs::path root;
-  Dirs() {
-    const char* base = std::getenv("SHELL_TEST_TMP");
-    fs::path parent = base != nullptr ? fs::path(base) : fs::temp_directory_path();
-    fs::create_directories(parent);
-    std::string pattern = (parent / "desktop-entry-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-  }
-  ~Dirs() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
+  platform::test_support::TempDir temp{"desktop-entry"};
+  fs::path root = temp.path();
   fs::path write(const fs::path& relative, const std::string& text) const {
     const fs::path file = root / relative;
     fs::create_directories(file.parent_path());

@@ -8,6 +8,7 @@
 
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/services/fetch/answer_reader.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
@@ -102,9 +103,8 @@ AnswerOutcome read(const std::string& url, const AnswerLimits& limits, bool canc
   platform::fetch::read_answer(session.get(), message.get(), cancellable.get(), limits,
                                [&outcome](AnswerOutcome done) { outcome = std::move(done); });
   if (cancel_at_start) g_cancellable_cancel(cancellable.get());
-  const auto give_up = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
-  while (!outcome && g_get_monotonic_time() < give_up) g_main_context_iteration(nullptr, TRUE);
-  EXPECT_TRUE(outcome.has_value()) << url;
+  EXPECT_TRUE(platform::test_support::iterate_until([&] { return outcome.has_value(); }, std::chrono::seconds(30)))
+      << url;
   return outcome.value_or(AnswerOutcome{Kind::failed, {}, "no answer"});
 }
 

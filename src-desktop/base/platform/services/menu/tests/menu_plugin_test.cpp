@@ -9,6 +9,7 @@
 #include "platform/core/gobject_ptr.hpp"
 #include "platform/services/menu/menu_plugin.hpp"
 #include "platform/services/menu/native_menu.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
@@ -136,20 +137,19 @@ TEST(MenuPlugin, TraysAreBoundedAndAskedForWithoutWaitingOnTheBus) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(answers[i], Json("unanswered"));
   EXPECT_TRUE(is_error(answers[4], "too many tray icons")) << answers[4];
 
-  const auto deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
   const auto all_answered = [&] {
     for (int i = 0; i < 4; ++i) {
       if (answers[i] == Json("unanswered")) return false;
     }
     return true;
   };
-  while (!all_answered() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(platform::test_support::iterate_until(all_answered));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(is_error(answers[i], "tray icons need a session bus")) << answers[i];
   // Failed trays no longer count.
   Json again;
   app.start("tray.new", {{"icon", "printer"}}, again);
   EXPECT_EQ(again, Json("unanswered"));
-  while (again == Json("unanswered") && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_TRUE(platform::test_support::iterate_until([&] { return again != Json("unanswered"); }));
 }
 
 // Each item keeps its own action, whatever is changed later.

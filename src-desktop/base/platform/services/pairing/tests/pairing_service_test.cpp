@@ -2,15 +2,16 @@
 
 #include <memory>
 
-#include "../../vault/tests/temp_dir.hpp"
 #include "fake_exchange.hpp"
 #include "platform/services/pairing/pairing_service.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace {
 
 using nlohmann::json;
 using platform::pairing::PairingService;
 using platform::pairing::PairingVault;
+using platform::test_support::TempDir;
 
 constexpr platform::vault::KdfParams kFastKdf{.iterations = 1, .memory_kib = 8 * 1024, .parallelism = 1};
 const std::string kFile = "tavrion-pairing.vault";

@@ -1,24 +1,22 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/services/sql/database.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform::sql {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path fresh_file(const std::string& name) {
-  const char* base = std::getenv("SHELL_TEST_TMP");
-  const fs::path dir =
-      (base != nullptr ? fs::path(base) : fs::temp_directory_path()) / ("select-limits-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::remove(dir / name);
-  return dir / name;
-}
+// A database file in a directory of its own, removed after the test.
+struct FreshFile {
+  test_support::TempDir dir{"select-limits"};
+  fs::path path;
+  explicit FreshFile(const std::string& name) : path(dir.path() / name) {}
+};
 
 // Rows 1..n, each with `width` bytes of text.
 std::string rows_of(int n, int width) {
@@ -27,7 +25,8 @@ std::string rows_of(int n, int width) {
 }
 
 TEST(SelectLimits, ASelectStopsAtItsRowOrByteCap) {
-  auto db = Database::open(fresh_file("caps.db"), kStatementDeadline, SelectLimits{5, 4000});
+  const FreshFile file("caps.db");
+  auto db = Database::open(file.path, kStatementDeadline, SelectLimits{5, 4000});
   ASSERT_TRUE(db) << db.error();
   const struct {
     std::string sql;
@@ -56,7 +55,8 @@ TEST(SelectLimits, ASelectStopsAtItsRowOrByteCap) {
 
 TEST(SelectLimits, ARunawayQueryIsStoppedByItsSizeWithTheDefaultCaps) {
   // A deadline far away: only the size may stop it, however loaded the machine.
-  auto db = Database::open(fresh_file("runaway.db"), std::chrono::minutes(5));
+  const FreshFile file("runaway.db");
+  auto db = Database::open(file.path, std::chrono::minutes(5));
   ASSERT_TRUE(db) << db.error();
   auto rows = db.value()->select(
       "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x, printf('%.1000c', 'y') FROM n",

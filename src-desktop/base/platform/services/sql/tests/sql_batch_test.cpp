@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/services/sql/batch_statement.hpp"
 #include "platform/services/sql/sql_service.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform::sql {
 namespace {
@@ -25,15 +23,6 @@ constexpr const char* kCount = "SELECT count(*) AS n FROM cache;";
 constexpr const char* kEndless =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n;";
 
-fs::path make_config_dir() {
-  const char* base = std::getenv("SHELL_TEST_TMP");
-  const fs::path root = base != nullptr ? fs::path(base) : fs::temp_directory_path();
-  fs::create_directories(root);
-  std::string pattern = (root / "sql-batch-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return fs::path(pattern) / "config";
-}
-
 BatchStatement set(const std::string& key, const json& value) { return {kSet, {"batch", key, value, 1}}; }
 
 class SqlBatchTest : public ::testing::Test {
@@ -42,11 +31,6 @@ class SqlBatchTest : public ::testing::Test {
     EXPECT_TRUE(service_.load(kDb));
     EXPECT_TRUE(service_.execute(kDb, kCreate, json::array()));
   }
-  ~SqlBatchTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir_.parent_path(), ignored);
-  }
-
   json rows(const std::string& sql, SqlService& service) {
     auto selected = service.select(kDb, sql, json::array());
     EXPECT_TRUE(selected) << sql << ": " << selected.error();
@@ -54,7 +38,8 @@ class SqlBatchTest : public ::testing::Test {
   }
   json rows(const std::string& sql) { return rows(sql, service_); }
 
-  const fs::path dir_ = make_config_dir();
+  const test_support::TempDir root_{"sql-batch"};
+  const fs::path dir_ = root_.path() / "config";
   SqlService service_{dir_};
 };
 

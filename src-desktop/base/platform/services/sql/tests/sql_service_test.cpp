@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/runtime/serial_queue.hpp"
-#include "platform/runtime/tests/main_context.hpp"
 #include "platform/services/sql/sql_service.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform::sql {
 namespace {
@@ -31,21 +28,6 @@ constexpr const char* kCreateCache =
 
 class SqlServiceTest : public ::testing::Test {
  protected:
-  // A fresh directory per test; "config" inside it does not exist yet.
-  static fs::path make_config_dir() {
-    const char* base = std::getenv("SHELL_TEST_TMP");
-    const fs::path root = base != nullptr ? fs::path(base) : fs::temp_directory_path();
-    fs::create_directories(root);
-    std::string pattern = (root / "sql-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return fs::path(pattern) / "config";
-  }
-
-  ~SqlServiceTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir_.parent_path(), ignored);
-  }
-
   // Loads the cache database with the shell_kv table in place.
   std::string load_shell_kv() {
     auto db = service_.load(kCacheDb);
@@ -60,7 +42,9 @@ class SqlServiceTest : public ::testing::Test {
     return rows ? rows.value() : json();
   }
 
-  const fs::path dir_ = make_config_dir();
+  // A fresh directory per test; "config" inside it does not exist yet.
+  const test_support::TempDir root_{"sql"};
+  const fs::path dir_ = root_.path() / "config";
   SqlService service_{dir_};
 };
 

@@ -12,13 +12,14 @@
 #include <thread>
 
 #include "platform/services/vault/vault.hpp"
-#include "temp_dir.hpp"
+#include "platform/test_support/test_support.hpp"
 #include "vault_kill_snapshots.hpp"
 
 namespace platform::vault {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempDir;
 
 // A running helper process; killed and reaped when the owner goes away.
 class Helper {

@@ -7,22 +7,19 @@
 #include <vector>
 
 #include "platform/services/vault/vault_recovery.hpp"
-#include "temp_dir.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform::vault {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_bytes;
+using test_support::TempDir;
 
 constexpr KdfParams kFastKdf{.iterations = 1, .memory_kib = 8 * 1024, .parallelism = 1};
 constexpr const char* kPassword = "senha-de-teste";
 constexpr const char* kVaultName = "tavrion-pairing.vault";
 constexpr const char* kClient = "tavrion-pairing-client";
-
-std::vector<std::uint8_t> read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void write_all(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -71,14 +68,14 @@ TEST_F(VaultRecovery, AnUnreadableVaultIsSetAsideAndPairingWorksAgain) {
        true},
       {"vault truncated",
        [&] {
-         auto b = read_all(vault());
+         auto b = read_bytes(vault());
          b.resize(b.size() / 2);
          write_all(vault(), b);
        },
        false},
       {"vault tampered with",
        [&] {
-         auto b = read_all(vault());
+         auto b = read_bytes(vault());
          b[b.size() - 3] ^= 0x40;
          write_all(vault(), b);
        },
@@ -89,8 +86,8 @@ TEST_F(VaultRecovery, AnUnreadableVaultIsSetAsideAndPairingWorksAgain) {
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
     save_pairing("old");
     c.damage();
-    const auto damaged_vault = read_all(vault());
-    const auto damaged_salt = read_all(salt());
+    const auto damaged_vault = read_bytes(vault());
+    const auto damaged_salt = read_bytes(salt());
 
     auto opened = open();
     ASSERT_TRUE(opened) << opened.error();
@@ -98,9 +95,9 @@ TEST_F(VaultRecovery, AnUnreadableVaultIsSetAsideAndPairingWorksAgain) {
     const Recovery& recovery = opened.value().recovery.value();
     EXPECT_FALSE(recovery.reason.empty());
     EXPECT_EQ(recovery.kept_vault, dir_.path() / "tavrion-pairing.vault.unreadable-20261215T120000Z");
-    EXPECT_EQ(read_all(recovery.kept_vault), damaged_vault);
+    EXPECT_EQ(read_bytes(recovery.kept_vault), damaged_vault);
     if (c.salt_set_aside) {
-      EXPECT_EQ(read_all(recovery.kept_salt), damaged_salt);
+      EXPECT_EQ(read_bytes(recovery.kept_salt), damaged_salt);
     } else {
       EXPECT_TRUE(recovery.kept_salt.empty());
     }

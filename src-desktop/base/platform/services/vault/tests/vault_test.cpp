@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "platform/runtime/serial_queue.hpp"
-#include "platform/runtime/tests/main_context.hpp"
 #include "platform/services/vault/vault.hpp"
-#include "temp_dir.hpp"
+#include "platform/test_support/test_support.hpp"
 
 namespace platform::vault {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_bytes;
+using test_support::TempDir;
 
 // Cheap parameters keep the suite fast; one test runs the real defaults.
 constexpr KdfParams kFastKdf{.iterations = 1, .memory_kib = 8 * 1024, .parallelism = 1};
@@ -26,11 +27,6 @@ constexpr const char* kVaultName = "tavrion-pairing.vault";
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 std::string text_of(const SecretBytes& bytes) { return {bytes.begin(), bytes.end()}; }
-
-std::vector<std::uint8_t> read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void write_all(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -118,7 +114,7 @@ TEST_F(VaultTest, ClientsKeepSeparateRecords) {
 TEST_F(VaultTest, SaltFileIsCreatedOnceAndReused) {
   EXPECT_FALSE(fs::exists(salt_path()));
   save_sample();
-  const auto salt = read_all(salt_path());
+  const auto salt = read_bytes(salt_path());
   EXPECT_EQ(salt.size(), 32U);
   for (int run = 0; run < 2; ++run) {
     auto vault = open();
@@ -126,7 +122,7 @@ TEST_F(VaultTest, SaltFileIsCreatedOnceAndReused) {
     EXPECT_TRUE(vault.value().load_client("tavrion-pairing-client"));
     ASSERT_TRUE(vault.value().save());
   }
-  EXPECT_EQ(read_all(salt_path()), salt);
+  EXPECT_EQ(read_bytes(salt_path()), salt);
 }
 
 TEST_F(VaultTest, ExistingFileOpensWithTheParametersInItsHeader) {
@@ -139,8 +135,8 @@ TEST_F(VaultTest, ExistingFileOpensWithTheParametersInItsHeader) {
 // Every case must fail to open and leave the vault file exactly as it was.
 TEST_F(VaultTest, RefusesFilesItCannotAuthenticate) {
   save_sample();
-  const auto original = read_all(vault_path());
-  const auto original_salt = read_all(salt_path());
+  const auto original = read_bytes(vault_path());
+  const auto original_salt = read_bytes(salt_path());
 
   struct Case {
     const char* name;
@@ -182,11 +178,11 @@ TEST_F(VaultTest, RefusesFilesItCannotAuthenticate) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.damage();
-    const auto damaged = read_all(vault_path());
+    const auto damaged = read_bytes(vault_path());
     auto vault = open(c.password);
     ASSERT_FALSE(vault);
     EXPECT_NE(vault.error().find(c.message), std::string::npos) << vault.error();
-    EXPECT_EQ(read_all(vault_path()), damaged);
+    EXPECT_EQ(read_bytes(vault_path()), damaged);
     write_all(vault_path(), original);
     write_all(salt_path(), original_salt);
   }
@@ -198,7 +194,7 @@ TEST_F(VaultTest, SaltFileOfWrongSizeIsRefusedAndKept) {
   auto vault = open();
   ASSERT_FALSE(vault);
   EXPECT_NE(vault.error().find("salt file"), std::string::npos) << vault.error();
-  EXPECT_EQ(read_all(salt_path()), bytes_of("short"));
+  EXPECT_EQ(read_bytes(salt_path()), bytes_of("short"));
 }
 
 TEST_F(VaultTest, SaveLeavesNoTemporaryFilesAndOpenRemovesStaleOnes) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/log/log_text.hpp"
+#include "platform/logging/log_text.hpp"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(LogText, SecretsInEverySpellingAreRedacted) {
       {"[shell-desktop] bootstrap(): montando React...", "[shell-desktop] bootstrap(): montando React..."},
       {"tokens: 3, a && b", "tokens: 3, a && b"},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::redact_secrets(c.text), c.redacted) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(platform::logging::redact_secrets(c.text), c.redacted) << c.text;
 }
 
 TEST(LogText, ControlCharactersCannotStartALine) {
@@ -41,7 +41,7 @@ TEST(LogText, ControlCharactersCannotStartALine) {
       {std::string("nul\0bell\a\x1b[31mdel\x7f", 18), "nul\\x00bell\\x07\\x1b[31mdel\\x7f"},
       {"ção \"quoted\" \\", "ção \"quoted\" \\"},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::escape_log_text(c.text), c.escaped) << c.escaped;
+  for (const auto& c : cases) EXPECT_EQ(platform::logging::escape_log_text(c.text), c.escaped) << c.escaped;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "platform/log/log_text.hpp"
+#include "platform/logging/log_text.hpp"
 
 #include <glib.h>
 
 #include <array>
 #include <cstdio>
 
-namespace platform {
+namespace platform::logging {
 
 std::string escape_log_text(std::string_view text) {
   std::string escaped;
@@ -34,6 +34,22 @@ std::string escape_log_text(std::string_view text) {
     }
   }
   return escaped;
+}
+
+std::string escape_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 namespace {
@@ -89,4 +105,4 @@ std::string redact_secrets(std::string_view text) {
   return result;
 }
 
-}  // namespace platform
+}  // namespace platform::logging
