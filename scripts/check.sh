@@ -38,7 +38,7 @@ clang_tidy_check() {
 }
 
 step "tsc -b" npx tsc -b
-step "eslint" npx eslint --cache --cache-location "$BUILD_DIR/../eslint-cache" .
+step "eslint" npx eslint --max-warnings=0 --cache --cache-location "$BUILD_DIR/../eslint-cache" .
 step "web boundaries" node scripts/check-web-boundaries.mjs
 step "host layers" bash scripts/check-host-layers.sh
 step "clang-format" clang_format_check
