@@ -9,9 +9,9 @@ import {
 import { buildHttpClient, type ICacheCapability } from '@mfe/interface';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createSqliteCacheCapability } from '../cache/createSqliteCacheCapability';
-import { toMfeProxyUrl } from '../runtime/mfeProxyUrl';
+import { toMfeProxyUrl } from '../platform/host/mfeProxyUrl';
 import { createFakeSqlite } from '../test-support/fakeSqlite';
-import type { MfeEntry } from '../runtime/registry/mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import { prefetchAllDomains, type PrefetchContext } from './prefetchAll';
 
 interface Call {

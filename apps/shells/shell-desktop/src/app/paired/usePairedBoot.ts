@@ -14,8 +14,8 @@ import { applyThemeCapabilityBindings } from '@mfe/shell-runtime';
 import { useEffect, useRef, useState } from 'react';
 
 import { desktopCapabilityRegistry } from '../../platform/desktopSingletons';
-import { DESKTOP_LOCAL_CAPABILITY_FACTORIES } from '../../platform/localCapabilityFactories';
-import { getPersistentShellStorage } from '../storage/persistentShellStorage';
+import { DESKTOP_LOCAL_CAPABILITY_FACTORIES } from './localCapabilityFactories';
+import { getPersistentShellStorage } from '../../runtime/storage/persistentShellStorage';
 import { PAIRED_FATAL_KEYS, PAIRED_MESSAGES as M } from './pairedMessages';
 
 export const DESKTOP_SHELL_KIND = 'desktop';

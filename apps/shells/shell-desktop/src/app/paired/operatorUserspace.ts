@@ -1,6 +1,6 @@
 import type { IUserspace, UserspaceIdentity } from '@mfe/interface';
 
-import { decodeTokenClaims } from '../auth/tokenClaims';
+import { decodeTokenClaims } from '../../runtime/auth/tokenClaims';
 
 const text = (value: unknown): string | undefined => (typeof value === 'string' && value.trim() ? value : undefined);
 

@@ -3,10 +3,10 @@ import type { PairedIdentity } from '@mfe/pairing';
 import { shellErrorMessage, useShellErrors } from '@mfe/shell-messages';
 import { useEffect, useState } from 'react';
 
-import { initializeLibraryRemotes } from '../registry/libraryRemotes';
-import { loadMfeRegistry } from '../registry/loadMfeRegistry';
-import type { MfeEntry } from '../registry/mfeEntry';
-import { normalizeRegistryEntries } from '../registry/processRegistryList';
+import { initializeLibraryRemotes } from './libraryRemotes';
+import { loadMfeRegistry } from '../../runtime/registry/loadMfeRegistry';
+import type { MfeEntry } from '@mfe/mfe-loader';
+import { normalizeRegistryEntries } from '../../runtime/registry/processRegistryList';
 import { PAIRED_FATAL_KEYS, PAIRED_MESSAGES as M } from './pairedMessages';
 
 export type RegistryState =

@@ -1,9 +1,9 @@
 import type { IEventBus } from '@mfe/interface';
 import { useEffect, useRef, useState } from 'react';
 
-import { sessionService, type SessionService } from '../auth/sessionService';
-import { SESSION_TOPICS, sessionAccessToken } from '../auth/sessionTopics';
-import type { MfeEntry } from '../registry/mfeEntry';
+import { sessionService, type SessionService } from '../../runtime/auth/sessionService';
+import { SESSION_TOPICS, sessionAccessToken } from '../../runtime/auth/sessionTopics';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import type { OfflinePrefetch } from './offlinePrefetch';
 
 /** However long the prefetch takes, the operator gets the till back after this. */
