@@ -99,6 +99,7 @@ export {
   useSecondaryDomain,
   type SecondaryDomainResult,
 } from './provider/useSecondaryDomain';
+export { useStableByKey } from './provider/useStableByKey';
 
 // JSONPath
 export { extractFieldValue, jsonpathFirst, jsonpathQuery } from './jsonpath/jsonpath';

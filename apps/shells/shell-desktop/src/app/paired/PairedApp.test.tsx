@@ -4,7 +4,7 @@ import { act, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 
-import { json, routeFetch, text } from '../../test-support/routeFetch';
+import { json, routeFetch, text } from '@mfe/interface/test-support/routeFetch';
 import { jwt } from '../../runtime/auth/testTokens';
 
 const store = vi.hoisted(() => ({ operatorToken: null as string | null, deviceToken: 'device-token', identity: null as unknown }));

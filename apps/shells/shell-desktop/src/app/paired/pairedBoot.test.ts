@@ -2,7 +2,7 @@ import type { MfeEntry } from '@mfe/mfe-loader';
 import type { ShellFatalState } from '@mfe/shell-messages';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { json, routeFetch, text } from '../../test-support/routeFetch';
+import { json, routeFetch, text } from '@mfe/interface/test-support/routeFetch';
 import { createPairedBoot, registryEntries, type PairedBootController, type PairedBootSnapshot, type PairedDocuments } from './pairedBoot';
 import { remoteCommandAction } from './remoteCommands';
 
