@@ -4,8 +4,8 @@
 // start: the real app against the demo back end, counted by the back end.
 import { afterAll, beforeAll, test } from 'vitest';
 
-import type { AppHome, RunningApp } from '@brenko/e2e/support/app';
-import { AppPool, SLOW, waitForBoot } from '@brenko/e2e/support/pairedShell';
+import type { AppHome } from '@brenko/e2e/support/app';
+import { AppPool, BRUNO, openTill, signInIfAsked, SLOW, waitForBoot } from '@brenko/e2e/support/pairedShell';
 import { testCa } from '@brenko/e2e/support/testCa';
 import { DemoBackend } from '../demo/backend/server.mjs';
 import { loadAverage, report } from './pageBench';
@@ -23,19 +23,6 @@ afterAll(async () => {
   pool.removeHomes();
 });
 
-const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
-const waitFor = (app: RunningApp, selector: string, what: string) => app.session.waitFor(async () => ((await present(app, selector)) ? true : undefined), what, SLOW);
-
-async function type(app: RunningApp, testId: string, value: string): Promise<void> {
-  await app.session.execute(
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
-
 type Traffic = { requests: number; bytes: number; notModified: number };
 const traffic = (): Traffic => ({
   requests: backend.requests.filter((request) => request.path.startsWith('/mfe/')).length,
@@ -47,22 +34,9 @@ async function start(home: AppHome, args: string[] = []): Promise<Traffic> {
   const before = traffic();
   const app = await pool.launch(home, args);
   await waitForBoot(app);
-  const login = '[data-testid="login-root"]';
-  const till = '[data-layout-section="main"] [data-testid="caixa-products"]';
-  await app.session.waitFor(async () => ((await present(app, login)) || (await present(app, till)) ? true : undefined), 'the login module or the till', SLOW);
   // A warm start may find the operator still signed in.
-  if (await present(app, login)) {
-    await type(app, 'login-username', 'bruno');
-    await type(app, 'login-password', '4321');
-    await app.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
-    await app.session.waitFor(
-      async () => (app.stdout.includes('[shell-desktop][offline] prefetch concluído') ? true : undefined),
-      'the prefetch after login',
-      SLOW * 2,
-    );
-  }
-  await app.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
-  await waitFor(app, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till');
+  await signInIfAsked(app, BRUNO);
+  await openTill(app);
   await pool.stop(app);
   const after = traffic();
   return { requests: after.requests - before.requests, bytes: after.bytes - before.bytes, notModified: after.notModified - before.notModified };

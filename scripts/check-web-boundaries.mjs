@@ -3,6 +3,7 @@
 //  - a workspace import is declared in the importing package's package.json;
 //  - no relative import reaches into another package's folder;
 //  - libraries (libs/system/*) never import an app (apps/*);
+//  - the shell app's folders import one way, each only from folders before it in SHELL_FOLDER_ORDER;
 //  - the root tsconfig.json references every workspace with a tsconfig.json, and each package's tsconfig
 //    references the workspaces it depends on (tsc -b checks them in that order).
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
@@ -78,6 +79,43 @@ for (const pkg of packages) {
       }
       if (!isApp(pkg) && isApp(target) && path.relative(root, pkg.dir).startsWith('libs' + path.sep)) {
         problems.push(`${where}:${line}: library ${pkg.name} imports the app ${name}; libraries never depend on the shell`);
+      }
+    }
+  }
+}
+
+// The shell app's top folders in import order: a folder imports from itself and the folders before it, never
+// from one after it. Tests may assemble any folders; shipped code never imports the test support.
+const SHELL_SRC = path.join(root, 'apps/shells/shell-desktop/src');
+const SHELL_FOLDER_ORDER = ['logging', 'platform', 'cache', 'runtime', 'offline', 'outbox', 'diagnostics', 'weblayout', 'app', 'bootstrap', '.'];
+const TEST_SUPPORT = 'test-support';
+const isTestFile = (file) => /\.test\.[cm]?[jt]sx?$/.test(file) || path.relative(SHELL_SRC, file).split(path.sep)[0] === TEST_SUPPORT;
+const shellFolder = (file) => {
+  const parts = path.relative(SHELL_SRC, file).split(path.sep);
+  return parts.length === 1 ? '.' : parts[0];
+};
+if (existsSync(SHELL_SRC)) {
+  const order = SHELL_FOLDER_ORDER.map((folder) => (folder === '.' ? 'main.ts' : folder)).join(' → ');
+  for (const file of sourceFiles(SHELL_SRC)) {
+    const where = path.relative(root, file);
+    const from = shellFolder(file);
+    if (from !== TEST_SUPPORT && !SHELL_FOLDER_ORDER.includes(from)) {
+      problems.push(`${where}: the folder "${from}" has no place in the shell's folder order; add it to SHELL_FOLDER_ORDER in scripts/check-web-boundaries.mjs`);
+      continue;
+    }
+    if (isTestFile(file)) continue;
+    const text = readFileSync(file, 'utf8');
+    for (const match of text.matchAll(IMPORT)) {
+      const specifier = match[1];
+      if (!specifier.startsWith('.')) continue;
+      const target = path.resolve(path.dirname(file), specifier);
+      if (!target.startsWith(SHELL_SRC + path.sep)) continue;
+      const to = shellFolder(target);
+      const line = text.slice(0, match.index).split('\n').length;
+      if (to === TEST_SUPPORT) {
+        problems.push(`${where}:${line}: shipped code imports the test support ("${specifier}")`);
+      } else if (SHELL_FOLDER_ORDER.indexOf(to) > SHELL_FOLDER_ORDER.indexOf(from)) {
+        problems.push(`${where}:${line}: ${from}/ imports ${to}/ ("${specifier}"), which comes after it in the shell's folder order (${order}); move the piece to the folder that uses it, or hand it over at start-up`);
       }
     }
   }

@@ -68,7 +68,7 @@ trap '[[ -z $sanitize_log ]] || { kill -- "-$sanitize_pid" 2>/dev/null; rm -f "$
 
 step "tsc -b" npx tsc -b
 step "demo declarations" node scripts/demo-declarations.mjs --check
-step "eslint" npx eslint --cache --cache-location "$BUILD_DIR/../eslint-cache" .
+step "eslint" npx eslint --max-warnings=0 --cache --cache-location "$BUILD_DIR/../eslint-cache" .
 step "web boundaries" node scripts/check-web-boundaries.mjs
 step "host layers" bash scripts/check-host-layers.sh
 step "clang-format" clang_format_check

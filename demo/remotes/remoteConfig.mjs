@@ -18,6 +18,7 @@ export const REMOTE_SHARED = {
   react: REACT,
   'react-dom': REACT,
   'react/jsx-runtime': REACT,
+  'react-router': consumed(),
   'react-router-dom': consumed(),
   '@mfe/interface': consumed(),
   '@mfe/desktop': consumed(),

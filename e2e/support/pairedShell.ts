@@ -1,12 +1,13 @@
 import { afterAll, beforeAll } from 'vitest';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { AppHome, RunningApp } from './app';
+import { click, go, here, PAGE_WAIT, present, type, waitForSelector, waitUntil } from './page';
 import { testCa } from './testCa';
 
 // The end-to-end web build pairs against https://localhost:8443, so the demo
 // back end of a paired-shell suite must listen there.
 export const PAIRING_PORT = 8443;
-export const SLOW = 45000;
+export const SLOW = PAGE_WAIT;
 
 /** Starts the demo back end on the pairing port; another suite may still hold it for a moment. */
 export async function startOnPairingPort(backend = new DemoBackend({ tls: testCa() })): Promise<DemoBackend> {
@@ -131,4 +132,62 @@ export function operatorToken(claims: Record<string, unknown>): string {
 export function login(app: RunningApp, sub = 'op-maria', name = 'Maria Souza'): Promise<void> {
   const token = operatorToken({ sub, exp: Math.floor(Date.now() / 1000) + 3600, permissions: ['pdv.venda'] });
   return publish(app, 'shell.auth.session.set', { session: { accessToken: token, expiresIn: 3600, user: { id: sub, attributes: { name } } } });
+}
+
+/** A demo operator and the password the login module takes. */
+export interface Operator {
+  user: string;
+  password: string;
+}
+/** Every till permission. */
+export const ANA: Operator = { user: 'ana', password: '1234' };
+/** Sales only. */
+export const BRUNO: Operator = { user: 'bruno', password: '4321' };
+
+export const LOGIN_MODULE = '[data-testid="login-root"]';
+export const TILL_PRODUCTS = '[data-layout-section="main"] [data-testid="caixa-products"]';
+export const PREFETCH_DONE = '[shell-desktop][offline] prefetch concluído';
+
+/** Starts a new terminal in `home`, paired with `backend` by deep link, and waits for its paired boot. */
+export async function launchPaired(pool: AppPool, backend: DemoBackend, home: AppHome = pool.home()): Promise<RunningApp> {
+  const app = await pool.launch(home, [backend.issueDeepLink({ withPairCode: false })]);
+  await waitForBoot(app);
+  return app;
+}
+
+/** Fills the login module's form with `operator` and submits it. */
+export async function submitLogin(app: RunningApp, operator: Operator): Promise<void> {
+  await waitForSelector(app, LOGIN_MODULE, 'the login module');
+  await type(app, 'login-username', operator.user);
+  await type(app, 'login-password', operator.password);
+  await click(app, 'login-submit');
+}
+
+/** Signs `operator` in through the login module and waits until the access gate lets them through. */
+export async function signIn(app: RunningApp, operator: Operator): Promise<void> {
+  await submitLogin(app, operator);
+  await waitUntil(app, async () => !(await here(app)).startsWith('/login'), 'the login');
+}
+
+/** Waits for the line of the offline prefetch that follows a login. */
+export function waitForPrefetch(app: RunningApp, timeoutMs = SLOW * 2): Promise<true> {
+  return app.session.waitFor(async () => (app.stdout.includes(PREFETCH_DONE) ? (true as const) : undefined), 'the offline prefetch', timeoutMs);
+}
+
+/**
+ * At a start that may find the operator still signed in: signs `operator` in when the login module asks, and
+ * waits for the prefetch that follows. True when it signed in.
+ */
+export async function signInIfAsked(app: RunningApp, operator: Operator): Promise<boolean> {
+  await waitUntil(app, async () => (await present(app, LOGIN_MODULE)) || (await present(app, TILL_PRODUCTS)), 'the login module or the till');
+  if (!(await present(app, LOGIN_MODULE))) return false;
+  await submitLogin(app, operator);
+  await waitForPrefetch(app);
+  return true;
+}
+
+/** Opens the till from its address, as the menu would, and waits for its products. */
+export async function openTill(app: RunningApp): Promise<void> {
+  await go(app, '/caixa');
+  await waitForSelector(app, TILL_PRODUCTS, 'the till with its products');
 }

@@ -15,6 +15,7 @@ import { FunctionalDataProvider, useFunctionalData, type FunctionalDataContextVa
 import { act, cleanup, render, waitFor } from '@testing-library/react';
 import { createElement, type ReactNode } from 'react';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { memoryCache } from '@mfe/interface/test-support/memoryCache';
 
 import { DemoBackend, type DemoCustomersService } from '../../demo/backend/server.mjs';
 import { caFetch } from '../support/caFetch';
@@ -27,29 +28,6 @@ const WAIT = { timeout: 20_000 };
 let backend: DemoBackend;
 
 const customers = () => backend.service.customers as unknown as DemoCustomersService;
-
-/** The SQLite cache capability's contract, kept in memory across the two "starts" of a test. */
-function memoryCache(): ICacheCapability {
-  const entries = new Map<string, string>();
-  const id = (collection: string, key: string) => `${collection}\u0000${key}`;
-  return {
-    async get<T>(collection: string, key: string) {
-      const text = entries.get(id(collection, key));
-      return text === undefined ? null : (JSON.parse(text) as T);
-    },
-    async set(collection, key, value) {
-      entries.set(id(collection, key), JSON.stringify(value));
-    },
-    async invalidate(collection, key) {
-      for (const entry of [...entries.keys()]) {
-        if (key === undefined ? entry.startsWith(`${collection}\u0000`) : entry === id(collection, key)) entries.delete(entry);
-      }
-    },
-    async version() {
-      return String(entries.size);
-    },
-  };
-}
 
 const operatorToken = (sub: string) =>
   `${Buffer.from('{"alg":"none"}').toString('base64url')}.${Buffer.from(JSON.stringify({ sub })).toString('base64url')}.x`;

@@ -6,6 +6,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, onTestFailed, test } 
 import type { DemoAssetsService, DemoBackend, DemoCustomersService } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from '../support/app';
 import { AppPool, login, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { go, SCREENSHOTS, waitUntil } from '../support/page';
 import { currentScreenshot } from '../support/screenshot';
 
 // The demo tenant's customers screens in the real window, drawn by the
@@ -22,7 +23,6 @@ function cpfFrom(base9: string): string {
   return digits.join('');
 }
 
-const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 
 let backend: DemoBackend;
 const pool = new AppPool(() => backend);
@@ -61,13 +61,6 @@ async function signedInApp(home: AppHome = pool.home()): Promise<RunningApp> {
 }
 
 const here = (app: RunningApp) => app.session.execute<string>('return location.pathname + location.search;');
-
-function go(app: RunningApp, url: string): Promise<void> {
-  return app.session.execute<void>(
-    `history.pushState({}, '', arguments[0]); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`,
-    url,
-  );
-}
 
 /** Every toast the page shows from now on, kept even after it fades. */
 function watchToasts(app: RunningApp): Promise<void> {
@@ -139,7 +132,7 @@ describe('a new customer', () => {
     // Hidden for a person: neither validated nor sent.
     expect(await exists(app, '[data-testid="field-tradeName"]')).toBe(false);
     await type(app, 'field-creditLimit', '0012');
-    await waitFor(app, async () => (await valueOf(app, '[data-testid="field-creditLimit"]')) === '0,12', 'the cash-register mask');
+    await waitUntil(app, async () => (await valueOf(app, '[data-testid="field-creditLimit"]')) === '0,12', 'the cash-register mask');
 
     // A document already registered: the check answers after the pause in typing.
     const taken = customers().customers[0]!.document;
@@ -164,9 +157,9 @@ describe('a new customer', () => {
     for (const attempt of [1, 2]) {
       await click(app, '[data-testid="functional-form-submit"]');
       await app.session.waitFor(async () => requestsTo('POST', '/customers').length === postsBefore + attempt, `refusal ${attempt}`, SLOW);
-      await waitFor(app, () => app.session.execute<boolean>('return !document.querySelector(\'[data-testid="functional-form-submit"]\').disabled;'), 'the form to be idle again');
+      await waitUntil(app, () => app.session.execute<boolean>('return !document.querySelector(\'[data-testid="functional-form-submit"]\').disabled;'), 'the form to be idle again');
     }
-    await waitFor(app, async () => (await errorToasts()).length > 0, 'the error toast');
+    await waitUntil(app, async () => (await errorToasts()).length > 0, 'the error toast');
     const refusals = await errorToasts();
     expect(refusals).toHaveLength(1);
     expect(refusals[0]!.text).toContain('cpf: inválido');
@@ -196,10 +189,6 @@ describe('a new customer', () => {
   }, 240_000);
 });
 
-function waitFor(app: RunningApp, check: () => Promise<boolean>, what: string): Promise<true> {
-  return app.session.waitFor(async () => ((await check()) ? (true as const) : undefined), what, SLOW);
-}
-
 describe("a customer's record", () => {
   test('contacts change in order, a refusal stops the rest and keeps the pending edits; uploads refuse big files and answers without id', async () => {
     const target = customers().customers.find((c) => c.partyType === 'person')!;
@@ -207,7 +196,7 @@ describe("a customer's record", () => {
     const app = await signedInApp();
     await go(app, `/clientes/${id}`);
     await waitForSelector(app, '[data-testid="embedded-contacts"]');
-    await waitFor(app, async () => (await valueOf(app, '[data-testid="field-name"]')) === target.name, 'the record in the form');
+    await waitUntil(app, async () => (await valueOf(app, '[data-testid="field-name"]')) === target.name, 'the record in the form');
 
     // The seeded person has an e-mail and a mobile; the documents list shows the RG beside them.
     await waitForSelector(app, '[data-testid="embedded-contacts-row-mobile"]');
@@ -287,7 +276,7 @@ describe('the customers list in the window', () => {
     const target = customers().customers[2]!;
     const gets = requestsTo('GET', `/customers/${target.id}`).length;
     await go(app, `/clientes/${target.id}`);
-    await waitFor(app, async () => (await valueOf(app, '[data-testid="field-name"]')) === target.name, 'the record through get');
+    await waitUntil(app, async () => (await valueOf(app, '[data-testid="field-name"]')) === target.name, 'the record through get');
     expect(requestsTo('GET', `/customers/${target.id}`).length).toBeGreaterThan(gets);
     customers().setListDelay(0);
 

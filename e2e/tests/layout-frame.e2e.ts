@@ -5,6 +5,7 @@ import { describe, expect, test } from 'vitest';
 
 import { nativeWindowTitles, type RunningApp } from '../support/app';
 import { login, pairedSuite, SLOW, waitForBoot } from '../support/pairedShell';
+import { go } from '../support/page';
 
 // The tenant's frame in the real window: the access gate, screen matching,
 // window titles, region overrides, the sticky top bar, contained failures,
@@ -18,14 +19,6 @@ async function pairedApp(): Promise<RunningApp> {
   await waitForBoot(app);
   await app.session.waitFor(() => app.session.execute<boolean>('return !!document.querySelector(\'[data-layout-section="main"]\');'), 'the frame', SLOW);
   return app;
-}
-
-/** Navigates inside the page, as a link or the address bar of the router would. */
-function go(app: RunningApp, url: string): Promise<void> {
-  return app.session.execute<void>(
-    `history.pushState({}, '', arguments[0]); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`,
-    url,
-  );
 }
 
 const here = (app: RunningApp) => app.session.execute<string>('return location.pathname + location.search;');

@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from '../support/app';
-import { AppPool, SLOW, waitForBoot } from '../support/pairedShell';
+import { AppPool, BRUNO, openTill, signInIfAsked, SLOW, waitForBoot } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
 
 // A terminal's second start against an unchanged back end downloads no module
@@ -29,19 +29,6 @@ afterAll(async () => {
   if (changedDist) rmSync(changedDist, { recursive: true, force: true });
 });
 
-const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
-const waitFor = (app: RunningApp, selector: string, what: string) => app.session.waitFor(async () => ((await present(app, selector)) ? true : undefined), what, SLOW);
-
-async function type(app: RunningApp, testId: string, value: string): Promise<void> {
-  await app.session.execute(
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
-
 type Traffic = { requests: number; full: number; notModified: number; bytes: number };
 
 function traffic(): Traffic {
@@ -59,9 +46,6 @@ const since = (before: Traffic): Traffic => {
   return { requests: now.requests - before.requests, full: now.full - before.full, notModified: now.notModified - before.notModified, bytes: now.bytes - before.bytes };
 };
 
-const LOGIN = '[data-testid="login-root"]';
-const TILL = '[data-layout-section="main"] [data-testid="caixa-products"]';
-
 /**
  * A start of the terminal: boot, then the login module and an operator's login with its prefetch (or the
  * operator still signed in), and the till with its lazy chunk.
@@ -70,24 +54,8 @@ async function startAndLogIn(home: AppHome, args: string[] = []): Promise<{ app:
   const before = traffic();
   const app = await pool.launch(home, args);
   await waitForBoot(app);
-  try {
-    await app.session.waitFor(async () => ((await present(app, LOGIN)) || (await present(app, TILL)) ? true : undefined), 'the login module or the till', SLOW);
-  } catch (error) {
-    const shown = await app.session.execute<string>(`return location.pathname + ' | ' + document.body.innerText.slice(0, 600);`);
-    throw new Error(`${String(error)}\n${shown}\n${app.driver.stderr.split('\n').slice(-40).join('\n')}`);
-  }
-  if (await present(app, LOGIN)) {
-    await type(app, 'login-username', 'bruno');
-    await type(app, 'login-password', '4321');
-    await app.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
-    await app.session.waitFor(
-      async () => (app.stdout.includes('[shell-desktop][offline] prefetch concluído') ? true : undefined),
-      'the prefetch after login',
-      SLOW * 2,
-    );
-  }
-  await app.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
-  await waitFor(app, TILL, 'the till and its lazy chunk');
+  await signInIfAsked(app, BRUNO);
+  await openTill(app);
   return { app, used: since(before) };
 }
 

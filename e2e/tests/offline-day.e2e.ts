@@ -1,10 +1,8 @@
-import { mkdirSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
-
 import { describe, expect, test } from 'vitest';
 
 import type { RunningApp } from '../support/app';
-import { fatalText, pairedSuite, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { go, here, present, screenshot, waitForSelector } from '../support/page';
+import { ANA, fatalText, pairedSuite, SLOW, startOnPairingPort, submitLogin, waitForBoot } from '../support/pairedShell';
 import { openShift, payByMouse } from '../support/till';
 
 // A day at the till against the real executable and the demo back end: pair,
@@ -13,43 +11,10 @@ import { openShift, payByMouse } from '../support/till';
 // and open the till, a module it never mounted online and the customers list
 // from what it stored. The back end comes back and the next heartbeat is
 // answered. Heartbeats come every 60 s, so the last step takes a minute.
-const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 const BEAT = 60_000;
 const PREFETCH_LINE = /\[shell-desktop\]\[offline\] prefetch concluído em (\d+)ms — configs=(\d+) lists=(\d+) bundles=(\d+) falhas=(\d+)/g;
 
 const { backend, pool } = pairedSuite();
-
-const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
-/** Waits for `selector`; on a timeout the error carries what the window showed and the app's last log lines. */
-async function waitForSelector(app: RunningApp, selector: string, what: string): Promise<true> {
-  try {
-    return await app.session.waitFor(async () => ((await present(app, selector)) ? (true as const) : undefined), what, SLOW);
-  } catch (error) {
-    const shown = await app.session.execute<string>(`return location.pathname + ' | ' + document.body.innerText.slice(0, 600);`).catch(() => '?');
-    throw new Error(`${String(error)}\n${shown}\n${app.stdout.split('\n').slice(-30).join('\n')}`);
-  }
-}
-const here = (app: RunningApp) => app.session.execute<string>('return location.pathname;');
-
-function go(app: RunningApp, url: string): Promise<void> {
-  return app.session.execute<void>(`history.pushState({}, '', arguments[0]); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`, url);
-}
-
-async function screenshot(app: RunningApp, name: string): Promise<void> {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  await app.session.executeAsync(`const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
-  writeFileSync(path.join(SCREENSHOTS, `${name}.png`), await app.session.screenshot());
-}
-
-async function type(app: RunningApp, testId: string, value: string): Promise<void> {
-  await app.session.execute(
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
 
 interface PrefetchFigures {
   ms: number;
@@ -180,10 +145,7 @@ describe('a day at the till', () => {
       const deepLink = backend().issueDeepLink({ withPairCode: false });
       const online = await pool.launch(home, [deepLink]);
       await waitForBoot(online);
-      await waitForSelector(online, '[data-testid="login-root"]', 'the login module');
-      await type(online, 'login-username', 'ana');
-      await type(online, 'login-password', '1234');
-      await online.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
+      await submitLogin(online, ANA);
       await online.session.waitFor(async () => (prefetchLines(online).length > 0 ? true : undefined), 'the prefetch line', SLOW * 2);
       const [prefetch] = prefetchLines(online);
       console.info(`[offline-day] prefetch: ${JSON.stringify(prefetch)}`);

@@ -1,4 +1,4 @@
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -7,7 +7,8 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { BAKERY_PRICES } from '../../demo/backend/documents/catalog.mjs';
 import { appPid, type AppHome, type RunningApp } from '../support/app';
-import { AppPool, fatalText, SLOW, startOnPairingPort, waitForBoot } from '../support/pairedShell';
+import { click, present, screenshot, waitForSelector } from '../support/page';
+import { AppPool, BRUNO, fatalText, openTill, SLOW, startOnPairingPort, submitLogin, waitForBoot, waitForPrefetch } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
 import { openShift, payByMouse } from '../support/till';
 
@@ -16,10 +17,8 @@ import { openShift, payByMouse } from '../support/till';
 // recorded, while sales are being delivered) and started again. At the end the
 // back end holds every sale the operator saw completed, once, and the outbox
 // is empty.
-const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 const SALES = 200;
 const SKUS = Object.keys(BAKERY_PRICES);
-const PREFETCH_DONE = '[shell-desktop][offline] prefetch concluído';
 
 /** A small seeded generator, so that a failing day can be replayed with its seed. */
 function seeded(seed: number): () => number {
@@ -66,36 +65,6 @@ afterAll(async () => {
   rmSync(stateDir, { recursive: true, force: true });
 });
 
-const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
-async function waitForSelector(app: RunningApp, selector: string, what: string): Promise<true> {
-  try {
-    return await app.session.waitFor(async () => ((await present(app, selector)) ? (true as const) : undefined), what, SLOW);
-  } catch (error) {
-    const shown = await app.session.execute<string>(`return location.pathname + ' | ' + document.body.innerText.slice(0, 600);`).catch(() => '?');
-    throw new Error(`${String(error)}\n${shown}\n${app.stdout.split('\n').slice(-30).join('\n')}`);
-  }
-}
-const go = (app: RunningApp, url: string) =>
-  app.session.execute<void>(`history.pushState({}, '', arguments[0]); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`, url);
-const click = (app: RunningApp, testId: string) => app.session.execute<void>(`document.querySelector('[data-testid="' + arguments[0] + '"]').click();`, testId);
-
-async function screenshot(app: RunningApp, name: string): Promise<void> {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  await app.session.executeAsync(`const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
-  writeFileSync(path.join(SCREENSHOTS, `${name}.png`), await app.session.screenshot());
-}
-
-async function type(app: RunningApp, testId: string, value: string): Promise<void> {
-  await app.session.execute(
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
-
-
 async function kill(app: RunningApp): Promise<void> {
   process.kill(appPid(app), 'SIGKILL');
   await pool.stop(app).catch(() => undefined);
@@ -110,10 +79,9 @@ async function setCondition(condition: Condition, current: Condition): Promise<v
   if (condition === 'down') await backend.stop();
 }
 
-async function openTill(app: RunningApp): Promise<void> {
+async function openRestoredTill(app: RunningApp): Promise<void> {
   await waitForSelector(app, '[data-testid="paired-app"][data-operator="authenticated"]', 'the operator restored');
-  await go(app, '/caixa');
-  await waitForSelector(app, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till with its products');
+  await openTill(app);
   await openShift(app);
 }
 
@@ -131,13 +99,10 @@ describe('a day of sales through the outbox', () => {
 
       let app = await pool.launch(home, [backend.issueDeepLink({ withPairCode: false })]);
       await waitForBoot(app);
-      await waitForSelector(app, '[data-testid="login-root"]', 'the login module');
-      await type(app, 'login-username', 'bruno');
-      await type(app, 'login-password', '4321');
-      await click(app, 'login-submit');
+      await submitLogin(app, BRUNO);
       // The first outage must find the modules and screens on disk.
-      await app.session.waitFor(async () => (app.stdout.includes(PREFETCH_DONE) ? true : undefined), 'the offline prefetch', SLOW * 2);
-      await openTill(app);
+      await waitForPrefetch(app);
+      await openRestoredTill(app);
 
       const completed = new Map<string, number>();
       const failed: string[] = [];
@@ -205,7 +170,7 @@ describe('a day of sales through the outbox', () => {
           app = await pool.launch(home);
           await waitForBoot(app);
           expect(await fatalText(app)).toBeNull();
-          await openTill(app);
+          await openRestoredTill(app);
         }
       }
 

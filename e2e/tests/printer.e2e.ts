@@ -1,5 +1,5 @@
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import { userInfo } from 'node:os';
 import path from 'node:path';
 
@@ -8,13 +8,13 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from '../support/app';
 import { EscPosPrinter, holds } from '../support/escposPrinter';
-import { AppPool, SLOW, waitForBoot } from '../support/pairedShell';
+import { click, present, screenshot, textOf, type, waitForSelector } from '../support/page';
+import { ANA, AppPool, launchPaired, openTill, signIn, SLOW } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
 import { openShift, receiptPhase, sell as sellAtTill } from '../support/till';
 
 // Receipts without a dialog: pages to the cups-pdf queue (read back with pdftotext), ESC/POS to an emulated
 // network printer, the drawer for cash, paper out at the till, and the printer section of the diagnostics screen.
-const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 const QUEUE = 'RECEIPT';
 const asRoot = process.getuid?.() === 0;
 
@@ -38,27 +38,6 @@ afterAll(async () => {
   await escpos.stop();
   pool.removeHomes();
 });
-
-const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
-const waitFor = (app: RunningApp, selector: string, what: string) => app.session.waitFor(async () => ((await present(app, selector)) ? true : undefined), what, SLOW);
-const textOf = (app: RunningApp, selector: string) => app.session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', selector);
-const click = (app: RunningApp, testId: string) => app.session.execute(`document.querySelector('[data-testid="${testId}"]').click();`);
-
-async function screenshot(app: RunningApp, name: string): Promise<void> {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  await app.session.executeAsync(`const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
-  writeFileSync(path.join(SCREENSHOTS, `${name}.png`), await app.session.screenshot());
-}
-
-async function type(app: RunningApp, testId: string, value: string): Promise<void> {
-  await app.session.execute(
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
 
 function value<T>(outcome: unknown): T {
   expect(outcome).toMatchObject({ ok: true });
@@ -108,15 +87,9 @@ function jobCount(): number {
 }
 
 async function loggedInTill(home: AppHome): Promise<RunningApp> {
-  const app = await pool.launch(home, [backend.issueDeepLink({ withPairCode: false })]);
-  await waitForBoot(app);
-  await waitFor(app, '[data-testid="login-root"]', 'the login module');
-  await type(app, 'login-username', 'ana');
-  await type(app, 'login-password', '1234');
-  await click(app, 'login-submit');
-  await app.session.waitFor(async () => (!(await app.session.execute<string>('return location.pathname;')).startsWith('/login') ? true : undefined), 'the login', SLOW);
-  await app.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
-  await waitFor(app, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till');
+  const app = await launchPaired(pool, backend, home);
+  await signIn(app, ANA);
+  await openTill(app);
   return app;
 }
 
@@ -274,7 +247,7 @@ describe('the printer section of the diagnostics screen', () => {
        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, 'network');
        select.dispatchEvent(new Event('change', { bubbles: true }));`,
     );
-    await waitFor(app, '[data-testid="printer-host"]', 'the network printer fields');
+    await waitForSelector(app, '[data-testid="printer-host"]', 'the network printer fields');
     await type(app, 'printer-host', '127.0.0.1');
     await type(app, 'printer-port', String(escpos.port));
     const feedback = async (what: string) =>

@@ -1,18 +1,15 @@
-import { mkdirSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
-
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from '../support/app';
-import { AppPool, SLOW, waitForBoot } from '../support/pairedShell';
+import { here, present, screenshot, type, waitForSelector } from '../support/page';
+import { AppPool, launchPaired, openTill, SLOW, waitForBoot } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
 import { openShift, payByMouse } from '../support/till';
 
 // The sample remotes inside the paired shell: the login module in the login
 // screen, the till in its feature slot with the promotion library's banner,
 // and the same screen again from the disk copy without the back end.
-const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 
 let backend: DemoBackend;
 const pool = new AppPool(() => backend);
@@ -27,27 +24,6 @@ afterAll(async () => {
   pool.removeHomes();
 });
 
-const here = (app: RunningApp) => app.session.execute<string>('return location.pathname;');
-const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
-const waitFor = (app: RunningApp, selector: string, what: string) => app.session.waitFor(async () => ((await present(app, selector)) ? true : undefined), what, SLOW);
-
-async function screenshot(app: RunningApp, name: string): Promise<void> {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  await app.session.executeAsync(`const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
-  writeFileSync(path.join(SCREENSHOTS, `${name}.png`), await app.session.screenshot());
-}
-
-/** Types into a controlled input the way a keyboard does, through the element's own value setter. */
-async function type(app: RunningApp, testId: string, value: string): Promise<void> {
-  await app.session.execute(
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
-
 // Set before the till screen first renders: was the library's banner already there when the till's slot appeared?
 const WATCH_FIRST_TILL_FRAME = `
   window.__bannerWithFirstTill = undefined;
@@ -58,9 +34,8 @@ const WATCH_FIRST_TILL_FRAME = `
   }).observe(document.documentElement, { childList: true, subtree: true });`;
 
 async function loggedInTill(home: AppHome): Promise<RunningApp> {
-  const app = await pool.launch(home, [backend.issueDeepLink({ withPairCode: false })]);
-  await waitForBoot(app);
-  await waitFor(app, '[data-testid="login-root"]', 'the login module on the login screen');
+  const app = await launchPaired(pool, backend, home);
+  await waitForSelector(app, '[data-testid="login-root"]', 'the login module on the login screen');
   await app.session.execute(WATCH_FIRST_TILL_FRAME);
   // The operator can type at once.
   await app.session.waitFor(
@@ -72,7 +47,7 @@ async function loggedInTill(home: AppHome): Promise<RunningApp> {
   await type(app, 'login-username', 'bruno');
   await type(app, 'login-password', 'errada');
   await app.session.execute(`document.querySelector('[data-testid="login-submit"]').click();`);
-  await waitFor(app, '[data-testid="login-error"]', 'the refused login');
+  await waitForSelector(app, '[data-testid="login-error"]', 'the refused login');
   expect(await app.session.execute<string>(`return document.querySelector('[data-testid="login-error"]').textContent;`)).toBe('Usuário ou senha inválidos.');
   expect(await here(app)).toBe('/login');
 
@@ -81,8 +56,7 @@ async function loggedInTill(home: AppHome): Promise<RunningApp> {
   await app.session.sendKeys(await app.session.findElement('[data-testid="login-password"]'), '\uE007');
   await app.session.waitFor(async () => (!(await here(app)).startsWith('/login') ? true : undefined), 'the access gate letting the operator through', SLOW);
   // The till's own address, as the menu would open it.
-  await app.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
-  await waitFor(app, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till and its lazy chunk in the feature slot');
+  await openTill(app);
   return app;
 }
 
@@ -121,7 +95,7 @@ describe('sample remotes in the paired shell', () => {
       await app.session.execute(`document.querySelector('[data-testid="caixa-product-1001"]').click(); document.querySelector('[data-testid="caixa-product-3001"]').click();`);
       await app.session.waitFor(async () => (await app.session.execute<string>(`return document.querySelector('[data-testid="caixa-total"]').textContent;`)) === 'R$ 6,00' || undefined, 'the total', SLOW);
       await payByMouse(app);
-      await waitFor(app, '[data-testid="caixa-sale-done"]', 'the sale recorded by the back end with the operator token');
+      await waitForSelector(app, '[data-testid="caixa-sale-done"]', 'the sale recorded by the back end with the operator token');
       await screenshot(app, 'remotes-paired-till');
       await pool.stop(app);
 
@@ -131,7 +105,7 @@ describe('sample remotes in the paired shell', () => {
       await waitForBoot(offline);
       await offline.session.execute(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
       try {
-        await waitFor(offline, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till from the disk copy');
+        await waitForSelector(offline, '[data-layout-section="main"] [data-testid="caixa-products"]', 'the till from the disk copy');
       } catch (error) {
         const shown = await offline.session.execute<string>(`return location.pathname + ' | ' + document.body.innerText.slice(0, 600);`);
         throw new Error(`${String(error)}\n${shown}\n${offline.stdout.split('\n').slice(-30).join('\n')}`);

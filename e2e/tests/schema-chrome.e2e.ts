@@ -5,6 +5,7 @@ import { describe, expect, test } from 'vitest';
 
 import type { RunningApp } from '../support/app';
 import { operatorToken, pairedSuite, publish, SLOW, waitForBoot } from '../support/pairedShell';
+import { go } from '../support/page';
 
 // The tenant's chrome drawn from schema nodes in the real window: the menu's
 // active links and groups, the permission-gated item, the account badge,
@@ -27,10 +28,6 @@ async function pairedApp(): Promise<RunningApp> {
   await waitForBoot(app);
   await app.session.waitFor(() => app.session.execute<boolean>('return !!document.querySelector(\'[data-layout-section="main"]\');'), 'the frame', SLOW);
   return app;
-}
-
-function go(app: RunningApp, url: string): Promise<void> {
-  return app.session.execute<void>(`history.pushState({}, '', arguments[0]); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`, url);
 }
 
 /** The sidebar menu as the operator sees it: link texts with their targets and active flags, and the groups' open flags. */

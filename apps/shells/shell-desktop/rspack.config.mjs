@@ -13,6 +13,7 @@ export const SHARED = {
   react: REACT,
   'react-dom': REACT,
   'react/jsx-runtime': REACT,
+  'react-router': eagerSingleton('7.14.2'),
   'react-router-dom': eagerSingleton('7.14.2'),
   '@mfe/interface': eagerSingleton('0.0.1'),
   // One bridge per page: its pending calls and event listeners are shared by every module.

@@ -192,8 +192,9 @@ export interface CrashReportList {
   collectorError?: string;
 }
 type WindowRef = { label?: string };
-type WindowFlag = Command<WindowRef, boolean>;
 type Command<A, R> = { args: A; result: R };
+/** One command of the table below: its argument and result types, nothing at run time. */
+const command = <A, R>(): Command<A, R> => ({}) as Command<A, R>;
 type VaultRef = { vault: string };
 /** The stored pairing as the page may see it: the refresh payload keeps only the device id. */
 export interface PublicIdentity {
@@ -213,270 +214,156 @@ export interface HeartbeatAnswer {
 }
 type VaultClientRef = VaultRef & { client: string };
 
-export interface HostCommands {
+/** Every host command the page can call, each declared once: its name, its arguments and its result. */
+const HOST_COMMANDS = {
   // Host commands: always callable by the application page.
-  webview_log: Command<{ level: string; message: string }, null>;
-  host_name: Command<NoArgs, string>;
-  read_distribution: Command<NoArgs, string>;
+  webview_log: command<{ level: string; message: string }, null>(),
+  host_name: command<NoArgs, string>(),
+  read_distribution: command<NoArgs, string>(),
   /** Figures of the mfeproxy disk cache; times in ms since the Unix epoch. */
-  mfeproxy_cache_stats: Command<NoArgs, MfeCacheStats>;
+  mfeproxy_cache_stats: command<NoArgs, MfeCacheStats>(),
   // Empties the module disk cache; resolves with the number of entries removed.
-  mfeproxy_cache_clear: Command<NoArgs, { removed: number }>;
+  mfeproxy_cache_clear: command<NoArgs, { removed: number }>(),
 
   // Takes the links not yet handed to a page: the start link once, then those forwarded by later starts.
-  'deep_link.get_current': Command<NoArgs, string[] | null>;
+  'deep_link.get_current': command<NoArgs, string[] | null>(),
 
-  'http.fetch': Command<HostFetchArgs, HostFetchReply>;
-  'http.fetch_cancel': Command<{ rid: number }, null>;
+  'http.fetch': command<HostFetchArgs, HostFetchReply>(),
+  'http.fetch_cancel': command<{ rid: number }, null>(),
 
-  'sql.load': Command<{ db: string }, string>;
-  'sql.execute': Command<{ db: string; query: string; values: unknown[] }, SqlExecuteResult>;
-  'sql.select': Command<{ db: string; query: string; values: unknown[] }, SqlRow[]>;
+  'sql.load': command<{ db: string }, string>(),
+  'sql.execute': command<{ db: string; query: string; values: unknown[] }, SqlExecuteResult>(),
+  'sql.select': command<{ db: string; query: string; values: unknown[] }, SqlRow[]>(),
   // All-or-nothing in one transaction; one result per statement, in order.
-  'sql.batch': Command<{ db: string; statements: SqlStatement[] }, SqlExecuteResult[]>;
-  'sql.close': Command<{ db: string }, boolean>;
+  'sql.batch': command<{ db: string; statements: SqlStatement[] }, SqlExecuteResult[]>(),
+  'sql.close': command<{ db: string }, boolean>(),
   // Closes the database and renames its files to "<name>.<tag>-<UTC time>"; the next load starts an empty one.
-  'sql.set_aside': Command<{ db: string; tag: string }, { file: string }>;
+  'sql.set_aside': command<{ db: string; tag: string }, { file: string }>(),
 
   // `recovered`: why an unreadable vault file was set aside and an empty one started; null otherwise.
-  'vault.initialize': Command<{ path: string; password: string }, { vault: string; recovered: string | null }>;
-  'vault.create_client': Command<VaultClientRef, boolean>;
-  'vault.load_client': Command<VaultClientRef, boolean>;
-  'vault.get': Command<VaultClientRef & { key: string }, { value: Uint8Array | null }>;
-  'vault.insert': Command<VaultClientRef & { key: string; value: Uint8Array | number[] | string }, boolean>;
-  'vault.remove': Command<VaultClientRef & { key: string }, boolean>;
-  'vault.save': Command<VaultRef, boolean>;
+  'vault.initialize': command<{ path: string; password: string }, { vault: string; recovered: string | null }>(),
+  'vault.create_client': command<VaultClientRef, boolean>(),
+  'vault.load_client': command<VaultClientRef, boolean>(),
+  'vault.get': command<VaultClientRef & { key: string }, { value: Uint8Array | null }>(),
+  'vault.insert': command<VaultClientRef & { key: string; value: Uint8Array | number[] | string }, boolean>(),
+  'vault.remove': command<VaultClientRef & { key: string }, boolean>(),
+  'vault.save': command<VaultRef, boolean>(),
 
   // The terminal's pairing, held by the host; no answer ever carries the device secret.
-  'pairing.identity': Command<NoArgs, { identity: PublicIdentity | null; recovered: string | null }>;
+  'pairing.identity': command<NoArgs, { identity: PublicIdentity | null; recovered: string | null }>(),
   // A paired terminal is paired anew only by a `link` the host itself received (once, for a short time).
-  'pairing.pair': Command<{ endpoint: string; payload: Record<string, unknown>; link?: string }, PublicIdentity>;
-  'pairing.device_token': Command<NoArgs, DeviceTokenAnswer>;
-  'pairing.heartbeat': Command<{ processedCommand?: string }, HeartbeatAnswer>;
+  'pairing.pair': command<{ endpoint: string; payload: Record<string, unknown>; link?: string }, PublicIdentity>(),
+  'pairing.device_token': command<NoArgs, DeviceTokenAnswer>(),
+  'pairing.heartbeat': command<{ processedCommand?: string }, HeartbeatAnswer>(),
   // Honoured only once the device service asked for it ("wipe", "disable") or refused the device.
-  'pairing.remove': Command<{ reason: string }, boolean>;
-  'pairing.operator_token': Command<NoArgs, string | null>;
-  'pairing.save_operator_token': Command<{ token: string }, boolean>;
-  'pairing.clear_operator_token': Command<NoArgs, boolean>;
+  'pairing.remove': command<{ reason: string }, boolean>(),
+  'pairing.operator_token': command<NoArgs, string | null>(),
+  'pairing.save_operator_token': command<{ token: string }, boolean>(),
+  'pairing.clear_operator_token': command<NoArgs, boolean>(),
 
-  'app.name': Command<NoArgs, string>;
-  'app.version': Command<NoArgs, string>;
+  'app.name': command<NoArgs, string>(),
+  'app.version': command<NoArgs, string>(),
   /** The commit the host was built from. */
-  'app.build_id': Command<NoArgs, string>;
-  'app.identifier': Command<NoArgs, string>;
-  'app.bundle_type': Command<NoArgs, string | null>;
-  'app.framework_version': Command<NoArgs, string>;
-  'app.supports_multiple_windows': Command<NoArgs, boolean>;
+  'app.build_id': command<NoArgs, string>(),
+  'app.identifier': command<NoArgs, string>(),
+  'app.bundle_type': command<NoArgs, string | null>(),
+  'app.framework_version': command<NoArgs, string>(),
+  'app.supports_multiple_windows': command<NoArgs, boolean>(),
   /** True once an upgrade replaced the installed program. */
-  'app.update_pending': Command<NoArgs, boolean>;
+  'app.update_pending': command<NoArgs, boolean>(),
   /** Restarts into the installed version; rejects while no update is pending. */
-  'app.restart_for_update': Command<NoArgs, null>;
-  'app.register_listener': Command<{ event: AppEventName }, number>;
-  'app.remove_listener': Command<{ id: number }, null>;
+  'app.restart_for_update': command<NoArgs, null>(),
+  'app.register_listener': command<{ event: AppEventName }, number>(),
+  'app.remove_listener': command<{ id: number }, null>(),
 
-  'crash.list': Command<NoArgs, CrashReportList>;
+  'crash.list': command<NoArgs, CrashReportList>(),
 
-  'event.listen': Command<{ event: string; target?: string }, number>;
-  'event.unlisten': Command<{ id: number }, null>;
-  'event.emit': Command<{ event: string; payload?: unknown }, null>;
-  'event.emit_to': Command<{ target: string; event: string; payload?: unknown }, null>;
+  'event.listen': command<{ event: string; target?: string }, number>(),
+  'event.unlisten': command<{ id: number }, null>(),
+  'event.emit': command<{ event: string; payload?: unknown }, null>(),
+  'event.emit_to': command<{ target: string; event: string; payload?: unknown }, null>(),
 
-  'window.list': Command<NoArgs, string[]>;
-  'window.title': Command<WindowRef, string>;
-  'window.theme': Command<WindowRef, 'light' | 'dark'>;
-  'window.scale_factor': Command<WindowRef, number>;
-  'window.inner_position': Command<WindowRef, Position>;
-  'window.outer_position': Command<WindowRef, Position>;
-  'window.inner_size': Command<WindowRef, Size>;
-  'window.outer_size': Command<WindowRef, Size>;
-  'window.cursor_position': Command<WindowRef, Position>;
-  'window.current_monitor': Command<WindowRef, Monitor | null>;
-  'window.primary_monitor': Command<WindowRef, Monitor | null>;
-  'window.available_monitors': Command<WindowRef, Monitor[]>;
-  'window.monitor_from_point': Command<WindowRef & Position, Monitor | null>;
-  'window.activity_name': Command<WindowRef, null>;
-  'window.scene_identifier': Command<WindowRef, null>;
-  'window.is_always_on_top': WindowFlag;
-  'window.is_closable': WindowFlag;
-  'window.is_decorated': WindowFlag;
-  'window.is_enabled': WindowFlag;
-  'window.is_focused': WindowFlag;
-  'window.is_fullscreen': WindowFlag;
-  'window.is_maximizable': WindowFlag;
-  'window.is_maximized': WindowFlag;
-  'window.is_minimizable': WindowFlag;
-  'window.is_minimized': WindowFlag;
-  'window.is_resizable': WindowFlag;
-  'window.is_visible': WindowFlag;
-  'window.toggle_maximize': Command<WindowRef, null>;
-  'window.maximize': Command<WindowRef, null>;
-  'window.minimize': Command<WindowRef, null>;
-  'window.close': Command<WindowRef, null>;
-  'window.set_title': Command<WindowRef & { title: string }, null>;
+  'window.list': command<NoArgs, string[]>(),
+  'window.title': command<WindowRef, string>(),
+  'window.theme': command<WindowRef, 'light' | 'dark'>(),
+  'window.scale_factor': command<WindowRef, number>(),
+  'window.inner_position': command<WindowRef, Position>(),
+  'window.outer_position': command<WindowRef, Position>(),
+  'window.inner_size': command<WindowRef, Size>(),
+  'window.outer_size': command<WindowRef, Size>(),
+  'window.cursor_position': command<WindowRef, Position>(),
+  'window.current_monitor': command<WindowRef, Monitor | null>(),
+  'window.primary_monitor': command<WindowRef, Monitor | null>(),
+  'window.available_monitors': command<WindowRef, Monitor[]>(),
+  'window.monitor_from_point': command<WindowRef & Position, Monitor | null>(),
+  'window.activity_name': command<WindowRef, null>(),
+  'window.scene_identifier': command<WindowRef, null>(),
+  'window.is_always_on_top': command<WindowRef, boolean>(),
+  'window.is_closable': command<WindowRef, boolean>(),
+  'window.is_decorated': command<WindowRef, boolean>(),
+  'window.is_enabled': command<WindowRef, boolean>(),
+  'window.is_focused': command<WindowRef, boolean>(),
+  'window.is_fullscreen': command<WindowRef, boolean>(),
+  'window.is_maximizable': command<WindowRef, boolean>(),
+  'window.is_maximized': command<WindowRef, boolean>(),
+  'window.is_minimizable': command<WindowRef, boolean>(),
+  'window.is_minimized': command<WindowRef, boolean>(),
+  'window.is_resizable': command<WindowRef, boolean>(),
+  'window.is_visible': command<WindowRef, boolean>(),
+  'window.toggle_maximize': command<WindowRef, null>(),
+  'window.maximize': command<WindowRef, null>(),
+  'window.minimize': command<WindowRef, null>(),
+  'window.close': command<WindowRef, null>(),
+  'window.set_title': command<WindowRef & { title: string }, null>(),
 
-  'webview.list': Command<NoArgs, { label: string; window: string }[]>;
-  'webview.position': Command<WindowRef, Position>;
-  'webview.size': Command<WindowRef, Size>;
+  'webview.list': command<NoArgs, { label: string; window: string }[]>(),
+  'webview.position': command<WindowRef, Position>(),
+  'webview.size': command<WindowRef, Size>(),
   /** Development builds only; answers whether the tools are now open. */
-  'webview.toggle_devtools': Command<WindowRef, boolean>;
+  'webview.toggle_devtools': command<WindowRef, boolean>(),
 
-  'menu.new': Command<{ items: MenuItem[] }, ResourceId>;
-  'menu.append': Command<{ rid: ResourceId; items: MenuItem[] }, null>;
-  'menu.items': Command<{ rid: ResourceId }, MenuItem[]>;
-  'menu.set_text': Command<{ rid: ResourceId; id: string; text: string }, null>;
-  'menu.set_enabled': Command<{ rid: ResourceId; id: string; enabled: boolean }, null>;
-  'menu.set_checked': Command<{ rid: ResourceId; id: string; checked: boolean }, null>;
-  'menu.popup': Command<{ rid: ResourceId }, null>;
-  'tray.new': Command<TrayIconSource & { title?: string; tooltip?: string; menu?: ResourceId | null }, ResourceId>;
-  'tray.set_icon': Command<TrayIconSource & { rid: ResourceId }, null>;
-  'tray.set_tooltip': Command<{ rid: ResourceId; tooltip: string }, null>;
-  'tray.set_title': Command<{ rid: ResourceId; title: string }, null>;
-  'tray.set_menu': Command<{ rid: ResourceId; menu: ResourceId | null }, null>;
-  'image.new': Command<ImageSource, ResourceId>;
-  'image.size': Command<{ rid: ResourceId }, Size>;
-  'image.rgba': Command<{ rid: ResourceId }, Uint8Array>;
-  'resources.close': Command<{ rid: ResourceId }, null>;
+  'menu.new': command<{ items: MenuItem[] }, ResourceId>(),
+  'menu.append': command<{ rid: ResourceId; items: MenuItem[] }, null>(),
+  'menu.items': command<{ rid: ResourceId }, MenuItem[]>(),
+  'menu.set_text': command<{ rid: ResourceId; id: string; text: string }, null>(),
+  'menu.set_enabled': command<{ rid: ResourceId; id: string; enabled: boolean }, null>(),
+  'menu.set_checked': command<{ rid: ResourceId; id: string; checked: boolean }, null>(),
+  'menu.popup': command<{ rid: ResourceId }, null>(),
+  'tray.new': command<TrayIconSource & { title?: string; tooltip?: string; menu?: ResourceId | null }, ResourceId>(),
+  'tray.set_icon': command<TrayIconSource & { rid: ResourceId }, null>(),
+  'tray.set_tooltip': command<{ rid: ResourceId; tooltip: string }, null>(),
+  'tray.set_title': command<{ rid: ResourceId; title: string }, null>(),
+  'tray.set_menu': command<{ rid: ResourceId; menu: ResourceId | null }, null>(),
+  'image.new': command<ImageSource, ResourceId>(),
+  'image.size': command<{ rid: ResourceId }, Size>(),
+  'image.rgba': command<{ rid: ResourceId }, Uint8Array>(),
+  'resources.close': command<{ rid: ResourceId }, null>(),
 
-  'path.resolve_directory': Command<{ directory: BaseDirectory }, string>;
-  'path.resolve': Command<{ paths: string[] }, string>;
-  'path.join': Command<{ paths: string[] }, string>;
-  'path.normalize': Command<{ path: string }, string>;
-  'path.dirname': Command<{ path: string }, string>;
-  'path.basename': Command<{ path: string; ext?: string }, string>;
-  'path.extname': Command<{ path: string }, string>;
-  'path.is_absolute': Command<{ path: string }, boolean>;
+  'path.resolve_directory': command<{ directory: BaseDirectory }, string>(),
+  'path.resolve': command<{ paths: string[] }, string>(),
+  'path.join': command<{ paths: string[] }, string>(),
+  'path.normalize': command<{ path: string }, string>(),
+  'path.dirname': command<{ path: string }, string>(),
+  'path.basename': command<{ path: string; ext?: string }, string>(),
+  'path.extname': command<{ path: string }, string>(),
+  'path.is_absolute': command<{ path: string }, boolean>(),
 
-  'printer.list': Command<NoArgs, PrinterList>;
-  'printer.state': Command<{ name: string }, PrinterInfo>;
-  'printer.receipt_printer': Command<NoArgs, ReceiptPrinterSetting | null>;
-  'printer.set_receipt_printer': Command<{ setting: ReceiptPrinterSetting | null }, ReceiptPrinterSetting | null>;
-  'printer.print_page': Command<PagePrintArgs, PagePrintResult>;
+  'printer.list': command<NoArgs, PrinterList>(),
+  'printer.state': command<{ name: string }, PrinterInfo>(),
+  'printer.receipt_printer': command<NoArgs, ReceiptPrinterSetting | null>(),
+  'printer.set_receipt_printer': command<{ setting: ReceiptPrinterSetting | null }, ReceiptPrinterSetting | null>(),
+  'printer.print_page': command<PagePrintArgs, PagePrintResult>(),
   // At most 256 KiB; left without a target: the receipt printer.
-  'printer.print_raw': Command<{ data: Uint8Array; target?: PrinterTarget; jobName?: string }, RawPrintResult>;
-  'printer.open_drawer': Command<{ target?: PrinterTarget }, RawPrintResult>;
-  'printer.status': Command<{ target?: PrinterTarget }, PrinterStatus>;
-}
+  'printer.print_raw': command<{ data: Uint8Array; target?: PrinterTarget; jobName?: string }, RawPrintResult>(),
+  'printer.open_drawer': command<{ target?: PrinterTarget }, RawPrintResult>(),
+  'printer.status': command<{ target?: PrinterTarget }, PrinterStatus>(),
+};
+
+export type HostCommands = typeof HOST_COMMANDS;
 
 export type HostCommandName = keyof HostCommands;
 export type HostCommandArgs<K extends HostCommandName> = HostCommands[K]['args'];
 export type HostCommandResult<K extends HostCommandName> = HostCommands[K]['result'];
 
-// The object literal must name every command of the map and nothing else.
-const names = {
-  webview_log: true,
-  host_name: true,
-  read_distribution: true,
-  mfeproxy_cache_stats: true,
-  mfeproxy_cache_clear: true,
-  'deep_link.get_current': true,
-  'http.fetch': true,
-  'http.fetch_cancel': true,
-  'sql.load': true,
-  'sql.execute': true,
-  'sql.select': true,
-  'sql.batch': true,
-  'sql.close': true,
-  'sql.set_aside': true,
-  'vault.initialize': true,
-  'vault.create_client': true,
-  'vault.load_client': true,
-  'vault.get': true,
-  'vault.insert': true,
-  'vault.remove': true,
-  'vault.save': true,
-  'pairing.identity': true,
-  'pairing.pair': true,
-  'pairing.device_token': true,
-  'pairing.heartbeat': true,
-  'pairing.remove': true,
-  'pairing.operator_token': true,
-  'pairing.save_operator_token': true,
-  'pairing.clear_operator_token': true,
-  'app.name': true,
-  'app.version': true,
-  'app.build_id': true,
-  'app.identifier': true,
-  'app.bundle_type': true,
-  'app.framework_version': true,
-  'app.supports_multiple_windows': true,
-  'app.update_pending': true,
-  'app.restart_for_update': true,
-  'app.register_listener': true,
-  'app.remove_listener': true,
-  'crash.list': true,
-  'event.listen': true,
-  'event.unlisten': true,
-  'event.emit': true,
-  'event.emit_to': true,
-  'window.list': true,
-  'window.title': true,
-  'window.theme': true,
-  'window.scale_factor': true,
-  'window.inner_position': true,
-  'window.outer_position': true,
-  'window.inner_size': true,
-  'window.outer_size': true,
-  'window.cursor_position': true,
-  'window.current_monitor': true,
-  'window.primary_monitor': true,
-  'window.available_monitors': true,
-  'window.monitor_from_point': true,
-  'window.activity_name': true,
-  'window.scene_identifier': true,
-  'window.is_always_on_top': true,
-  'window.is_closable': true,
-  'window.is_decorated': true,
-  'window.is_enabled': true,
-  'window.is_focused': true,
-  'window.is_fullscreen': true,
-  'window.is_maximizable': true,
-  'window.is_maximized': true,
-  'window.is_minimizable': true,
-  'window.is_minimized': true,
-  'window.is_resizable': true,
-  'window.is_visible': true,
-  'window.toggle_maximize': true,
-  'window.maximize': true,
-  'window.minimize': true,
-  'window.close': true,
-  'window.set_title': true,
-  'webview.list': true,
-  'webview.position': true,
-  'webview.size': true,
-  'webview.toggle_devtools': true,
-  'menu.new': true,
-  'menu.append': true,
-  'menu.items': true,
-  'menu.set_text': true,
-  'menu.set_enabled': true,
-  'menu.set_checked': true,
-  'menu.popup': true,
-  'tray.new': true,
-  'tray.set_icon': true,
-  'tray.set_tooltip': true,
-  'tray.set_title': true,
-  'tray.set_menu': true,
-  'image.new': true,
-  'image.size': true,
-  'image.rgba': true,
-  'resources.close': true,
-  'path.resolve_directory': true,
-  'path.resolve': true,
-  'path.join': true,
-  'path.normalize': true,
-  'path.dirname': true,
-  'path.basename': true,
-  'path.extname': true,
-  'path.is_absolute': true,
-  'printer.list': true,
-  'printer.state': true,
-  'printer.receipt_printer': true,
-  'printer.set_receipt_printer': true,
-  'printer.print_page': true,
-  'printer.print_raw': true,
-  'printer.open_drawer': true,
-  'printer.status': true,
-} satisfies Record<HostCommandName, true>;
-
 /** Every command name of {@link HostCommands}. */
-export const HOST_COMMAND_NAMES = Object.keys(names) as HostCommandName[];
+export const HOST_COMMAND_NAMES = Object.keys(HOST_COMMANDS) as HostCommandName[];

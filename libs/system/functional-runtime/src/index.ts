@@ -72,13 +72,16 @@ export { createServiceResolver, functionalExtraHeaders } from './service/functio
 
 // The controller
 export {
+  createFunctionalControllerCore,
   EXECUTE_ERROR_MESSAGE,
   LOAD_ERROR_MESSAGE,
-  useFunctionalController,
+  type ControllerInputs,
   type FunctionalController,
+  type FunctionalControllerCore,
   type RecordSelection,
   type RecordStatus,
-} from './controller/useFunctionalController';
+} from './controller/functionalControllerCore';
+export { useFunctionalController } from './controller/useFunctionalController';
 export { extractErrorMessage } from './controller/extractErrorMessage';
 export { LIST_CACHE_COLLECTION, listCacheKey } from './controller/listCache';
 export { buildDraftFromRow, buildNewDraft, searchRows, type Row } from './controller/rows';
@@ -96,6 +99,7 @@ export {
   useSecondaryDomain,
   type SecondaryDomainResult,
 } from './provider/useSecondaryDomain';
+export { useStableByKey } from './provider/useStableByKey';
 
 // JSONPath
 export { extractFieldValue, jsonpathFirst, jsonpathQuery } from './jsonpath/jsonpath';

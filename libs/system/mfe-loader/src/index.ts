@@ -11,6 +11,6 @@ export {
   pickFeatureModule,
 } from './loadRemoteFeature';
 export { entryIntegrityFor, pinEntryIntegrity } from './entryIntegrity';
-export { operatorFailureText } from './remoteFailureText';
+export { operatorFailureText, RemoteFeatureError } from './remoteFailureText';
 export { findRemoteUrlChanges, type RemoteUrlChange } from './remoteUrlChanges';
 export { compareVersions, hostIncompatibility, type HostApi, type HostRequirement } from './hostCompatibility';

@@ -5,6 +5,7 @@ import { hostIncompatibility, type HostApi } from './hostCompatibility';
 import { hostFederationRuntime, type FederationRuntime } from './federationRuntime';
 import type { LoadedRemote, MfeEntry } from './mfeEntry';
 import { registerRemote } from './registerRemote';
+import { RemoteFeatureError } from './remoteFailureText';
 
 const LEGACY_MODULE_PATH = './module';
 
@@ -80,8 +81,9 @@ export async function loadRemoteFeature(
     last = failure;
   }
   const cause = primary ? primary.cause : last;
-  throw new Error(
+  throw new RemoteFeatureError(
     `Remote ${remoteName} (${modulePath}) nao exporta FeatureModule valido. ` +
-      `Todo MFE deve usar defineFeatureModule e exportar { manifest, FeatureRoot }. Causa: ${errorDetail(cause)}`,
+      `Todo MFE deve usar defineFeatureModule e exportar { manifest, FeatureRoot }.`,
+    errorDetail(cause),
   );
 }

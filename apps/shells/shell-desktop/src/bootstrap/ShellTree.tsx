@@ -3,7 +3,7 @@ import { BrowserRouter } from 'react-router-dom';
 
 import { PrimitivesCheck } from '../platform/check/PrimitivesCheck';
 import { DesktopPlatformProvider } from '../platform/DesktopPlatformProvider';
-import { AppContent } from '../runtime/AppContent';
+import { AppContent } from '../app/AppContent';
 import { RemotesCheck } from '../runtime/mfe/check/RemotesCheck';
 import type { Distribution } from '../runtime/distribution';
 import { DesktopLocationBridge } from '../runtime/routing/DesktopLocationBridge';

@@ -3,4 +3,5 @@
 import '@mfe/functional-runtime';
 import '@mfe/functional-form';
 import '@mfe/storefront-telemetry';
+import 'react-router';
 import 'react-router-dom';

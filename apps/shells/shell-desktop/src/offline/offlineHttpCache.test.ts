@@ -2,7 +2,7 @@ import { afterEach, describe, expect, test, vi } from 'vitest';
 
 import type { FetchFunction } from '../platform/host/httpFetch';
 import { jwt as testToken } from '../runtime/auth/testTokens';
-import { createMemoryCache } from '../test-support/memoryCache';
+import { memoryCache } from '@mfe/interface/test-support/memoryCache';
 import { answerStoreOver, OFFLINE_CACHE_COLLECTION, OFFLINE_CACHE_LIMITS, type OfflineCacheLimits, type OfflineCacheRecord } from './offlineAnswerStore';
 import { logSafeUrl } from '@mfe/interface';
 
@@ -26,7 +26,7 @@ interface SetupOptions {
 }
 
 function setup(answers: Answer[], { now = () => 1234, limits = OFFLINE_CACHE_LIMITS, deadlineMs = 3000 }: SetupOptions = {}) {
-  const cache = createMemoryCache();
+  const cache = memoryCache();
   const prune = vi.fn(async () => undefined);
   const wrapped = vi.fn<FetchFunction>(async () => {
     const answer = answers.shift();
@@ -286,7 +286,7 @@ describe('reachability', () => {
         if (!(answer instanceof Response)) throw answer;
         return answer;
       },
-      { store: answerStoreOver(createMemoryCache()), scopeOf: () => 'device', now: () => 1, reachability: observer },
+      { store: answerStoreOver(memoryCache()), scopeOf: () => 'device', now: () => 1, reachability: observer },
     );
     expect((await fetch(URL_A)).status).toBe(503);
     await expect(fetch(URL_A)).rejects.toThrow('Load failed');

@@ -2,7 +2,7 @@ import { logSafeUrl } from '@mfe/interface';
 
 import type { FetchFunction } from '../platform/host/httpFetch';
 import { getDeviceToken } from '../runtime/auth/sessionService';
-import { fetchUrlOf, isAbsoluteHttpUrl } from '../runtime/fetchRouting';
+import { fetchUrlOf, isAbsoluteHttpUrl } from '../platform/host/fetchRouting';
 import { connectivity, type ConnectivityStore } from './connectivity';
 import {
   createSqliteOfflineAnswerStore,

@@ -6,12 +6,13 @@ import {
   listCacheKey,
   parseFunctionalConfig,
 } from '@mfe/functional-runtime';
-import { buildHttpClient, type ICacheCapability } from '@mfe/interface';
+import { buildHttpClient } from '@mfe/interface';
+import { memoryCache } from '@mfe/interface/test-support/memoryCache';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createSqliteCacheCapability } from '../cache/createSqliteCacheCapability';
-import { toMfeProxyUrl } from '../runtime/mfeProxyUrl';
+import { toMfeProxyUrl } from '../platform/host/mfeProxyUrl';
 import { createFakeSqlite } from '../test-support/fakeSqlite';
-import type { MfeEntry } from '../runtime/registry/mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import { prefetchAllDomains, type PrefetchContext } from './prefetchAll';
 
 interface Call {
@@ -33,17 +34,6 @@ function network(routes: Record<string, () => Response | Promise<Response>>): Ca
     }),
   );
   return calls;
-}
-
-function memoryCache(): ICacheCapability & { entries: Map<string, unknown> } {
-  const entries = new Map<string, unknown>();
-  const id = (collection: string, key: string) => `${collection}|${key}`;
-  return {
-    entries,
-    get: async <T,>(collection: string, key: string) => (entries.get(id(collection, key)) ?? null) as T | null,
-    set: async (collection: string, key: string, value: unknown) => void entries.set(id(collection, key), value),
-    invalidate: async () => undefined,
-  } as unknown as ICacheCapability & { entries: Map<string, unknown> };
 }
 
 const CONFIG_URL = 'https://cfg.test/customers.json';

@@ -10,8 +10,8 @@ import {
 } from '@mfe/functional-runtime';
 import type { ICacheCapability, IHttpClient, RuntimeConfig } from '@mfe/interface';
 import type { CacheBatchWriter, CacheEntry } from '../cache/createSqliteCacheCapability';
-import { toMfeProxyUrl } from '../runtime/mfeProxyUrl';
-import type { MfeEntry } from '../runtime/registry/mfeEntry';
+import { toMfeProxyUrl } from '../platform/host/mfeProxyUrl';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import { manifestAssetUrls, manifestUrlOf } from './federationManifest';
 import { createRequestLimiter, PrefetchStopped, type Limited } from './requestLimiter';
 

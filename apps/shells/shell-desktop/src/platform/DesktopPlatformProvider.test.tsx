@@ -8,7 +8,7 @@ import { createFakeSqlite } from '../test-support/fakeSqlite';
 import { sampleTokens } from '@mfe/interface/test-support/sampleTokens';
 import { DesktopPlatformProvider } from './DesktopPlatformProvider';
 import { desktopCapabilityRegistry, desktopPlatformEventBus } from './desktopSingletons';
-import { DESKTOP_LOCAL_CAPABILITY_FACTORIES } from './localCapabilityFactories';
+import { DESKTOP_LOCAL_CAPABILITY_FACTORIES } from '../app/paired/localCapabilityFactories';
 import { loadDesktopPlatformComponentsSync } from './primitiveLoader';
 
 const fakeSql = vi.hoisted(() => ({ open: null as null | ((db: string) => Promise<unknown>) }));

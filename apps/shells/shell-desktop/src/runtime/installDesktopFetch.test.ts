@@ -1,6 +1,6 @@
 import { describe, expect, test, vi } from 'vitest';
 
-import { routeFetch, type FetchRoute } from './fetchRouting';
+import { routeFetch, type FetchRoute } from '../platform/host/fetchRouting';
 import { createDesktopFetch } from './installDesktopFetch';
 
 const PAGE = 'app://localhost';

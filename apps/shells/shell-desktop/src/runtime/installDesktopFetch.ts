@@ -1,5 +1,5 @@
 import { hostFetch, type FetchFunction } from '../platform/host/httpFetch';
-import { fetchUrlOf, routeFetch } from './fetchRouting';
+import { fetchUrlOf, routeFetch } from '../platform/host/fetchRouting';
 
 export function createDesktopFetch(webviewFetch: FetchFunction, bridgeFetch: FetchFunction, pageOrigin: () => string): FetchFunction {
   return (input, init) =>

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../index';
 import { FieldRow } from '../form/FieldRow';
 import { API, CONFIG_BASE, configUrl, FormHarness } from '../test-support/FormHarness';
-import { json, routeFetch, type FetchCall } from '../test-support/routeFetch';
+import { json, routeFetch, type FetchCall } from '@mfe/interface/test-support/routeFetch';
 
 const config: FunctionalConfig = {
   domain: 'cust-contacts',

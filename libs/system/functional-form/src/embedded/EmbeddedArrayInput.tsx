@@ -54,10 +54,9 @@ function EmbeddedArrayInput({ ctx }: { ctx: FormInputContext }) {
   const { config, controller } = useFunctionalData();
   const operations = readOperations(ctx);
   const catalog = useTypeCatalog(field);
-  const keys: ItemKeys = {
-    code: typeof field.itemKeyField === 'string' ? field.itemKeyField : 'typeCode',
-    value: typeof field.itemValueField === 'string' ? field.itemValueField : 'value',
-  };
+  const codeKey = typeof field.itemKeyField === 'string' ? field.itemKeyField : 'typeCode';
+  const valueKey = typeof field.itemValueField === 'string' ? field.itemValueField : 'value';
+  const keys: ItemKeys = useMemo(() => ({ code: codeKey, value: valueKey }), [codeKey, valueKey]);
 
   const selected = controller.selected;
   const parentRaw = config && selected ? selected[config.primaryKey] : undefined;
@@ -81,9 +80,7 @@ function EmbeddedArrayInput({ ctx }: { ctx: FormInputContext }) {
     setItems((local) =>
       before.parentKey !== parentKey || inline ? serverItems : rebaseLocalItems(before.serverItems, local, serverItems, keys),
     );
-    // keys are read from the field, stable for its life
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [parentKey, serverItems, inline]);
+  }, [parentKey, serverItems, inline, keys]);
 
   const onChange = ctx.onChange;
   useEffect(() => {

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../index';
 import { FieldRow } from '../form/FieldRow';
 import { API, configUrl, FormHarness } from '../test-support/FormHarness';
-import { json, routeFetch, type FetchCall } from '../test-support/routeFetch';
+import { json, routeFetch, type FetchCall } from '@mfe/interface/test-support/routeFetch';
 
 // Item actions of an order's lines: a front-end route filled from the line,
 // followed only when it stays a path of this page (the configuration's

@@ -3,7 +3,7 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../index';
 import { API, configUrl, FormHarness, Shell } from '../test-support/FormHarness';
-import { json, routeFetch } from '../test-support/routeFetch';
+import { json, routeFetch } from '@mfe/interface/test-support/routeFetch';
 import { formTokens } from '../test-support/tokens';
 import { FunctionalForm } from './FunctionalForm';
 

@@ -1,6 +1,6 @@
-import { useFunctionalData } from '@mfe/functional-runtime';
+import { createDebouncedFieldValidation, useFunctionalData, useStableByKey } from '@mfe/functional-runtime';
 import { usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { mergeStyle } from '../mergeStyle';
 import { buildSubmitPayload, keepSelectedRecordKey } from './buildSubmitPayload';
 import { FieldRow } from './FieldRow';
@@ -70,44 +70,38 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
   const visibleFields = ready && config ? config.fields.filter((field) => isFieldVisible(field, draft)) : [];
   const syncErrors: ErrorMap = {};
   if (ready) for (const field of visibleFields) syncErrors[field.key] = controller.validateField(field.key, draft[field.key]);
-  const syncKey = JSON.stringify(syncErrors);
-  const draftKey = JSON.stringify(draft);
+
+  // The draft and its errors by content: an effect below runs again only when they change.
+  const currentDraft = useStableByKey(draft, JSON.stringify(draft));
+  const currentSyncErrors = useStableByKey(syncErrors, JSON.stringify(syncErrors));
 
   const { validateFieldAsync } = controller;
+  // A field that is blank or already wrong is answered "no error" on the same schedule as the others.
+  const uniqueness = useMemo(
+    () =>
+      createDebouncedFieldValidation(
+        (key, input) => {
+          const { value, skip } = input as { value: unknown; skip: boolean };
+          return skip ? Promise.resolve(null) : validateFieldAsync(key, value);
+        },
+        ASYNC_CHECK_DELAY_MS,
+      ),
+    [validateFieldAsync],
+  );
+  useEffect(() => () => uniqueness.cancelAll(), [uniqueness]);
   useEffect(() => {
-    if (!ready || !config) return undefined;
-    const sync = JSON.parse(syncKey) as ErrorMap;
+    if (!ready || !config) return;
     const candidates = config.fields.filter(
-      (field) => isFieldVisible(field, draft) && (field.validators ?? []).some((spec) => spec.type === 'uniqueness'),
+      (field) => isFieldVisible(field, currentDraft) && (field.validators ?? []).some((spec) => spec.type === 'uniqueness'),
     );
-    if (candidates.length === 0) return undefined;
-    let cancelled = false;
-    const timer = setTimeout(() => {
-      void (async () => {
-        const results: ErrorMap = {};
-        for (const field of candidates) {
-          const value = draft[field.key];
-          const blank = value === undefined || value === null || (typeof value === 'string' && value.trim() === '');
-          if (sync[field.key] || blank) results[field.key] = null;
-          else {
-            try {
-              results[field.key] = await validateFieldAsync(field.key, value);
-            } catch {
-              results[field.key] = null;
-            }
-          }
-          if (cancelled) return;
-        }
-        if (!cancelled) setAsyncErrors((previous) => ({ ...previous, ...results }));
-      })();
-    }, ASYNC_CHECK_DELAY_MS);
-    return () => {
-      cancelled = true;
-      clearTimeout(timer);
-    };
-    // draftKey and syncKey stand for the draft and its errors by content
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [ready, config, draftKey, syncKey, validateFieldAsync]);
+    for (const field of candidates) {
+      const value = currentDraft[field.key];
+      const blank = value === undefined || value === null || (typeof value === 'string' && value.trim() === '');
+      void uniqueness.request(field.key, { value, skip: Boolean(currentSyncErrors[field.key]) || blank }).then((outcome) => {
+        if (outcome.status === 'checked') setAsyncErrors((previous) => ({ ...previous, [field.key]: outcome.message }));
+      });
+    }
+  }, [ready, config, currentDraft, currentSyncErrors, uniqueness]);
 
   if (!ready || !config || !operation) return null;
 

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../index';
 import { Shell } from '../test-support/FormHarness';
 import { nextPick } from '../test-support/domPlatform';
-import { json, routeFetch } from '../test-support/routeFetch';
+import { json, routeFetch } from '@mfe/interface/test-support/routeFetch';
 import { AssetDownloadControl } from './AssetDownloadControl';
 import { getFormInput } from './formInputRegistry';
 

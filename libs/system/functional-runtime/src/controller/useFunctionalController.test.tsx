@@ -5,7 +5,7 @@ import type { FunctionalConfig } from '../config/functionalConfig';
 import { LIST_CACHE_COLLECTION, useFunctionalController, type FunctionalService } from '../index';
 import { Harness, type HarnessProps } from '../test-support/controllerHarness';
 import { deferred, type Deferred } from '../test-support/deferred';
-import { memoryCache } from '../test-support/memoryCache';
+import { memoryCache } from '@mfe/interface/test-support/memoryCache';
 
 const config = (extra: Partial<FunctionalConfig> = {}): FunctionalConfig => ({
   domain: 'customer',

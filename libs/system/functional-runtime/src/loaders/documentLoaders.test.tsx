@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fetchDefinition, useDefinition, useFunctionalConfig } from '../index';
 import { deferred } from '../test-support/deferred';
-import { json, routeFetch } from '../test-support/routeFetch';
+import { json, routeFetch } from '@mfe/interface/test-support/routeFetch';
 
 const doc = (domain: string) => ({
   domain,

@@ -78,9 +78,7 @@ function useCachedDocument<T>(
     return () => {
       cancelled = true;
     };
-    // `cached` and `load` are module functions.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [url]);
+  }, [url, cached, load, logTag, userError]);
 
   // A render with a new URL must not show the previous URL's document.
   return state.url === url ? state : initial();
@@ -92,17 +90,17 @@ export interface FunctionalConfigState {
   error: string | null;
 }
 
+function cachedConfig(url: string): { hit: true; value: FunctionalConfig } | { hit: false } {
+  const config = configCache.get(url);
+  return config ? { hit: true, value: config } : { hit: false };
+}
+
+function cachedDefinition(url: string): { hit: true; value: unknown } | { hit: false } {
+  return definitionCache.has(url) ? { hit: true, value: definitionCache.get(url) } : { hit: false };
+}
+
 export function useFunctionalConfig(url: string): FunctionalConfigState {
-  const state = useCachedDocument<FunctionalConfig>(
-    url,
-    (key) => {
-      const config = configCache.get(key);
-      return config ? { hit: true, value: config } : { hit: false };
-    },
-    fetchConfig,
-    '[functional-config] load erro:',
-    CONFIG_LOAD_ERROR,
-  );
+  const state = useCachedDocument<FunctionalConfig>(url, cachedConfig, fetchConfig, '[functional-config] load erro:', CONFIG_LOAD_ERROR);
   return { config: state.value, loading: state.loading, error: state.error };
 }
 
@@ -114,12 +112,6 @@ export interface DefinitionState<T> {
 
 /** An empty `url` fetches nothing (the catalog comes from elsewhere). */
 export function useDefinition<T = unknown>(url: string): DefinitionState<T> {
-  const state = useCachedDocument<T>(
-    url,
-    (key) => (definitionCache.has(key) ? { hit: true, value: definitionCache.get(key) as T } : { hit: false }),
-    (key) => fetchDefinition<T>(key),
-    '[definition] load erro:',
-    DEFINITION_LOAD_ERROR,
-  );
-  return { definition: state.value, loading: state.loading, error: state.error };
+  const state = useCachedDocument<unknown>(url, cachedDefinition, fetchDefinition, '[definition] load erro:', DEFINITION_LOAD_ERROR);
+  return { definition: state.value as T | null, loading: state.loading, error: state.error };
 }

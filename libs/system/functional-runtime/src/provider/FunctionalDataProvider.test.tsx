@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { FunctionalDataProvider, useFunctionalData, useSecondaryDomain, type FunctionalDataContextValue } from '../index';
 import { Harness } from '../test-support/controllerHarness';
-import { json, routeFetch } from '../test-support/routeFetch';
+import { json, routeFetch } from '@mfe/interface/test-support/routeFetch';
 
 const CONFIG_BASE = 'https://cfg.test/__service/config-manager';
 const customerConfig = {

@@ -1,7 +1,8 @@
 import { useHttpClient, useRuntimeConfig, useServiceClient } from '@mfe/interface';
 import { createContext, useContext, useEffect, useMemo, type ReactNode } from 'react';
 import type { FunctionalConfig } from '../config/functionalConfig';
-import { useFunctionalController, useRouteQuery, type FunctionalController } from '../controller/useFunctionalController';
+import type { FunctionalController } from '../controller/functionalControllerCore';
+import { useFunctionalController, useRouteQuery } from '../controller/useFunctionalController';
 import { useFunctionalConfig } from '../loaders/documentLoaders';
 import { buildFunctionalService, lookupOperationIds, type FunctionalService, type ServiceClientResolver } from '../service/buildFunctionalService';
 import { createServiceResolver, functionalExtraHeaders } from '../service/functionalServiceSetup';

@@ -2,6 +2,7 @@ import { useRuntimeConfig, useServiceClient } from '@mfe/interface';
 import { useCallback, useEffect, useState } from 'react';
 import { asRows, type Row } from '../controller/rows';
 import { useFunctionalConfig } from '../loaders/documentLoaders';
+import { useStableByKey } from './useStableByKey';
 
 export interface SecondaryDomainResult {
   rows: Row[];
@@ -46,8 +47,11 @@ export function useSecondaryDomain(domain: string, filter: Record<string, string
   const [fetched, setFetched] = useState<Fetched>({ requestKey: '', rows: [], loading: false, error: null });
   const requestKey = requestPath ? `${client.baseUrl}|${requestPath}|${tick}` : '';
 
+  // One request per key: a new but equal client or path is the same request.
+  const request = useStableByKey(requestKey ? { requestKey, client, requestPath, domain } : null, requestKey);
   useEffect(() => {
-    if (!requestKey) return undefined;
+    if (!request) return undefined;
+    const { requestKey, client, requestPath, domain } = request;
     let cancelled = false;
     setFetched((previous) => ({ ...previous, requestKey, loading: true, error: null }));
     client.get(requestPath).then(
@@ -63,9 +67,7 @@ export function useSecondaryDomain(domain: string, filter: Record<string, string
     return () => {
       cancelled = true;
     };
-    // requestKey stands for client, path and reloads.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [requestKey]);
+  }, [request]);
 
   const reload = useCallback(() => setTick((value) => value + 1), []);
 

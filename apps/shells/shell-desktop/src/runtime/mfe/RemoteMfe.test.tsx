@@ -5,7 +5,7 @@ import { render, screen } from '@testing-library/react';
 import type { ReactElement } from 'react';
 import { beforeAll, expect, test, vi } from 'vitest';
 
-import { toMfeProxyUrl } from '../mfeProxyUrl';
+import { toMfeProxyUrl } from '../../platform/host/mfeProxyUrl';
 import { RemoteMfe } from './RemoteMfe';
 
 // No host answers in these tests: this one offers every group a test feature could ask for.

@@ -41,26 +41,26 @@ function RemoteFailure({ entry, error }: { entry: MfeEntry; error: unknown }) {
 
 function RemoteLoader({ entry, fallback, featureProps }: { entry: MfeEntry; fallback: ReactNode; featureProps?: Record<string, unknown> | undefined }) {
   const [state, setState] = useState<LoadState>({ phase: 'loading' });
-  const { remoteUrl, remoteName, modulePath } = entry;
+  // The parent keys this loader by remote, so the entry it mounted with is the one to load: a new object for the
+  // same remote must not start another load.
+  const [mounted] = useState(entry);
 
   useEffect(() => {
     let superseded = false;
-    setState({ phase: 'loading' });
-    loadRemoteEntry(entry).then(
+    loadRemoteEntry(mounted).then(
       (remote) => {
         if (!superseded) setState({ phase: 'loaded', remote });
       },
       (error: unknown) => {
         if (superseded) return;
-        console.error(`[shell-desktop] falha ao carregar o MFE "${entry.id}":`, error);
+        console.error(`[shell-desktop] falha ao carregar o MFE "${mounted.id}":`, error);
         setState({ phase: 'failed', error });
       },
     );
     return () => {
       superseded = true;
     };
-    // A new object for the same remote must not start another load.
-  }, [remoteUrl, remoteName, modulePath]);
+  }, [mounted]);
 
   if (state.phase === 'loading') return <>{fallback}</>;
   if (state.phase === 'failed') return <RemoteFailure entry={entry} error={state.error} />;

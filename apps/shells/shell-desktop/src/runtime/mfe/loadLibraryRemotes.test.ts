@@ -2,7 +2,7 @@ import type { FeatureModule } from '@mfe/interface';
 import { registerRemote, type LoadedRemote, type MfeEntry } from '@mfe/mfe-loader';
 import { afterEach, expect, test, vi } from 'vitest';
 
-import { toMfeProxyUrl } from '../mfeProxyUrl';
+import { toMfeProxyUrl } from '../../platform/host/mfeProxyUrl';
 import { loadLibraryRemotes, reloadIfRemoteUrlsChanged } from './loadLibraryRemotes';
 
 const library = (id: string, extra: Partial<MfeEntry> = {}): MfeEntry => ({

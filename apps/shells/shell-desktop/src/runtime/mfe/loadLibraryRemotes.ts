@@ -1,7 +1,7 @@
 import type { FeatureRegistrationContext } from '@mfe/interface';
 import { findRemoteUrlChanges, type LoadedRemote, type MfeEntry } from '@mfe/mfe-loader';
 
-import { toMfeProxyUrl } from '../mfeProxyUrl';
+import { toMfeProxyUrl } from '../../platform/host/mfeProxyUrl';
 import { loadRemoteEntryClient } from './loadRemoteEntryClient';
 
 /** A hanging library may hold the loading screen this long, no longer. */

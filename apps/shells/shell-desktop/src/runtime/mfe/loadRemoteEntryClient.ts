@@ -1,6 +1,6 @@
 import { loadRemoteFeature, type LoadedRemote, type MfeEntry } from '@mfe/mfe-loader';
 
-import { toMfeProxyUrl } from '../mfeProxyUrl';
+import { toMfeProxyUrl } from '../../platform/host/mfeProxyUrl';
 import { hostApi } from './hostApi';
 
 /**

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 
-import { json, routeFetch, text } from '../../test-support/routeFetch';
+import { json, routeFetch, text } from '@mfe/interface/test-support/routeFetch';
 import { loadMfeRegistry } from './loadMfeRegistry';
 import { normalizeRegistryEntries } from './processRegistryList';
 

@@ -1,4 +1,4 @@
-import type { MfeEntry } from './mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 
 function filled(value: unknown): value is string {
   return typeof value === 'string' && value.trim().length > 0;

@@ -2,7 +2,7 @@ import type { LayoutAccessPolicy } from '@mfe/interface';
 import { describe, expect, test } from 'vitest';
 
 import { resolveAccessState } from './resolveAccessState';
-import { safeLocalPath } from './safeLocalPath';
+import { safeLocalPath } from '@mfe/interface';
 
 describe('safeLocalPath', () => {
   test.each([

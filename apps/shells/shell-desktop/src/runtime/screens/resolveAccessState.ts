@@ -1,6 +1,6 @@
 import { DEFAULT_LOGIN_PATH, DEFAULT_POST_LOGIN_PATH, type LayoutAccessPolicy } from '@mfe/interface';
 
-import { safeLocalPath } from './safeLocalPath';
+import { safeLocalPath } from '@mfe/interface';
 
 export type AccessState = { kind: 'restoring' } | { kind: 'allow' } | { kind: 'redirect'; to: string };
 

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState, type ReactElement } from 'react';
 import { useNavigate } from 'react-router-dom';
 
 import { openDiagnostics } from '../../diagnostics/diagnosticsVisibility';
-import { safeLocalPath } from '../../runtime/screens/safeLocalPath';
+import { safeLocalPath } from '@mfe/interface';
 import { renderIcon } from './schema/icons';
 
 /** An extra account action of the badge's menu. */

@@ -2,7 +2,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import type { ScreenDefinition, SlotConfig } from '@mfe/interface';
 import type { LoadedRemote } from '@mfe/mfe-loader';
 
-import type { MfeEntry } from '../../runtime/registry/mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import type { MatchedScreen } from '../../runtime/screens/matchScreenForUrl';
 
 /** A remote already loaded, handed to a slot so that it renders without loading. */

@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 
-import type { MfeEntry } from '../../../runtime/registry/mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import { resolveCollectionItems } from './collectionResolver';
 import { buildResolverContext } from './expressions';
 import { slotProps } from './testSlotProps';

@@ -1,4 +1,4 @@
-import type { MfeEntry } from '../../../runtime/registry/mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import { isRecord } from '../jsonHelpers';
 import type { WebSlotProps } from '../types';
 import { resolveNodeList, resolveText, resolveValue, type ResolverContext, type SchemaNode } from './expressions';

@@ -3,7 +3,7 @@ import type { CSSProperties } from 'react';
 import { useMemo } from 'react';
 import { useLocation } from 'react-router-dom';
 
-import type { MfeEntry } from '../../../runtime/registry/mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import { getByPath, isRecord } from '../jsonHelpers';
 import type { WebSlotProps } from '../types';
 

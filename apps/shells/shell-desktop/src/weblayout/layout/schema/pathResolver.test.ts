@@ -1,7 +1,7 @@
 import type { ScreenDefinition } from '@mfe/interface';
 import { describe, expect, test } from 'vitest';
 
-import type { MfeEntry } from '../../../runtime/registry/mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 import { classifyLinkTarget, resolvePath } from './pathResolver';
 
 const mfeList: MfeEntry[] = [

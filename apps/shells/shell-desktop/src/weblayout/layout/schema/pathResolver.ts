@@ -1,7 +1,7 @@
 import type { ScreenDefinition, SlotConfig } from '@mfe/interface';
 
-import type { MfeEntry } from '../../../runtime/registry/mfeEntry';
-import { safeLocalPath } from '../../../runtime/screens/safeLocalPath';
+import type { MfeEntry } from '@mfe/mfe-loader';
+import { safeLocalPath } from '@mfe/interface';
 import { isRecord, readString } from '../jsonHelpers';
 
 /** True for "http://" and "https://" targets, whatever their case. */

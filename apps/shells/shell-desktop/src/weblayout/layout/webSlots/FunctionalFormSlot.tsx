@@ -4,7 +4,7 @@ import { useNavigation, useThemeOptional } from '@mfe/interface';
 import { useShellNotification } from '@mfe/shell-messages';
 import type { CSSProperties } from 'react';
 
-import { safeLocalPath } from '../../../runtime/screens/safeLocalPath';
+import { safeLocalPath } from '@mfe/interface';
 import { asRecord, readString, readStyle } from '../jsonValues';
 import type { WebSlotProps } from '../types';
 import { useSlotConfig } from './useSlotConfig';

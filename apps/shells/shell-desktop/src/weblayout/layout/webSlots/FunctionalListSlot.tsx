@@ -2,7 +2,7 @@ import { extractFieldValue, useFunctionalDataOptional } from '@mfe/functional-ru
 import { useNavigation, useThemeOptional } from '@mfe/interface';
 import { useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
 
-import { safeLocalPath } from '../../../runtime/screens/safeLocalPath';
+import { safeLocalPath } from '@mfe/interface';
 import { readString } from '../jsonValues';
 import type { WebSlotProps } from '../types';
 import { listHeadline, listState, nextRowIndex } from './listRules';

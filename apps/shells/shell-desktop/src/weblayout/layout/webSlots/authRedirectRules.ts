@@ -1,6 +1,6 @@
 import type { UserspaceIdentity } from '@mfe/interface';
 
-import { safeLocalPath } from '../../../runtime/screens/safeLocalPath';
+import { safeLocalPath } from '@mfe/interface';
 import { isRecord } from '../jsonValues';
 
 export interface AuthRedirectRule {

@@ -4,11 +4,11 @@ import { act, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 
-import { json, routeFetch, text } from '../../test-support/routeFetch';
-import { jwt } from '../auth/testTokens';
+import { json, routeFetch, text } from '@mfe/interface/test-support/routeFetch';
+import { jwt } from '../../runtime/auth/testTokens';
 
 const store = vi.hoisted(() => ({ operatorToken: null as string | null, deviceToken: 'device-token', identity: null as unknown }));
-vi.mock('../pairing/credentialsStore', () => ({
+vi.mock('../../runtime/pairing/credentialsStore', () => ({
   credentialsStore: {
     load: async () => (store.identity ? { identity: store.identity } : null),
     getAccessToken: async () => store.deviceToken,
@@ -19,7 +19,7 @@ vi.mock('../pairing/credentialsStore', () => ({
   },
 }));
 const stored = vi.hoisted(() => new Map<string, string>());
-vi.mock('../storage/persistentShellStorage', () => ({
+vi.mock('../../runtime/storage/persistentShellStorage', () => ({
   getPersistentShellStorage: () => ({
     getItem: async (key: string) => stored.get(key) ?? null,
     setItem: async (key: string, value: string) => void stored.set(key, value),
@@ -27,8 +27,8 @@ vi.mock('../storage/persistentShellStorage', () => ({
 }));
 
 const { PairedApp } = await import('./PairedApp');
-const session = await import('../auth/sessionService');
-const { SESSION_TOPICS } = await import('../auth/sessionTopics');
+const session = await import('../../runtime/auth/sessionService');
+const { SESSION_TOPICS } = await import('../../runtime/auth/sessionTopics');
 
 const ORIGIN = 'https://api.padaria.example';
 const CONFIG = `${ORIGIN}/__service/config-manager`;
@@ -272,8 +272,8 @@ async function busOf() {
   return capturedBus.current!;
 }
 const capturedBus = vi.hoisted(() => ({ current: null as null | { publish(event: { topic: string; payload?: unknown }): void } }));
-vi.mock('../events/createMemoryEventBus', async (importOriginal) => {
-  const original = await importOriginal<typeof import('../events/createMemoryEventBus')>();
+vi.mock('../../runtime/events/createMemoryEventBus', async (importOriginal) => {
+  const original = await importOriginal<typeof import('../../runtime/events/createMemoryEventBus')>();
   return {
     createMemoryEventBus: () => {
       const bus = original.createMemoryEventBus();

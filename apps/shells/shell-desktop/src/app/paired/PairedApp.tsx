@@ -12,22 +12,22 @@ import {
   type IUserspace,
 } from '@mfe/interface';
 import type { PairedIdentity } from '@mfe/pairing';
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { DiagnosticsHost } from '../../diagnostics/DiagnosticsScreen';
 import { closeDesktopOutbox, desktopOutbox, OUTBOX_CAPABILITY_ID, outboxSqlHost, wireOutbox } from '../../outbox/desktopOutbox';
 import { wipeLocalData } from '../../outbox/wipeLocalData';
 import { desktopCapabilityRegistry } from '../../platform/desktopSingletons';
-import { exposeForAutomation } from '../automation/automationHandles';
-import { createDeviceTokenRenewal } from '../auth/deviceTokenRenewal';
-import { createReauthGuard } from '../auth/reauthGuard';
-import { getCurrentToken, getDeviceToken, getOperatorId, getOperatorPermissions, hasOperatorSession } from '../auth/sessionService';
-import { SESSION_TOPICS } from '../auth/sessionTopics';
-import { createMemoryEventBus } from '../events/createMemoryEventBus';
+import { exposeForAutomation } from '../../runtime/automation/automationHandles';
+import { createDeviceTokenRenewal } from '../../runtime/auth/deviceTokenRenewal';
+import { createReauthGuard } from '../../runtime/auth/reauthGuard';
+import { getCurrentToken, getDeviceToken, getOperatorId, getOperatorPermissions, hasOperatorSession } from '../../runtime/auth/sessionService';
+import { SESSION_TOPICS } from '../../runtime/auth/sessionTopics';
+import { createMemoryEventBus } from '../../runtime/events/createMemoryEventBus';
 import { connectivity } from '../../offline/connectivity';
-import { startHeartbeatLoop } from '../heartbeat/startHeartbeatLoop';
-import { ShellThemedMessageStack } from '../messages';
-import type { DesktopPairingCapability } from '../pairing/DesktopPairingCapability';
+import { startHeartbeatLoop } from '../../runtime/heartbeat/startHeartbeatLoop';
+import { ShellThemedMessageStack } from '../../runtime/messages';
+import type { DesktopPairingCapability } from '../../runtime/pairing/DesktopPairingCapability';
 import { pageDefaultTitle } from './defaultTitle';
 import { createOfflinePrefetch, type OfflinePrefetch, type PrefetchSource } from './offlinePrefetch';
 import { operatorUserspace } from './operatorUserspace';
@@ -36,9 +36,10 @@ import { PAIRED_MESSAGES as M } from './pairedMessages';
 import { buildPairedHttpClient } from './pairedHttpClient';
 import { buildRuntimeConfig, deriveServiceOrigin, effectiveServices, heartbeatUrl } from './pairedServices';
 import { PairedBootFailure, PairedLoadingScreen, PairedNotice, PairedSessionNotice, PairedSyncBar, PairedSyncScreen } from './PairedStatusScreens';
+import { registryEntries } from './pairedBoot';
+import { remoteCommandAction } from './remoteCommands';
 import { usePairedBoot } from './usePairedBoot';
 import { useOperatorSession } from './useOperatorSession';
-import { registryEntries, useRegistryStep } from './useRegistryStep';
 
 export interface PairedAppProps {
   identity: PairedIdentity;
@@ -55,9 +56,8 @@ const wipeDesktop = () => wipeLocalData({ outbox: desktopOutbox(), outboxHost: o
 
 /** The paired terminal's shell: theme, layout, operator session, heartbeat and remote commands. */
 export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch: prefetchOverride, wipeLocalData: wipe = wipeDesktop }: PairedAppProps) {
-  const [generation, setGeneration] = useState(0);
-  // Bumped when the device token is renewed, so that the runtime configuration carries the new one.
-  const [deviceTokenVersion, setDeviceTokenVersion] = useState(0);
+  // Read again when the device token is renewed, so that the runtime configuration carries the new one.
+  const [deviceToken, setDeviceToken] = useState(getDeviceToken);
   const [defaultTitle] = useState(pageDefaultTitle);
 
   const serviceOrigin = useMemo(() => deriveServiceOrigin(identity), [identity]);
@@ -76,7 +76,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
     const renew = createDeviceTokenRenewal({ capability });
     return async () => {
       const outcome = await renew();
-      if (outcome === 'renewed') setDeviceTokenVersion((value) => value + 1);
+      if (outcome === 'renewed') setDeviceToken(getDeviceToken());
       return outcome;
     };
   }, [capability]);
@@ -98,8 +98,7 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
     [bus, guard],
   );
 
-  const boot = usePairedBoot(identity, generation);
-  const registry = useRegistryStep(identity, boot.status === 'ready', generation, serviceOrigin);
+  const { boot, registry, reload } = usePairedBoot(identity, serviceOrigin);
   const entries = useMemo(() => registryEntries(registry), [registry]);
   // Filled in below once the runtime configuration is known; read when each prefetch run starts.
   const prefetchSource = useRef<PrefetchSource | null>(null);
@@ -133,38 +132,39 @@ export function PairedApp({ identity, capability, onUnpaired, overlays, prefetch
     () =>
       capability.subscribeCommands((command) => {
         console.log(`[heartbeat] comando remoto: ${command.type}`);
-        switch (command.type) {
-          case 'wipe':
-          case 'disable':
+        switch (remoteCommandAction(command.type)) {
+          case 'wipe-and-unpair':
             // Sales first: what cannot reach the back end now is kept aside, never dropped.
             void wipe().finally(() => {
               closeDesktopOutbox();
               void guard.forceUnpair(command.type);
             });
             break;
-          case 'auth-expired':
+          case 'unpair':
             void guard.forceUnpair(command.type);
             break;
-          case 'force-reload':
-            setGeneration((value) => value + 1);
+          case 'reload':
+            reload();
             break;
-          case 'force-logout':
+          case 'logout':
             bus.publish({ topic: SESSION_TOPICS.clear, payload: {} });
             break;
-          default:
+          case 'none':
             break;
         }
       }),
-    [capability, guard, bus, wipe],
+    [capability, guard, bus, wipe, reload],
   );
 
   const operatorId = operator.authed ? getOperatorId() : null;
   const runtimeConfig = useMemo(
-    () => buildRuntimeConfig(identity, services, serviceOrigin, operatorId, getDeviceToken()),
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [identity, services, serviceOrigin, operatorId, deviceTokenVersion],
+    () => buildRuntimeConfig(identity, services, serviceOrigin, operatorId, deviceToken),
+    [identity, services, serviceOrigin, operatorId, deviceToken],
   );
-  prefetchSource.current = { http: httpClient, runtime: runtimeConfig };
+  // Before the passive effects of the same commit, among them the prefetch that a login starts.
+  useLayoutEffect(() => {
+    prefetchSource.current = { http: httpClient, runtime: runtimeConfig };
+  }, [httpClient, runtimeConfig]);
   useEffect(
     () =>
       wireOutbox({

@@ -5,9 +5,9 @@ import { useLocation } from 'react-router-dom';
 
 import { ShellLayoutRenderer } from '../../weblayout/layout/ShellLayoutRenderer';
 import { SlotBoundary } from '../../weblayout/runtime/SlotBoundary';
-import type { MfeEntry } from '../registry/mfeEntry';
-import { matchScreenForUrl } from './matchScreenForUrl';
-import { routePath } from './routePath';
+import type { MfeEntry } from '@mfe/mfe-loader';
+import { matchScreenForUrl } from '../../runtime/screens/matchScreenForUrl';
+import { routePath } from '../../runtime/screens/routePath';
 
 export interface PairedScreenHostProps {
   identity: PairedIdentity;

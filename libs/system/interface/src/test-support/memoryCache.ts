@@ -1,18 +1,18 @@
-import type { ICacheCapability } from '@mfe/interface';
+import type { ICacheCapability } from '../index';
 
-/** An in-memory cache capability, with the entries open for assertions. */
-export function memoryCache(): ICacheCapability & { entries: Map<string, unknown> } {
-  const entries = new Map<string, unknown>();
+/** An ICacheCapability over a Map, storing JSON text like the SQLite one; the entries are open for assertions. */
+export function memoryCache(): ICacheCapability & { entries: Map<string, string> } {
+  const entries = new Map<string, string>();
   const id = (collection: string, key: string) => `${collection}\u0000${key}`;
   let version = 0;
   return {
     entries,
     async get<T>(collection: string, key: string) {
-      const value = entries.get(id(collection, key));
-      return value === undefined ? null : (structuredClone(value) as T);
+      const text = entries.get(id(collection, key));
+      return text === undefined ? null : (JSON.parse(text) as T);
     },
     async set(collection, key, value) {
-      entries.set(id(collection, key), structuredClone(value));
+      entries.set(id(collection, key), JSON.stringify(value));
       version += 1;
     },
     async invalidate(collection, key) {

@@ -1,15 +1,15 @@
 import type { IEventBus } from '@mfe/interface';
 import { useEffect, useState, useSyncExternalStore } from 'react';
 
+import type { MfeEntry } from '@mfe/mfe-loader';
 import { connectivity } from '../../offline/connectivity';
-import { createOperatorSession, type OperatorSession, type OperatorSessionSnapshot } from '../auth/operatorSession';
-import { createOperatorTokenRefresh } from '../auth/operatorTokenRefresh';
-import { sessionService } from '../auth/sessionService';
-import { credentialsStore } from '../pairing/credentialsStore';
-import type { MfeEntry } from '../registry/mfeEntry';
+import { createOperatorSession, type OperatorSession, type OperatorSessionSnapshot } from '../../runtime/auth/operatorSession';
+import { createOperatorTokenRefresh } from '../../runtime/auth/operatorTokenRefresh';
+import { sessionService } from '../../runtime/auth/sessionService';
+import { credentialsStore } from '../../runtime/pairing/credentialsStore';
 import type { OfflinePrefetch } from './offlinePrefetch';
 
-export { SYNC_SCREEN_LIMIT_MS, type SyncState } from '../auth/operatorSession';
+export { SYNC_SCREEN_LIMIT_MS, type SyncState } from '../../runtime/auth/operatorSession';
 
 export interface OperatorSessionState extends Pick<OperatorSessionSnapshot, 'sync' | 'operator' | 'notice'> {
   authed: boolean;

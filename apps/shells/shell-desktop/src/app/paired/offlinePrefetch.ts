@@ -2,7 +2,7 @@ import type { IHttpClient, RuntimeConfig } from '@mfe/interface';
 import { createSqliteCacheCapability } from '../../cache/createSqliteCacheCapability';
 import { connectivity } from '../../offline/connectivity';
 import { prefetchAllDomains } from '../../offline/prefetchAll';
-import type { MfeEntry } from '../registry/mfeEntry';
+import type { MfeEntry } from '@mfe/mfe-loader';
 
 /**
  * Warms the offline copies of the operator's data lists and module files

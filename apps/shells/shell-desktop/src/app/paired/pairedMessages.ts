@@ -10,7 +10,7 @@ export const PAIRED_MESSAGES = {
   servicesMessage: 'A identidade pareada não trouxe services["config-manager"].',
   servicesHint: 'Verifique o response de pair()/identity — ver DesktopPairingCapability.',
   bootTitle: 'Falha ao iniciar o shell',
-  bootHint: (identity: PairedIdentity) => `tenant: ${identity.tenantId} · tema: ${identity.themeId} · layout: ${identity.layoutId}`,
+  bootHint: (identity: Pick<PairedIdentity, 'tenantId' | 'themeId' | 'layoutId'>) => `tenant: ${identity.tenantId} · tema: ${identity.themeId} · layout: ${identity.layoutId}`,
   registryTitle: 'Registry indisponível',
   registryHint: (base: string) => `URL base: ${base}`,
   registryEmptyTitle: 'Nenhum módulo liberado para este terminal',

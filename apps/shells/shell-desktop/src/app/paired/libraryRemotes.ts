@@ -1,6 +1,6 @@
 import type { MfeEntry } from '@mfe/mfe-loader';
 
-import { loadLibraryRemotes, reloadIfRemoteUrlsChanged } from '../mfe/loadLibraryRemotes';
+import { loadLibraryRemotes, reloadIfRemoteUrlsChanged } from '../../runtime/mfe/loadLibraryRemotes';
 import { registerWebSlot } from '../../weblayout/layout/webSlots/slotRegistry';
 import type { WebSlotRenderer } from '../../weblayout/layout/types';
 

@@ -2,10 +2,10 @@ import type { LayoutAccessPolicy, ScreenDefinition } from '@mfe/interface';
 import type { PairedIdentity } from '@mfe/pairing';
 import { useEffect, type ReactNode } from 'react';
 
-import { exposeForAutomation } from '../automation/automationHandles';
-import type { MfeEntry } from '../registry/mfeEntry';
-import { AccessGate } from '../screens/AccessGate';
-import { PairedScreenHost } from '../screens/PairedScreenHost';
+import { exposeForAutomation } from '../../runtime/automation/automationHandles';
+import type { MfeEntry } from '@mfe/mfe-loader';
+import { AccessGate } from '../../runtime/screens/AccessGate';
+import { PairedScreenHost } from './PairedScreenHost';
 import { registerWebSlot } from '../../weblayout/layout/webSlots';
 import type { WebSlotRenderer } from '../../weblayout/layout/types';
 

@@ -1,6 +1,6 @@
 import type { IUserspace } from '@mfe/interface';
 
-import type { OperatorProfile } from '../auth/operatorSessionRecord';
+import type { OperatorProfile } from '../../runtime/auth/operatorSessionRecord';
 
 /**
  * The signed-in operator as the userspace sees it: the profile the login

@@ -2,10 +2,10 @@ import { PairingProvider, type PairedIdentity } from '@mfe/pairing';
 import { useCallback, useState } from 'react';
 
 import { afterUnpairing, initialAppContentState, showsPairingFlow, withPairedIdentity } from './appContentState';
-import type { Distribution } from './distribution';
-import { BootstrapGate } from './pairing/BootstrapGate';
-import { PairedDeepLinkConfirm } from './pairing/PairedDeepLinkConfirm';
-import { createDesktopPairingCapability } from './pairing/DesktopPairingCapability';
+import type { Distribution } from '../runtime/distribution';
+import { BootstrapGate } from '../runtime/pairing/BootstrapGate';
+import { PairedDeepLinkConfirm } from '../runtime/pairing/PairedDeepLinkConfirm';
+import { createDesktopPairingCapability } from '../runtime/pairing/DesktopPairingCapability';
 import { PairedApp } from './paired/PairedApp';
 
 /** A new pairing mounts the paired application from scratch. */

@@ -1,2 +1,0 @@
-// The shell and the libraries share one path check.
-export { safeLocalPath } from '@mfe/interface';
