@@ -131,7 +131,7 @@ describe("the operator's session over a working day", () => {
       await screenshot(restarted, 'operator-session-after-restart');
 
       // The service refuses the refresh token: signed out at the next refresh, with the reason on the login screen.
-      (backend.service.auth as typeof backend.service.auth & { revokeRefreshTokens(): void }).revokeRefreshTokens();
+      backend.service.auth.revokeRefreshTokens();
       await waitFor(restarted, '[data-testid="operator-session-notice"]', 'the refused refresh on the login screen', SLOW * 2);
       await waitFor(restarted, '[data-testid="login-root"]', 'the login screen after the refused refresh');
       expect(await restarted.session.execute<string>(`return document.querySelector('[data-testid="operator-session-notice"]').textContent;`)).toBe(

@@ -4,6 +4,7 @@ export function authService(backend: any): {
         accessToken: string;
         refreshToken: string;
         expiresIn: number;
+        refreshExpiresIn: number;
         user: {
             id: any;
             username: any;
@@ -22,6 +23,8 @@ export function authService(backend: any): {
     })[]))[] | (string | ((request: any) => (string | number)[]))[])[];
     /** Sessions issued from now on last `seconds` (tests of the token refresh). */
     setTokenTtl(seconds: any): void;
+    /** Every refresh token issued so far is refused from now on (tests of a refused refresh). */
+    revokeRefreshTokens(): void;
     /** How many refreshes the service has granted. */
     refreshCount: () => number;
     /** The operator with this id, or undefined. */
