@@ -22,6 +22,8 @@ icons=()
 while IFS=$'\t' read -r name value path; do
   if [ "$name" = icon ]; then icons+=("$value:$path"); else field[$name]=$value; fi
 done < <(node "$here/distribution-fields.mjs" "$here/distribution.json")
+# A refused document prints its reason above and yields no fields.
+[ -n "${field[identifier]:-}" ] || { say "packaging/debian/distribution.json was refused (see above)"; exit 1; }
 identifier=${field[identifier]}
 product=${field[product]}
 scheme=${field[scheme]}

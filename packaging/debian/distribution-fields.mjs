@@ -4,14 +4,39 @@
 // "icon<TAB>size<TAB>path" line per icon ("scalable" for the SVG).
 //
 //   node distribution-fields.mjs distribution.json
-import { readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import ts from 'typescript';
 
-const rules = new URL('../../apps/shells/shell-desktop/src/runtime/distribution/assertDistribution.ts', import.meta.url);
-const { outputText } = ts.transpileModule(readFileSync(rules, 'utf8'), {
-  compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022 },
-});
-const { assertDistribution } = await import(`data:text/javascript,${encodeURIComponent(outputText)}`);
+const sources = fileURLToPath(new URL('../../apps/shells/shell-desktop/src/', import.meta.url));
+
+/** Transpiles `file` and the relative modules it imports into `out`, as .mjs beside each other. */
+function transpileTree(file, out, done = new Set()) {
+  if (done.has(file)) return;
+  done.add(file);
+  const { outputText } = ts.transpileModule(readFileSync(file, 'utf8'), {
+    compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022 },
+  });
+  const rewritten = outputText.replace(/(from\s+['"])(\.{1,2}\/[^'"]+)(['"])/g, (_, head, specifier, tail) => {
+    transpileTree(path.resolve(path.dirname(file), `${specifier}.ts`), out, done);
+    return `${head}${specifier}.mjs${tail}`;
+  });
+  const target = path.join(out, path.relative(sources, file)).replace(/\.ts$/, '.mjs');
+  mkdirSync(path.dirname(target), { recursive: true });
+  writeFileSync(target, rewritten);
+}
+
+const work = mkdtempSync(path.join(tmpdir(), 'distribution-fields-'));
+let assertDistribution;
+try {
+  const rules = path.join(sources, 'runtime/distribution/assertDistribution.ts');
+  transpileTree(rules, work);
+  ({ assertDistribution } = await import(pathToFileURL(path.join(work, 'runtime/distribution/assertDistribution.mjs')).href));
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}
 
 const fail = (message) => {
   console.error(`distribution-fields: ${message}`);
