@@ -112,25 +112,20 @@ lint: check
 # clang-tidy runs only on the units changed since they last passed (scripts/clang-tidy-cached.mjs); with an
 # empty cache it checks the whole host, which takes most of an hour on two cores, so `make test` leaves it to
 # `make check`.
-# The package's production build is a second full host build: it compiles at the lowest priority while the
-# end-to-end tests run, which spend most of their time waiting for windows, pages and timers, and the package
-# test then installs what it built (its log: $(PACKAGE_BUILD_LOG)).
+# The package's production build (a second full host build) runs after the end-to-end tests, not beside them:
+# on two cores the tests' windows then missed their waits.
 test: setup
 	SKIP_CLANG_TIDY=1 $(MAKE) --no-print-directory check
 	$(MAKE) --no-print-directory host-test
 	$(MAKE) --no-print-directory web-test
-	@mkdir -p $(BUILD); nice -n 19 $(MAKE) --no-print-directory -s package >$(PACKAGE_BUILD_LOG) 2>&1 & package=$$!; \
-	  $(MAKE) --no-print-directory e2e-test; e2e=$$?; \
-	  if ! wait $$package; then echo "the package build failed; its log:" >&2; tail -40 $(PACKAGE_BUILD_LOG) >&2; exit 1; fi; \
-	  [ $$e2e -eq 0 ] || exit $$e2e; \
-	  $(MAKE) --no-print-directory package-test SHELL_PACKAGE_DEB="$$(tail -1 $(PACKAGE_BUILD_LOG))"
+	$(MAKE) --no-print-directory e2e-test
+	$(MAKE) --no-print-directory package-test
 	@if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh 60; fi
 
 # The Debian package of the production configuration (packaging/debian/); its
 # last line is the package's path. Terminals of this build pair by code with
 # PACKAGE_PAIRING_SERVICE_ORIGIN.
 PACKAGE_DIR := $(BUILD)/package
-PACKAGE_BUILD_LOG := $(BUILD)/package-build.log
 PACKAGE_PAIRING_SERVICE_ORIGIN ?= https://device-api.tavrion.com.br/__service/central
 # PACKAGE_FLAVOR=staging builds the staging flavour, which also trusts the staging domain suffix.
 PACKAGE_FLAVOR ?= production

@@ -4,7 +4,8 @@ import path from 'node:path';
 import { describe, expect, test } from 'vitest';
 
 import type { RunningApp } from '../support/app';
-import { pairedSuite, SLOW, waitForBoot } from '../support/pairedShell';
+import { BRUNO, openTill as openTillScreen, pairedSuite, SLOW, submitLogin, waitForBoot } from '../support/pairedShell';
+import { openShift, sell as sellAtTill } from '../support/till';
 
 // What the operator and support see when the sales service refuses a sale by
 // its rules, and when the outbox's own file is found corrupt at start.
@@ -13,53 +14,25 @@ const { backend, pool } = pairedSuite();
 const js = <T>(app: RunningApp, script: string, ...args: unknown[]) => app.session.execute<T>(script, ...args);
 const until = <T>(app: RunningApp, what: string, probe: () => Promise<T | null | undefined | false>, timeoutMs = SLOW) =>
   app.session.waitFor(async () => (await probe()) || undefined, what, timeoutMs);
-const click = (app: RunningApp, testId: string) => js<void>(app, `document.querySelector('[data-testid="' + arguments[0] + '"]').click();`, testId);
 const statusLine = (app: RunningApp) =>
   js<{ pending: string; parked: string; text: string } | null>(
     app,
     `const s = document.querySelector('[data-testid="outbox-status"]'); return s ? { pending: s.dataset.pending, parked: s.dataset.parked, text: s.textContent } : null;`,
   );
 
-async function type(app: RunningApp, testId: string, value: string): Promise<void> {
-  await js(
-    app,
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
-
-/** A paired terminal with the operator signed in, on the till. */
+/** A paired terminal with the operator signed in, on the till with its shift open and delivered. */
 async function openTill(app: RunningApp, signIn: boolean): Promise<void> {
   await waitForBoot(app);
-  if (signIn) {
-    await until(app, 'the login module', () => js<boolean>(app, `return !!document.querySelector('[data-testid="login-root"]');`));
-    await type(app, 'login-username', 'bruno');
-    await type(app, 'login-password', '4321');
-    await click(app, 'login-submit');
-  }
+  if (signIn) await submitLogin(app, BRUNO);
   await until(app, 'the operator signed in', () => js<boolean>(app, `return !!document.querySelector('[data-testid="paired-app"][data-operator="authenticated"]');`));
-  await js(app, `history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
-  await until(app, 'the till', () => js<boolean>(app, `return !!document.querySelector('[data-testid="caixa-products"]');`));
+  await openTillScreen(app);
+  await openShift(app);
+  // The shift's opening travels the sales stream first: a refusal meant for a sale must not meet it.
+  await until(app, 'the shift delivered', async () => (await statusLine(app))?.pending === '0');
 }
 
-/** One sale of one loaf; resolves with the local reference the operator is shown. */
-async function sell(app: RunningApp): Promise<string> {
-  const before = await js<string | null>(app, `return document.querySelector('[data-testid="caixa-sale-done"]')?.getAttribute('data-reference') ?? null;`);
-  await click(app, 'caixa-product-4001');
-  await until(app, 'the cart ready', () => js<boolean>(app, `return !document.querySelector('[data-testid="caixa-finish"]').disabled;`));
-  await click(app, 'caixa-finish');
-  return until(app, 'the sale completed', () =>
-    js<string | null>(
-      app,
-      `const done = document.querySelector('[data-testid="caixa-sale-done"]')?.getAttribute('data-reference');
-       return done && done !== arguments[0] ? done : null;`,
-      before,
-    ),
-  );
-}
+/** One sale of one coxinha paid in cash; resolves with the local reference the operator is shown. */
+const sell = (app: RunningApp) => sellAtTill(app, ['4001']);
 
 async function diagnosticsOutbox(app: RunningApp): Promise<string> {
   await js(app, `window.dispatchEvent(new KeyboardEvent('keydown', { key: 'D', ctrlKey: true, shiftKey: true, bubbles: true }));`);

@@ -49,6 +49,7 @@ describe('web layer start-up', () => {
       react: ['19.2.5'],
       'react-dom': ['19.2.5'],
       'react/jsx-runtime': ['19.2.5'],
+      'react-router': ['7.14.2'],
       'react-router-dom': ['7.14.2'],
       '@mfe/interface': ['0.0.1'],
       '@mfe/functional-runtime': ['0.0.1'],
