@@ -3,13 +3,14 @@ import path from 'node:path';
 
 import type { DemoBackend } from '../../demo/backend/server.mjs';
 import type { AppHome, RunningApp } from './app';
+import { click, present, SCREENSHOTS, textOf, type, waitForSelector } from './page';
 import { waitForBoot, type AppPool, SLOW } from './pairedShell';
 import { currentScreenshot } from './screenshot';
 
 // The demo till driven as an operator drives it: the keyboard into the input line, function keys, the mouse
 // where a user would use it.
 
-export const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
+export { click, present, SCREENSHOTS, textOf };
 
 /** WebDriver's codes of the keys the till listens to. */
 export const KEY = {
@@ -28,21 +29,9 @@ export const KEY = {
 
 const CODE = '[data-testid="caixa-code"]';
 
-export const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
-export const waitFor = (app: RunningApp, selector: string, what: string) => app.session.waitFor(async () => ((await present(app, selector)) ? true : undefined), what, SLOW);
-export const textOf = (app: RunningApp, selector: string) => app.session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', selector);
-export const click = (app: RunningApp, testId: string) => app.session.execute(`document.querySelector('[data-testid="${testId}"]').click();`);
-
+export const waitFor = (app: RunningApp, selector: string, what: string) => waitForSelector(app, selector, what, SLOW);
 /** Sets a React-controlled field as typing would. */
-export async function fill(app: RunningApp, testId: string, value: string): Promise<void> {
-  await app.session.execute(
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
+export const fill = type;
 
 /** Waits until `read` gives `expected`, and says what it saw last when it never does. */
 export async function waitForValue<T>(app: RunningApp, read: () => Promise<T>, expected: T, what: string): Promise<void> {

@@ -1,10 +1,11 @@
-import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import { DemoBackend } from '../../demo/backend/server.mjs';
 import { appPid, type AppHome, type RunningApp } from '../support/app';
+import { present, screenshot, type, waitForSelector } from '../support/page';
 import { AppPool, SLOW, waitForBoot } from '../support/pairedShell';
 import { testCa } from '../support/testCa';
 
@@ -13,7 +14,6 @@ import { testCa } from '../support/testCa';
 // back signed in as the same operator with her name on the badge, a refused
 // refresh signs her out with the reason on the login screen, and after the
 // operator's own sign-out a restart opens on the login screen.
-const SCREENSHOTS = path.resolve(import.meta.dirname, '../../build/artifacts/screenshots');
 const SHORT_TOKEN_SEC = 40;
 
 let backend: DemoBackend;
@@ -29,29 +29,10 @@ afterAll(async () => {
   pool.removeHomes();
 });
 
-const present = (app: RunningApp, selector: string) => app.session.execute<boolean>('return !!document.querySelector(arguments[0]);', selector);
-const waitFor = (app: RunningApp, selector: string, what: string, timeoutMs = SLOW) =>
-  app.session.waitFor(async () => ((await present(app, selector)) ? true : undefined), what, timeoutMs);
+const waitFor = (app: RunningApp, selector: string, what: string, timeoutMs = SLOW) => waitForSelector(app, selector, what, timeoutMs);
 const operatorState = (app: RunningApp) => app.session.execute<string | undefined>(`return document.querySelector('[data-testid="paired-app"]')?.dataset.operator;`);
 const badgeText = (app: RunningApp) => app.session.execute<string | null>(`return document.querySelector('[data-testid="user-badge"] button[aria-haspopup="menu"]')?.textContent ?? null;`);
 const refreshPosts = () => backend.requests.filter((request) => request.method === 'POST' && request.path.endsWith('/auth/v1/refresh'));
-
-async function screenshot(app: RunningApp, name: string): Promise<void> {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  await app.session.executeAsync(`const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
-  writeFileSync(path.join(SCREENSHOTS, `${name}.png`), await app.session.screenshot());
-}
-
-/** Types into a controlled input the way a keyboard does, through the element's own value setter. */
-async function type(app: RunningApp, testId: string, value: string): Promise<void> {
-  await app.session.execute(
-    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-     input.dispatchEvent(new Event('input', { bubbles: true }));`,
-    testId,
-    value,
-  );
-}
 
 async function waitForBadge(app: RunningApp, name: string): Promise<void> {
   await app.session.waitFor(async () => ((await badgeText(app))?.includes(name) ? true : undefined), `"${name}" on the badge`, SLOW);
