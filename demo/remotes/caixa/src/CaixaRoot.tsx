@@ -273,6 +273,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
             <ProductGrid catalog={data?.catalog ?? NO_PRODUCTS} onPick={ignore} palette={palette} />
           </Suspense>
         )}
+        {lookingUpPrices && <PriceLookupDrawer catalog={data?.catalog ?? NO_PRODUCTS} palette={palette} onClose={() => setLookingUpPrices(false)} />}
       </View>
     );
   }
@@ -322,7 +323,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
         </View>
         <SaleCoupon state={state} palette={palette} onPrimary={() => session.primary()} />
       </View>
-      {lookingUpPrices && data && <PriceLookupDrawer catalog={data.catalog} palette={palette} onClose={() => setLookingUpPrices(false)} />}
+      {lookingUpPrices && <PriceLookupDrawer catalog={data?.catalog ?? NO_PRODUCTS} palette={palette} onClose={() => setLookingUpPrices(false)} />}
     </View>
   );
 }

@@ -30,6 +30,11 @@ export function PriceLookupDrawer({ catalog, palette, onClose }: { catalog: read
           </Button>
         </View>
         <ScrollView style={{ flex: 1 }}>
+          {catalog.length === 0 && (
+            <Text testID="caixa-price-lookup-empty" style={{ display: 'block', padding: '14px 16px', color: palette.muted }}>
+              Catálogo indisponível neste momento.
+            </Text>
+          )}
           {catalog.map((product) => (
             <View
               key={product.code}
