@@ -11,13 +11,13 @@
 // turns with a home of its own.
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { createThrowawayCa, DemoBackend } from '../demo/backend/server.mjs';
 import { children, endProcessTree, removeHome } from './processes.mjs';
+import { freePort, wd } from './webdriverClient.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [appBinary, runsArg] = process.argv.slice(2);
@@ -25,24 +25,6 @@ const runs = Number(runsArg ?? 10);
 const PAIRING_PORT = 8443;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const freePort = () =>
-  new Promise((resolve) => {
-    const server = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-
-async function wd(base, method, url, body) {
-  const response = await fetch(base + url, {
-    method,
-    headers: body ? { 'content-type': 'application/json' } : undefined,
-    body: body ? JSON.stringify(body) : undefined,
-  });
-  const json = await response.json();
-  if (!response.ok) throw new Error(JSON.stringify(json.value));
-  return json.value;
-}
 
 function newHome() {
   const home = mkdtempSync(path.join(tmpdir(), 'brenko-bench-paired-'));

@@ -19,7 +19,6 @@
 // capture taken for each first paint in build/bench-results/startup-pixels/.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
@@ -27,6 +26,7 @@ import { fileURLToPath } from 'node:url';
 
 import { createThrowawayCa, DemoBackend } from '../demo/backend/server.mjs';
 import { children, descendants, endProcessTree, removeHome } from './processes.mjs';
+import { freePort, wd } from './webdriverClient.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [appBinary, bareBinary, runsArg] = process.argv.slice(2);
@@ -38,24 +38,6 @@ const baselineUrl = 'file://' + path.join(here, 'baseline/page/index.html');
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
-const freePort = () =>
-  new Promise((resolve) => {
-    const server = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-
-async function wd(base, method, url, body) {
-  const response = await fetch(base + url, {
-    method,
-    headers: body ? { 'content-type': 'application/json' } : undefined,
-    body: body ? JSON.stringify(body) : undefined,
-  });
-  const json = await response.json();
-  if (!response.ok) throw new Error(JSON.stringify(json.value));
-  return json.value;
-}
 
 /** Proportional set size of every process of the tree, in MiB: shared pages are counted once over the tree. */
 function summedPssMiB(pids) {

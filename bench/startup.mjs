@@ -9,36 +9,19 @@
 // in the same turns and reported beside the first.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { children, descendants, endProcessTree, removeHome } from './processes.mjs';
+import { freePort, wd } from './webdriverClient.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [appBinary, baselineBinary, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg ?? 10);
 
-const freePort = () =>
-  new Promise((resolve) => {
-    const server = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function wd(base, method, url, body) {
-  const response = await fetch(base + url, {
-    method,
-    headers: body ? { 'content-type': 'application/json' } : undefined,
-    body: body ? JSON.stringify(body) : undefined,
-  });
-  const json = await response.json();
-  if (!response.ok) throw new Error(JSON.stringify(json.value));
-  return json.value;
-}
 
 function peakRssKiB(pid) {
   try {
