@@ -1,7 +1,7 @@
-import { usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
+import { usePlatform, type PlatformStyle } from '@mfe/interface';
 import type { ReactNode } from 'react';
 import { mergeStyle } from './mergeStyle';
-import { NEUTRAL_ERROR_COLOR, numberToken, textToken } from './themeTokens';
+import { useFormTheme } from './formTheme';
 
 export type ActionButtonVariant = 'primary' | 'success' | 'ghost' | 'danger';
 
@@ -18,22 +18,16 @@ export interface ActionButtonProps {
 
 export function ActionButton({ label, icon, variant, onPress, disabled, style, textStyle, testID }: ActionButtonProps) {
   const { Button, View, Text } = usePlatform();
-  const theme = useTheme();
-  const surface = textToken(theme, 'colors.surface', '#ffffff');
-  const error = textToken(theme, 'colors.error', NEUTRAL_ERROR_COLOR);
-  const thin = numberToken(theme, 'borders.widthThin', 1);
+  const theme = useFormTheme();
+  const { surface, error } = theme.colors;
+  const thin = theme.borderWidth;
   const look = {
-    primary: { background: textToken(theme, 'colors.primary', '#1d4ed8'), color: surface, border: 'none' },
-    success: { background: textToken(theme, 'colors.success', '#2e7d32'), color: surface, border: 'none' },
-    ghost: {
-      background: surface,
-      color: textToken(theme, 'colors.text', '#111111'),
-      border: `${thin}px solid ${textToken(theme, 'borders.colorDefault', 'rgba(0,0,0,0.08)')}`,
-    },
+    primary: { background: theme.colors.primary, color: surface, border: 'none' },
+    success: { background: theme.colors.success, color: surface, border: 'none' },
+    ghost: { background: surface, color: theme.colors.text, border: `${thin}px solid ${theme.colors.border}` },
     danger: { background: surface, color: error, border: `${thin}px solid ${error}` },
   }[variant];
-  const xs = numberToken(theme, 'spacing.xs', 4);
-  const sm = numberToken(theme, 'spacing.sm', 8);
+  const { xs, sm } = theme.spacing;
   const gap = xs + 2;
   return (
     <Button
@@ -47,7 +41,7 @@ export function ActionButton({ label, icon, variant, onPress, disabled, style, t
           background: look.background,
           border: look.border,
           padding: `${sm}px ${sm + xs + 2}px`,
-          borderRadius: numberToken(theme, 'borders.radiusMd', 8) + 2,
+          borderRadius: theme.radius.md + 2,
           display: 'flex',
           flexDirection: 'row',
           alignItems: 'center',
@@ -64,8 +58,8 @@ export function ActionButton({ label, icon, variant, onPress, disabled, style, t
           style={mergeStyle(
             {
               color: look.color,
-              fontSize: numberToken(theme, 'typography.fontSizeSm', 13),
-              fontWeight: numberToken(theme, 'typography.fontWeightMedium', 500),
+              fontSize: theme.fontSizes.sm,
+              fontWeight: theme.fontWeights.medium,
             },
             textStyle,
           )}

@@ -111,6 +111,7 @@ export {
 // Utilities
 export { withAlpha } from './utils/withAlpha';
 export { mergeRegionConfig } from './utils/mergeRegionConfig';
+export { createRegistry, type Registry, type RegistryMessages } from './utils/registry';
 export { ConfirmProvider, useConfirm } from './confirm/ConfirmProvider';
 export type { ConfirmFunction, ConfirmOptions, ConfirmTone } from './confirm/confirmTypes';
 export {

@@ -1,10 +1,10 @@
 import { getFieldValidator, useFunctionalData } from '@mfe/functional-runtime';
-import { usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
+import { usePlatform, type PlatformStyle } from '@mfe/interface';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { ActionButton } from '../ActionButton';
+import { useFormTheme } from '../formTheme';
 import type { FormInputContext, FormInputDefinition } from '../inputs/formInputRegistry';
 import { isRecord, textOf } from '../inputs/values';
-import { NEUTRAL_ERROR_COLOR, numberToken, textToken } from '../themeTokens';
 import {
   addLineMessage,
   countPending,
@@ -50,7 +50,7 @@ function EmbeddedArrayInput({ ctx }: { ctx: FormInputContext }) {
   if (!ctx.field) throw new Error('[backoffice-ui] embedded-array input requer FunctionalFieldDefinition no contexto.');
   const field = ctx.field;
   const { View, Text, Input, Select, Button } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   const { config, controller } = useFunctionalData();
   const operations = readOperations(ctx);
   const catalog = useTypeCatalog(field);
@@ -141,45 +141,28 @@ function EmbeddedArrayInput({ ctx }: { ctx: FormInputContext }) {
     }
   };
 
-  const xs = numberToken(theme, 'spacing.xs', 4);
-  const sm = numberToken(theme, 'spacing.sm', 8);
-  const radiusLg = numberToken(theme, 'borders.radiusLg', 12);
-  const border = textToken(theme, 'borders.colorDefault', 'rgba(0,0,0,0.08)');
-  const fontSm = numberToken(theme, 'typography.fontSizeSm', 13);
-  const itemInput: PlatformStyle = {
-    flex: 1,
-    minWidth: 0,
-    width: '100%',
-    boxSizing: 'border-box',
-    padding: `${xs + 2}px ${sm}px`,
-    borderRadius: radiusLg,
-    border: `${numberToken(theme, 'borders.widthThin', 1)}px solid ${border}`,
-    background: textToken(theme, 'colors.surface', '#ffffff'),
-    boxShadow: textToken(theme, 'shadows.inset', 'none'),
-    fontFamily: textToken(theme, 'typography.fontFamilyBody', 'inherit'),
-    fontSize: fontSm,
-    color: textToken(theme, 'colors.text', '#111111'),
-  };
+  const { xs } = theme.spacing;
+  const radiusLg = theme.radius.lg;
+  const itemInput: PlatformStyle = { ...theme.compactInput, flex: 1, minWidth: 0 };
   const typeSelect: PlatformStyle = { ...itemInput, flex: '0 0 140px' };
   const squareButton = (color: string): PlatformStyle => ({
     minWidth: 32,
     minHeight: 32,
     padding: 0,
     borderRadius: radiusLg,
-    border: `1px solid ${border}`,
+    border: `${theme.borderWidth}px solid ${theme.colors.border}`,
     background: 'transparent',
-    fontSize: numberToken(theme, 'typography.fontSizeMd', numberToken(theme, 'typography.fontSizeBase', 14)),
+    fontSize: theme.fontSizes.md,
     color,
     cursor: 'pointer',
   });
   const rowStyle: PlatformStyle = { display: 'flex', flexDirection: 'row', gap: xs, alignItems: 'center', minWidth: 0 };
   const lineMask = maskFor(validatorOf(line.code));
-  const errorColor = textToken(theme, 'colors.error', NEUTRAL_ERROR_COLOR);
 
   return (
     <View style={{ display: 'flex', flexDirection: 'column', gap: xs }} testID={`embedded-${field.key}`}>
       {items.length === 0 && (
-        <Text style={{ fontSize: fontSm, color: textToken(theme, 'colors.textSecondary', '#555555') }}>Nenhum item — adicione abaixo.</Text>
+        <Text style={{ fontSize: theme.fontSizes.sm, color: theme.colors.textSecondary }}>Nenhum item — adicione abaixo.</Text>
       )}
       {items.map((item, index) => {
         const code = textOf(item[keys.code]);
@@ -199,7 +182,7 @@ function EmbeddedArrayInput({ ctx }: { ctx: FormInputContext }) {
             <Button
               accessibilityLabel={`Remover ${labelOf(code) ?? code}`}
               onPress={() => setItems((current) => current.filter((_, position) => position !== index))}
-              style={squareButton(errorColor)}
+              style={squareButton(theme.colors.error)}
             >
               ✕
             </Button>
@@ -210,7 +193,7 @@ function EmbeddedArrayInput({ ctx }: { ctx: FormInputContext }) {
         <View
           style={{
             ...rowStyle,
-            background: textToken(theme, 'colors.surfaceMuted', textToken(theme, 'colors.surface', '#f7f7f7')),
+            background: theme.colors.surfaceMuted,
             padding: xs + 2,
             borderRadius: radiusLg,
             marginTop: xs,
@@ -231,13 +214,13 @@ function EmbeddedArrayInput({ ctx }: { ctx: FormInputContext }) {
             style={itemInput}
             testID={`embedded-${field.key}-new-value`}
           />
-          <Button accessibilityLabel="Adicionar item" onPress={add} style={squareButton(textToken(theme, 'colors.success', '#2e7d32'))}>
+          <Button accessibilityLabel="Adicionar item" onPress={add} style={squareButton(theme.colors.success)}>
             +
           </Button>
         </View>
       )}
       {message && (
-        <Text testID={`embedded-${field.key}-message`} style={{ fontSize: numberToken(theme, 'typography.fontSizeXs', 12), color: errorColor }}>
+        <Text testID={`embedded-${field.key}-message`} style={theme.errorText}>
           {message}
         </Text>
       )}

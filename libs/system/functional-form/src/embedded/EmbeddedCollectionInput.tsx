@@ -6,12 +6,12 @@ import {
   useFunctionalData,
   type FunctionalFieldDefinition,
 } from '@mfe/functional-runtime';
-import { safeLocalPath, useNavigation, usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
+import { safeLocalPath, useNavigation, usePlatform, type PlatformStyle } from '@mfe/interface';
 import { useEffect, useState } from 'react';
 import { ActionButton } from '../ActionButton';
+import { useFormTheme } from '../formTheme';
 import { getFormInput, type FormInputContext, type FormInputDefinition } from '../inputs/formInputRegistry';
 import { isRecord, textOf } from '../inputs/values';
-import { numberToken, textToken } from '../themeTokens';
 import { recordsOf, type Item } from './embeddedArrayRules';
 import { setItemPathParam } from './setItemPathParam';
 
@@ -64,7 +64,7 @@ function EmbeddedCollectionInput({ ctx }: { ctx: FormInputContext }) {
   const field = ctx.field;
   const subFields = subFieldsOf(field);
   const { View, Text } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   const navigation = useNavigation();
   const { config, controller } = useFunctionalData();
   const ops = isRecord(field.operations) ? field.operations : {};
@@ -123,10 +123,9 @@ function EmbeddedCollectionInput({ ctx }: { ctx: FormInputContext }) {
     controller.execute(action.op, { id: parentKey, [primaryKey]: item[primaryKey] }).catch(() => undefined);
   };
 
-  const xs = numberToken(theme, 'spacing.xs', 4);
-  const sm = numberToken(theme, 'spacing.sm', 8);
-  const border = textToken(theme, 'borders.colorDefault', 'rgba(0,0,0,0.08)');
-  const fontSm = numberToken(theme, 'typography.fontSizeSm', 13);
+  const { xs, sm } = theme.spacing;
+  const { border } = theme.colors;
+  const fontSm = theme.fontSizes.sm;
   const summaryField = subFields.find((sub) => sub.required) ?? subFields[0]!;
   const summaryOf = (item: Item) => {
     const value = item[summaryField.key];
@@ -136,7 +135,7 @@ function EmbeddedCollectionInput({ ctx }: { ctx: FormInputContext }) {
   return (
     <View style={{ display: 'flex', flexDirection: 'column', gap: xs }} testID={`embedded-${field.key}`}>
       {items.length === 0 && (
-        <Text style={{ fontSize: fontSm, color: textToken(theme, 'colors.textSecondary', '#555555') }}>Nenhum item — adicione abaixo.</Text>
+        <Text style={{ fontSize: fontSm, color: theme.colors.textSecondary }}>Nenhum item — adicione abaixo.</Text>
       )}
       {items.map((item, index) => (
         <View
@@ -147,13 +146,13 @@ function EmbeddedCollectionInput({ ctx }: { ctx: FormInputContext }) {
             alignItems: 'center',
             gap: xs,
             padding: `${xs + 2}px ${sm}px`,
-            background: textToken(theme, 'colors.surfaceMuted', textToken(theme, 'colors.surface', '#f7f7f7')),
-            borderRadius: numberToken(theme, 'borders.radiusLg', 12),
-            border: `${numberToken(theme, 'borders.widthThin', 1)}px solid ${border}`,
-            boxShadow: textToken(theme, 'shadows.inset', 'none'),
+            background: theme.colors.surfaceMuted,
+            borderRadius: theme.radius.lg,
+            border: `${theme.borderWidth}px solid ${border}`,
+            boxShadow: theme.shadowInset,
           }}
         >
-          <Text style={{ flex: 1, fontFamily: textToken(theme, 'typography.fontFamilyBody', 'inherit'), fontSize: fontSm, color: textToken(theme, 'colors.text', '#111111') }}>
+          <Text style={{ flex: 1, fontFamily: theme.fonts.body, fontSize: fontSm, color: theme.colors.text }}>
             {summaryOf(item)}
           </Text>
           {actions.map((action) => (
@@ -178,16 +177,16 @@ function EmbeddedCollectionInput({ ctx }: { ctx: FormInputContext }) {
           style={{
             marginTop: sm,
             padding: sm,
-            background: textToken(theme, 'colors.surface', '#ffffff'),
-            border: `1px solid ${border}`,
-            borderRadius: numberToken(theme, 'borders.radiusMd', 8),
+            background: theme.colors.surface,
+            border: `${theme.borderWidth}px solid ${border}`,
+            borderRadius: theme.radius.md,
           }}
         >
           <Text
             style={{
               fontSize: fontSm,
-              fontWeight: numberToken(theme, 'typography.fontWeightBold', 700),
-              color: textToken(theme, 'colors.text', '#111111'),
+              fontWeight: theme.fontWeights.bold,
+              color: theme.colors.text,
               marginBottom: xs,
             }}
           >
@@ -221,22 +220,9 @@ function ItemForm({
   onSave(draft: Item): void;
 }) {
   const { View, Text } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   const [draft, setDraft] = useState<Item>(initial);
-  const xs = numberToken(theme, 'spacing.xs', 4);
-  const sm = numberToken(theme, 'spacing.sm', 8);
-  const inputStyle: PlatformStyle = {
-    width: '100%',
-    boxSizing: 'border-box',
-    padding: `${xs + 2}px ${sm}px`,
-    borderRadius: numberToken(theme, 'borders.radiusLg', 12),
-    border: `${numberToken(theme, 'borders.widthThin', 1)}px solid ${textToken(theme, 'borders.colorDefault', 'rgba(0,0,0,0.08)')}`,
-    background: textToken(theme, 'colors.surface', '#ffffff'),
-    boxShadow: textToken(theme, 'shadows.inset', 'none'),
-    fontFamily: textToken(theme, 'typography.fontFamilyBody', 'inherit'),
-    fontSize: numberToken(theme, 'typography.fontSizeSm', 13),
-    color: textToken(theme, 'colors.text', '#111111'),
-  };
+  const { xs, sm } = theme.spacing;
   return (
     <View style={{ display: 'flex', flexDirection: 'column', gap: sm }}>
       {subFields
@@ -246,15 +232,15 @@ function ItemForm({
             <Text
               style={{
                 textTransform: 'uppercase',
-                fontFamily: textToken(theme, 'typography.fontFamilyDisplay', 'inherit'),
-                fontSize: numberToken(theme, 'typography.fontSizeXs', 12),
-                color: textToken(theme, 'colors.accent', textToken(theme, 'colors.text', '#111111')),
+                fontFamily: theme.fonts.display,
+                fontSize: theme.fontSizes.xs,
+                color: theme.colors.accentText,
                 letterSpacing: '0.06em',
               }}
             >
               {`${sub.label}${sub.required ? ' *' : ''}`}
             </Text>
-            <SubFieldEditor sub={sub} value={draft[sub.key]} inputStyle={inputStyle} onChange={(value) => setDraft((d) => ({ ...d, [sub.key]: value }))} />
+            <SubFieldEditor sub={sub} value={draft[sub.key]} inputStyle={theme.compactInput} onChange={(value) => setDraft((d) => ({ ...d, [sub.key]: value }))} />
           </View>
         ))}
       <View style={{ display: 'flex', flexDirection: 'row', gap: sm, justifyContent: 'flex-end', marginTop: xs }}>

@@ -1,10 +1,10 @@
 import { createDebouncedFieldValidation, useFunctionalData, useStableByKey } from '@mfe/functional-runtime';
-import { usePlatform, useTheme, type PlatformStyle } from '@mfe/interface';
+import { usePlatform, type PlatformStyle } from '@mfe/interface';
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { useFormTheme } from '../formTheme';
 import { mergeStyle } from '../mergeStyle';
 import { buildSubmitPayload, keepSelectedRecordKey } from './buildSubmitPayload';
 import { FieldRow } from './FieldRow';
-import { formStyles } from './formStyles';
 import { RECORD_STATE_TEXT } from './recordStateText';
 import { isFieldVisible } from './visibility';
 
@@ -36,11 +36,10 @@ const EMPTY_DRAFT: Record<string, unknown> = {};
 
 export function FunctionalForm({ operationId, layout = 'stacked', containerStyle, submitStyle, submitLabelStyle, labels, callbacks }: FunctionalFormProps) {
   const { View, Text, Button } = usePlatform();
-  const theme = useTheme();
+  // Resolved before the data, so a theme that cannot draw the form fails before the data arrives.
+  const theme = useFormTheme();
   const { config, controller, ready } = useFunctionalData();
   const operation = config?.operations[operationId];
-  // Tokens are checked on every render, so a theme that cannot draw the form fails before the data arrives.
-  const styles = formStyles(theme, ready && operation !== undefined);
 
   const [submitAttempted, setSubmitAttempted] = useState(false);
   const [asyncErrors, setAsyncErrors] = useState<ErrorMap>({});
@@ -110,7 +109,7 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
   if (selection !== null && selection.status !== 'ready') {
     return (
       <View style={containerStyle} testID="functional-record-state" data-state={selection.status} accessibilityRole="status">
-        <Text style={{ ...styles.label, fontSize: styles.fontSizeLg, textAlign: 'center' }}>{RECORD_STATE_TEXT[selection.status]}</Text>
+        <Text style={{ ...theme.label, fontSize: theme.fontSizes.lg, textAlign: 'center' }}>{RECORD_STATE_TEXT[selection.status]}</Text>
       </View>
     );
   }
@@ -136,7 +135,7 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
 
   const busy = controller.busy;
   const dimmed = busy || (submitAttempted && hasErrors);
-  const md = styles.spacingMd;
+  const md = theme.spacing.md;
   return (
     <View style={containerStyle} testID={`functional-form-${operationId}`}>
       <View
@@ -152,9 +151,9 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
               field={field}
               controller={controller}
               error={submitAttempted ? errorOf(field.key) : null}
-              inputStyle={styles.input}
-              labelStyle={styles.label}
-              errorStyle={styles.error}
+              inputStyle={theme.input}
+              labelStyle={theme.label}
+              errorStyle={theme.errorText}
             />
           </View>
         ))}
@@ -167,9 +166,9 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
           {
             marginTop: md,
             padding: `${md}px ${md * 2}px`,
-            background: styles.primary,
+            background: theme.colors.primary,
             border: 'none',
-            borderRadius: styles.radiusMd,
+            borderRadius: theme.radius.md,
             width: '100%',
             display: 'flex',
             justifyContent: 'center',
@@ -180,7 +179,7 @@ export function FunctionalForm({ operationId, layout = 'stacked', containerStyle
           submitStyle,
         )}
       >
-        <Text style={mergeStyle({ color: styles.surface, fontSize: styles.fontSizeLg, fontWeight: 700 }, submitLabelStyle)}>
+        <Text style={mergeStyle({ color: theme.colors.surface, fontSize: theme.fontSizes.lg, fontWeight: 700 }, submitLabelStyle)}>
           {busy ? (labels.submitBusy ?? labels.submit) : labels.submit}
         </Text>
       </Button>

@@ -1,6 +1,6 @@
-import { usePlatform, useServiceClient, useTheme } from '@mfe/interface';
+import { usePlatform, useServiceClient } from '@mfe/interface';
 import { useEffect, useState } from 'react';
-import { NEUTRAL_ERROR_COLOR, numberToken, textToken } from '../themeTokens';
+import { useFormTheme } from '../formTheme';
 import { safeAssetUrl } from './assetUrls';
 import { isRecord, nonBlankText, textOf } from './values';
 
@@ -27,7 +27,7 @@ interface Resolved {
  */
 export function AssetDownloadControl({ serviceId, servePath, assetId, urlField, filenameField, filenameHint, label }: AssetDownloadControlProps) {
   const { View, Text, Link } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   if (!serviceId) throw new Error('[asset-download] serviceId obrigatório.');
   if (!servePath) throw new Error('[asset-download] servePath obrigatório.');
   const client = useServiceClient(serviceId);
@@ -66,8 +66,8 @@ export function AssetDownloadControl({ serviceId, servePath, assetId, urlField, 
     };
   }, [client, path, urlKey, nameKey]);
 
-  const fontXs = numberToken(theme, 'typography.fontSizeXs', 12);
-  const secondary = textToken(theme, 'colors.textSecondary', textToken(theme, 'colors.text', '#555555'));
+  const fontXs = theme.fontSizes.xs;
+  const secondary = theme.colors.textSecondary;
   if (!id) return <Text style={{ fontSize: fontXs, color: secondary }}>—</Text>;
 
   const settled = resolved.path === path;
@@ -75,7 +75,7 @@ export function AssetDownloadControl({ serviceId, servePath, assetId, urlField, 
   const linkLabel = label ?? 'Baixar';
   let action;
   if (settled && resolved.failed) {
-    action = <Text style={{ fontSize: fontXs, color: textToken(theme, 'colors.error', NEUTRAL_ERROR_COLOR) }}>Falha ao baixar</Text>;
+    action = <Text style={theme.errorText}>Falha ao baixar</Text>;
   } else if (!settled || !resolved.url) {
     action = <Text style={{ fontSize: fontXs, color: secondary }}>Carregando…</Text>;
   } else if (Link) {
@@ -84,7 +84,7 @@ export function AssetDownloadControl({ serviceId, servePath, assetId, urlField, 
         to={resolved.url}
         target="_blank"
         rel="noopener noreferrer"
-        style={{ fontSize: fontXs, color: textToken(theme, 'colors.accent', textToken(theme, 'colors.primary', '#1d4ed8')), textDecoration: 'underline' }}
+        style={{ fontSize: fontXs, color: theme.colors.link, textDecoration: 'underline' }}
       >
         {linkLabel}
       </Link>
@@ -93,8 +93,8 @@ export function AssetDownloadControl({ serviceId, servePath, assetId, urlField, 
     action = <Text style={{ fontSize: fontXs, color: secondary }}>{resolved.url}</Text>;
   }
   return (
-    <View style={{ display: 'flex', flexDirection: 'row', gap: numberToken(theme, 'spacing.xs', 4), alignItems: 'center' }}>
-      {name && <Text style={{ fontSize: fontXs, color: textToken(theme, 'colors.text', '#111111') }}>{`📎 ${name}`}</Text>}
+    <View style={{ display: 'flex', flexDirection: 'row', gap: theme.spacing.xs, alignItems: 'center' }}>
+      {name && <Text style={{ fontSize: fontXs, color: theme.colors.text }}>{`📎 ${name}`}</Text>}
       {action}
     </View>
   );

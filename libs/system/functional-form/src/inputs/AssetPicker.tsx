@@ -1,6 +1,6 @@
-import { usePlatform, useRuntimeConfig, useTheme } from '@mfe/interface';
+import { usePlatform, useRuntimeConfig } from '@mfe/interface';
 import { useEffect, useState } from 'react';
-import { numberToken, textToken } from '../themeTokens';
+import { useFormTheme } from '../formTheme';
 import { cssUrl, safeAssetUrl } from './assetUrls';
 import type { FormInputContext, FormInputDefinition } from './formInputRegistry';
 import { isRecord, joinUrl, textOf } from './values';
@@ -13,7 +13,7 @@ interface Metadata {
 
 function AssetPicker({ ctx }: { ctx: FormInputContext }) {
   const { View, Input, Text } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   const runtime = useRuntimeConfig();
   const base = runtime.services?.['asset-api'] ?? runtime.env?.['asset-api-url'] ?? '';
   const id = textOf(ctx.value).trim();
@@ -43,7 +43,7 @@ function AssetPicker({ ctx }: { ctx: FormInputContext }) {
   const isImage = typeof own?.contentType === 'string' ? own.contentType.startsWith('image/') : true;
 
   return (
-    <View style={{ display: 'flex', flexDirection: 'column', gap: numberToken(theme, 'spacing.xs', 4) }}>
+    <View style={{ display: 'flex', flexDirection: 'column', gap: theme.spacing.xs }}>
       <Input
         value={textOf(ctx.value)}
         placeholder="assetId (cole o ID do asset-manager)"
@@ -60,14 +60,14 @@ function AssetPicker({ ctx }: { ctx: FormInputContext }) {
             backgroundImage: cssUrl(preview),
             backgroundSize: 'cover',
             backgroundPosition: 'center',
-            borderRadius: numberToken(theme, 'borders.radiusMd', 8) - 2,
-            border: `1px solid ${textToken(theme, 'borders.colorDefault', '#ebebeb')}`,
+            borderRadius: theme.radius.md - 2,
+            border: `${theme.borderWidth}px solid ${theme.colors.border}`,
             background: undefined,
-            backgroundColor: textToken(theme, 'colors.surfaceMuted', '#f7f7f7'),
+            backgroundColor: theme.colors.surfaceMuted,
           }}
         />
       ) : id ? (
-        <Text style={{ fontSize: numberToken(theme, 'typography.fontSizeXs', 12), color: textToken(theme, 'colors.textSecondary', '#555555') }}>
+        <Text style={{ fontSize: theme.fontSizes.xs, color: theme.colors.textSecondary }}>
           {`Asset: ${id}`}
         </Text>
       ) : null}

@@ -1,6 +1,6 @@
-import { usePlatform, useServiceClient, useTheme, type PickedFile } from '@mfe/interface';
+import { usePlatform, useServiceClient, type PickedFile } from '@mfe/interface';
 import { useState } from 'react';
-import { NEUTRAL_ERROR_COLOR, numberToken, textToken } from '../themeTokens';
+import { useFormTheme } from '../formTheme';
 import { AssetDownloadControl } from './AssetDownloadControl';
 import { formatBytes, uploadLimitBytes } from './assetUrls';
 import type { FormInputContext, FormInputDefinition } from './formInputRegistry';
@@ -20,7 +20,7 @@ function requiredSetting(field: NonNullable<FormInputContext['field']>, key: str
 
 function AssetUpload({ ctx }: { ctx: FormInputContext }) {
   const { View, Text, FilePicker } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   const field = ctx.field;
   if (!field) throw new Error('[asset-upload] field obrigatório.');
   const serviceId = requiredSetting(field, 'uploadServiceId');
@@ -58,7 +58,7 @@ function AssetUpload({ ctx }: { ctx: FormInputContext }) {
   };
 
   return (
-    <View style={{ display: 'flex', flexDirection: 'column', gap: numberToken(theme, 'spacing.xs', 4) }}>
+    <View style={{ display: 'flex', flexDirection: 'column', gap: theme.spacing.xs }}>
       <FilePicker
         label={busy ? 'Enviando…' : assetId ? 'Trocar arquivo' : 'Selecionar arquivo'}
         disabled={busy}
@@ -67,10 +67,7 @@ function AssetUpload({ ctx }: { ctx: FormInputContext }) {
       />
       {assetId && <AssetDownloadControl serviceId={serviceId} servePath={servePath} assetId={assetId} filenameHint={pickedName} />}
       {failure && (
-        <Text
-          testID={`field-${ctx.fieldKey}-error`}
-          style={{ fontSize: numberToken(theme, 'typography.fontSizeXs', 12), color: textToken(theme, 'colors.error', NEUTRAL_ERROR_COLOR) }}
-        >
+        <Text testID={`field-${ctx.fieldKey}-error`} style={theme.errorText}>
           {failure}
         </Text>
       )}

@@ -1,6 +1,6 @@
 import { defaultCurrencyOf, readNumeric } from '@mfe/functional-runtime';
-import { usePlatform, useTheme } from '@mfe/interface';
-import { numberToken } from '../themeTokens';
+import { usePlatform } from '@mfe/interface';
+import { useFormTheme } from '../formTheme';
 import type { FormInputContext, FormInputDefinition } from './formInputRegistry';
 import { formatMaskedAmount, parseDigitsToAmount } from './moneyMask';
 import { isRecord, nonBlankText } from './values';
@@ -13,7 +13,7 @@ function readAmount(value: unknown): number | null {
 
 function CurrencyInput({ ctx }: { ctx: FormInputContext }) {
   const { View, Input, Select } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   const field = ctx.field;
   if (!field) {
     throw new Error(
@@ -32,7 +32,7 @@ function CurrencyInput({ ctx }: { ctx: FormInputContext }) {
   const currency =
     (isRecord(ctx.value) ? nonBlankText(ctx.value.currency) : undefined) ?? defaultCurrencyOf(field) ?? catalogue[0]!.value;
   return (
-    <View style={{ display: 'flex', flexDirection: 'row', gap: numberToken(theme, 'spacing.xs', 4), alignItems: 'center' }}>
+    <View style={{ display: 'flex', flexDirection: 'row', gap: theme.spacing.xs, alignItems: 'center' }}>
       <Input
         value={formatMaskedAmount(amount)}
         inputMode="numeric"

@@ -1,6 +1,6 @@
-import { usePlatform, useTheme } from '@mfe/interface';
+import { usePlatform } from '@mfe/interface';
 import { useEffect, useState } from 'react';
-import { NEUTRAL_ERROR_COLOR, numberToken, textToken } from '../themeTokens';
+import { useFormTheme } from '../formTheme';
 import type { FormInputContext, FormInputDefinition } from './formInputRegistry';
 
 function initialText(value: unknown): string {
@@ -16,7 +16,7 @@ function initialText(value: unknown): string {
 /** A JSON editor: text that does not parse is kept on screen but never reported. */
 function ObjectInput({ ctx }: { ctx: FormInputContext }) {
   const { View, Input, Text } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   const initial = initialText(ctx.value);
   const [text, setText] = useState(initial);
   const [error, setError] = useState<string | null>(null);
@@ -52,7 +52,7 @@ function ObjectInput({ ctx }: { ctx: FormInputContext }) {
         testID={`field-${ctx.fieldKey}`}
       />
       {error !== null && (
-        <Text style={{ fontSize: numberToken(theme, 'typography.fontSizeXs', 12), color: textToken(theme, 'colors.error', NEUTRAL_ERROR_COLOR) }}>
+        <Text style={theme.errorText}>
           {`JSON inválido: ${error}`}
         </Text>
       )}

@@ -1,7 +1,7 @@
 import { useDefinition } from '@mfe/functional-runtime';
-import { usePlatform, useRuntimeConfig, useTheme, type SelectOption } from '@mfe/interface';
+import { usePlatform, useRuntimeConfig, type SelectOption } from '@mfe/interface';
 import { useState } from 'react';
-import { numberToken, textToken } from '../themeTokens';
+import { useFormTheme } from '../formTheme';
 import type { FormInputContext, FormInputDefinition } from './formInputRegistry';
 import { isRecord, joinUrl, textOf } from './values';
 
@@ -36,7 +36,7 @@ function catalogOptions(catalog: unknown, valueField: string, displayField: stri
 
 function StringArrayInput({ ctx }: { ctx: FormInputContext }) {
   const { View, Text, Button, Select, Input } = usePlatform();
-  const theme = useTheme();
+  const theme = useFormTheme();
   const env = useRuntimeConfig().env;
   const [typed, setTyped] = useState('');
   const items = readStringList(ctx.value);
@@ -67,15 +67,11 @@ function StringArrayInput({ ctx }: { ctx: FormInputContext }) {
     setTyped('');
   };
 
-  const xs = numberToken(theme, 'spacing.xs', 4);
-  const sm = numberToken(theme, 'spacing.sm', 8);
-  const thin = numberToken(theme, 'borders.widthThin', 1);
-  const border = textToken(theme, 'borders.colorDefault', 'rgba(0,0,0,0.08)');
-  const inset = textToken(theme, 'shadows.inset', 'none');
-  const surface = textToken(theme, 'colors.surface', '#ffffff');
-  const fontXs = numberToken(theme, 'typography.fontSizeXs', 12);
-  const fontSm = numberToken(theme, 'typography.fontSizeSm', 13);
-  const secondary = textToken(theme, 'colors.textSecondary', textToken(theme, 'colors.text', '#555555'));
+  const { xs, sm } = theme.spacing;
+  const thin = theme.borderWidth;
+  const inset = theme.shadowInset;
+  const { border, surface, textSecondary: secondary } = theme.colors;
+  const { xs: fontXs, sm: fontSm } = theme.fontSizes;
   const labelOf = (item: string) => options.find((option) => option.value === item)?.label ?? item;
 
   return (
@@ -96,10 +92,10 @@ function StringArrayInput({ ctx }: { ctx: FormInputContext }) {
                 background: surface,
                 boxShadow: inset,
                 border: `${thin}px solid ${border}`,
-                borderRadius: numberToken(theme, 'borders.radiusFull', 999),
+                borderRadius: theme.radius.full,
               }}
             >
-              <Text style={{ fontSize: fontXs, color: textToken(theme, 'colors.text', '#111111') }}>{labelOf(item)}</Text>
+              <Text style={{ fontSize: fontXs, color: theme.colors.text }}>{labelOf(item)}</Text>
               <Button
                 accessibilityLabel={`Remover ${labelOf(item)}`}
                 onPress={() => report(items.filter((_, position) => position !== index))}
@@ -136,9 +132,9 @@ function StringArrayInput({ ctx }: { ctx: FormInputContext }) {
               background: surface,
               boxShadow: inset,
               border: `${thin}px solid ${border}`,
-              borderRadius: numberToken(theme, 'borders.radiusMd', 8),
+              borderRadius: theme.radius.md,
               padding: `${xs}px ${sm}px`,
-              color: textToken(theme, 'colors.accent', textToken(theme, 'colors.text', '#111111')),
+              color: theme.colors.accentText,
               fontSize: fontSm,
             }}
           >

@@ -1,5 +1,5 @@
 import type { FunctionalFieldDefinition } from '@mfe/functional-runtime';
-import type { PlatformStyle } from '@mfe/interface';
+import { createRegistry, type PlatformStyle } from '@mfe/interface';
 import type { ReactNode } from 'react';
 
 export type FormInputMode = 'text' | 'numeric' | 'decimal' | 'email' | 'tel' | 'url' | 'search' | 'none';
@@ -26,25 +26,19 @@ export interface FormInputDefinition {
   render(ctx: FormInputContext): ReactNode;
 }
 
-const inputs = new Map<string, FormInputDefinition>();
+const inputs = createRegistry<FormInputDefinition>({
+  duplicate: (kind) =>
+    `[functional-form] form-input '${kind}' já registrado. Colisão de plugin é fail-fast: dois pacotes registraram o mesmo kind. Verifique side-effect imports nos consumidores.`,
+  unknown: (kind) =>
+    `[functional-form] form-input '${kind}' não registrado. Importe o plugin correspondente (ou registre um novo) antes de renderizar campos desse tipo.`,
+});
 
 export function registerFormInput(def: FormInputDefinition): void {
-  if (inputs.has(def.kind)) {
-    throw new Error(
-      `[functional-form] form-input '${def.kind}' já registrado. Colisão de plugin é fail-fast: dois pacotes registraram o mesmo kind. Verifique side-effect imports nos consumidores.`,
-    );
-  }
-  inputs.set(def.kind, def);
+  inputs.register(def.kind, def);
 }
 
 export function getFormInput(kind: string): FormInputDefinition {
-  const def = inputs.get(kind);
-  if (!def) {
-    throw new Error(
-      `[functional-form] form-input '${kind}' não registrado. Importe o plugin correspondente (ou registre um novo) antes de renderizar campos desse tipo.`,
-    );
-  }
-  return def;
+  return inputs.require(kind);
 }
 
 export function hasFormInput(kind: string): boolean {
@@ -52,5 +46,5 @@ export function hasFormInput(kind: string): boolean {
 }
 
 export function listFormInputs(): string[] {
-  return [...inputs.keys()];
+  return inputs.list();
 }

@@ -1,29 +1,23 @@
+import { createRegistry } from '@mfe/interface';
 import type { FunctionalFieldDefinition } from '../config/functionalConfig';
 import type { FieldTypeDefinition } from './fieldType';
 
-const registry = new Map<string, FieldTypeDefinition>();
+const registry = createRegistry<FieldTypeDefinition>({
+  duplicate: (id) =>
+    `[functional-runtime] field-type '${id}' já registrado. Colisão de plugin é fail-fast: dois pacotes registraram o mesmo id. Verifique side-effect imports em cada consumidor.`,
+  unknown: (id, registered) =>
+    registered.length === 0
+      ? `[functional-runtime] field-type '${id}' não registrado e o registry está VAZIO — verifique se @mfe/functional-runtime está sendo importado antes do consumidor.`
+      : `[functional-runtime] field-type '${id}' não registrado. Verifique o campo 'type' no functional-config (typo? plugin de field-type não importado?). Field-types registrados: ${registered.join(', ')}.`,
+});
 
 export function registerFieldType(def: FieldTypeDefinition): void {
-  if (registry.has(def.id)) {
-    throw new Error(
-      `[functional-runtime] field-type '${def.id}' já registrado. Colisão de plugin é fail-fast: dois pacotes registraram o mesmo id. Verifique side-effect imports em cada consumidor.`,
-    );
-  }
-  registry.set(def.id, def);
+  registry.register(def.id, def);
 }
 
 /** The definition of `id`; an unregistered id fails, never falling back to `string`. */
 export function getFieldType(id: string): FieldTypeDefinition {
-  const def = registry.get(id);
-  if (def) return def;
-  if (registry.size === 0) {
-    throw new Error(
-      `[functional-runtime] field-type '${id}' não registrado e o registry está VAZIO — verifique se @mfe/functional-runtime está sendo importado antes do consumidor.`,
-    );
-  }
-  throw new Error(
-    `[functional-runtime] field-type '${id}' não registrado. Verifique o campo 'type' no functional-config (typo? plugin de field-type não importado?). Field-types registrados: ${listFieldTypes().join(', ')}.`,
-  );
+  return registry.require(id);
 }
 
 export function hasFieldType(id: string): boolean {
@@ -32,7 +26,7 @@ export function hasFieldType(id: string): boolean {
 
 /** Registered ids in registration order. */
 export function listFieldTypes(): string[] {
-  return [...registry.keys()];
+  return registry.list();
 }
 
 /** The single point where form values become their canonical form before submission. */

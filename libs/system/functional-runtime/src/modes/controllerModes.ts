@@ -1,3 +1,4 @@
+import { createRegistry } from '@mfe/interface';
 import type { FunctionalOperation } from '../config/functionalConfig';
 
 export interface ControllerModeDefinition {
@@ -7,11 +8,11 @@ export interface ControllerModeDefinition {
   allowsSelection: boolean;
 }
 
-const modes = new Map<string, ControllerModeDefinition>();
+// No duplicate text: a later registration under the same id replaces the earlier one.
+const modes = createRegistry<ControllerModeDefinition>();
 
-/** A later registration under the same id replaces the earlier one. */
 export function registerControllerMode(def: ControllerModeDefinition): void {
-  modes.set(def.id, def);
+  modes.register(def.id, def);
 }
 
 export function getControllerMode(id: string): ControllerModeDefinition | undefined {

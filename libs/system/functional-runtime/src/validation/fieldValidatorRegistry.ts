@@ -1,14 +1,13 @@
+import { createRegistry } from '@mfe/interface';
 import type { FieldValidator } from './fieldValidator';
 
-const registry = new Map<string, FieldValidator>();
+const registry = createRegistry<FieldValidator>({
+  duplicate: (typeCode) =>
+    `[functional-runtime] field-validator '${typeCode}' já registrado. Colisão de plugin é fail-fast: dois pacotes registraram o mesmo typeCode. Verifique side-effect imports nos consumidores.`,
+});
 
 export function registerFieldValidator(def: FieldValidator): void {
-  if (registry.has(def.typeCode)) {
-    throw new Error(
-      `[functional-runtime] field-validator '${def.typeCode}' já registrado. Colisão de plugin é fail-fast: dois pacotes registraram o mesmo typeCode. Verifique side-effect imports nos consumidores.`,
-    );
-  }
-  registry.set(def.typeCode, def);
+  registry.register(def.typeCode, def);
 }
 
 /** Nothing when no validator has that code: callers skip it. */
@@ -21,5 +20,5 @@ export function hasFieldValidator(typeCode: string): boolean {
 }
 
 export function listFieldValidators(): string[] {
-  return [...registry.keys()];
+  return registry.list();
 }

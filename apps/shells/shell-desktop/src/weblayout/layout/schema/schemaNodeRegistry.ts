@@ -1,3 +1,4 @@
+import { createRegistry } from '@mfe/interface';
 import type { CSSProperties, ReactNode } from 'react';
 
 import type { WebSlotProps } from '../types';
@@ -32,13 +33,12 @@ export interface SchemaNodeTypeDefinition {
 
 // Module-level: node types are registered once at load; two plugins for one
 // type are a packaging error that must surface at once.
-const nodeTypes = new Map<string, SchemaNodeTypeDefinition>();
+const nodeTypes = createRegistry<SchemaNodeTypeDefinition>({
+  duplicate: (type) => `[SchemaSlot] node type '${type}' já registrado — colisão de plugin é fail-fast.`,
+});
 
 export function registerSchemaNodeType(definition: SchemaNodeTypeDefinition): void {
-  if (nodeTypes.has(definition.type)) {
-    throw new Error(`[SchemaSlot] node type '${definition.type}' já registrado — colisão de plugin é fail-fast.`);
-  }
-  nodeTypes.set(definition.type, definition);
+  nodeTypes.register(definition.type, definition);
 }
 
 export function getSchemaNodeType(type: string): SchemaNodeTypeDefinition | undefined {

@@ -1,15 +1,17 @@
+import { createRegistry } from '@mfe/interface';
+
 import type { WebSlotRenderer } from '../types';
 import { SchemaSlot } from './SchemaSlot';
 
 // Module-level: one slot registry per page, filled by the shell's built-in
 // slots at load and by library remotes afterwards.
-const renderers = new Map<string, WebSlotRenderer>();
+const renderers = createRegistry<WebSlotRenderer>();
 
 const slotKey = (component: string, variant: string) => `${component}::${variant}`;
 
 /** Stores `renderer` under "<component>::<variant>", replacing any earlier one. */
 export function registerWebSlot(component: string, variant: string, renderer: WebSlotRenderer): void {
-  renderers.set(slotKey(component, variant), renderer);
+  renderers.register(slotKey(component, variant), renderer);
 }
 
 /** The renderer under the exact key, or undefined. */
