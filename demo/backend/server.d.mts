@@ -82,10 +82,10 @@ export class DemoBackend {
         pairEndpoint: string;
         deviceId: string;
         token: string;
-        tenantId: any;
-        tenantSlug: any;
-        channel: any;
-        services: any;
+        tenantId: string;
+        tenantSlug: string;
+        channel: string;
+        services: Record<string, string>;
         pairCode: string;
         pairCodeExpiresAt: string;
     };
@@ -124,7 +124,7 @@ export type DemoRequest = {
     path: string;
     query: Record<string, string>;
     headers: import("node:http").IncomingHttpHeaders;
-    body: any;
+    body: unknown;
     rawBody: Buffer;
 };
 /**
@@ -132,6 +132,10 @@ export type DemoRequest = {
  */
 export type DemoAnswer = [number, unknown, Record<string, string>?];
 export type DemoHandler = (request: DemoRequest, params: Record<string, string>, res: import("node:http").ServerResponse) => DemoAnswer | undefined | Promise<DemoAnswer | undefined>;
+/**
+ * One entry of a service's route table: method, path pattern (`:name` segments) and handler.
+ */
+export type DemoRoute = [method: string, pattern: string, handler: DemoHandler];
 /**
  * A paired device.
  */

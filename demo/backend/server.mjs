@@ -30,7 +30,7 @@ export { PAIR_CODE_TTL_MS } from './services/device.mjs';
  *   path: string;
  *   query: Record<string, string>;
  *   headers: import('node:http').IncomingHttpHeaders;
- *   body: any;
+ *   body: unknown;
  *   rawBody: Buffer;
  * }} DemoRequest
  * `body` is the parsed JSON body, or null when there was none (or the body is not JSON).
@@ -44,6 +44,11 @@ export { PAIR_CODE_TTL_MS } from './services/device.mjs';
 /**
  * @typedef {(request: DemoRequest, params: Record<string, string>, res: import('node:http').ServerResponse)
  *   => DemoAnswer | undefined | Promise<DemoAnswer | undefined>} DemoHandler
+ */
+
+/**
+ * One entry of a service's route table: method, path pattern (`:name` segments) and handler.
+ * @typedef {[method: string, pattern: string, handler: DemoHandler]} DemoRoute
  */
 
 /**
@@ -125,9 +130,9 @@ export class DemoBackend {
     this.#tenant = tenant;
     this.#now = now;
     this.#accessTokenTtlSec = accessTokenTtlSec;
-    const services = /** @type {Record<string, { routes?: Array<[string, string, DemoHandler]> }>} */ (/** @type {unknown} */ (this.service));
+    const services = /** @type {Record<string, { routes?: DemoRoute[] }>} */ (/** @type {unknown} */ (this.service));
     for (const [name, create] of Object.entries(DEMO_SERVICES)) {
-      const service = /** @type {{ routes?: Array<[string, string, DemoHandler]> }} */ (create(this));
+      const service = /** @type {{ routes?: DemoRoute[] }} */ (create(this));
       services[name] = service;
       for (const [method, pattern, handler] of service.routes ?? []) this.route(method, pattern, handler);
     }

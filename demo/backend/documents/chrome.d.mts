@@ -7,7 +7,11 @@ export namespace menuDescription {
             id: string;
             kind: string;
             label: string;
-            items: any[];
+            items: {
+                id: string;
+                label: string;
+                icon: string;
+            }[];
             groups?: undefined;
         } | {
             id: string;
@@ -18,7 +22,11 @@ export namespace menuDescription {
                 label: string;
                 icon: string;
                 defaultOpen: boolean;
-                items: any[];
+                items: {
+                    id: string;
+                    label: string;
+                    icon: string;
+                }[];
             }[];
             items?: undefined;
         })[];
@@ -341,7 +349,11 @@ export namespace sidebar {
                     id: string;
                     kind: string;
                     label: string;
-                    items: any[];
+                    items: {
+                        id: string;
+                        label: string;
+                        icon: string;
+                    }[];
                     groups?: undefined;
                 } | {
                     id: string;
@@ -352,7 +364,11 @@ export namespace sidebar {
                         label: string;
                         icon: string;
                         defaultOpen: boolean;
-                        items: any[];
+                        items: {
+                            id: string;
+                            label: string;
+                            icon: string;
+                        }[];
                     }[];
                     items?: undefined;
                 })[];

@@ -2,6 +2,13 @@
 // operator's badge, the screen header, the module menu and the status line.
 // Colours come from the theme ("$theme."), texts from the screen ("$screen.data.").
 
+/**
+ * @param {string} id
+ * @param {string} label
+ * @param {string} icon
+ * @param {Record<string, unknown>} target
+ * @param {Record<string, unknown>} [extra]
+ */
 const item = (id, label, icon, target, extra = {}) => ({ id, label, icon, ...target, ...extra });
 
 /** The module menu: everyday work on top, registers and reports in groups. */

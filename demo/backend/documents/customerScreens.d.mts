@@ -15,7 +15,7 @@ export const CUSTOMER_SCREENS: ({
                 props: {
                     featureId: string;
                 };
-                children: any;
+                children: Record<string, unknown>[];
             }[];
         };
     };
@@ -37,7 +37,7 @@ export const CUSTOMER_SCREENS: ({
                 props: {
                     featureId: string;
                 };
-                children: any;
+                children: Record<string, unknown>[];
             }[];
         };
     };

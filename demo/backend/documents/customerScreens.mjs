@@ -1,6 +1,10 @@
 // The customers screens of the bakery's till: the list, a new customer and a
 // customer's own record, drawn by the shell from the "clientes" functional
 // configuration with no module code.
+/**
+ * @param {Record<string, unknown>[]} children
+ * @param {Record<string, unknown>} [extra]
+ */
 const context = (children, extra = {}) => ({
   component: 'functional-context',
   variant: 'default',

@@ -192,7 +192,11 @@ export function padariaLayout(): {
                                     id: string;
                                     kind: string;
                                     label: string;
-                                    items: any[];
+                                    items: {
+                                        id: string;
+                                        label: string;
+                                        icon: string;
+                                    }[];
                                     groups?: undefined;
                                 } | {
                                     id: string;
@@ -203,7 +207,11 @@ export function padariaLayout(): {
                                         label: string;
                                         icon: string;
                                         defaultOpen: boolean;
-                                        items: any[];
+                                        items: {
+                                            id: string;
+                                            label: string;
+                                            icon: string;
+                                        }[];
                                     }[];
                                     items?: undefined;
                                 })[];
@@ -656,7 +664,7 @@ export function padariaLayout(): {
                         props: {
                             featureId: string;
                         };
-                        children: any;
+                        children: Record<string, unknown>[];
                     }[];
                 };
             };
@@ -678,7 +686,7 @@ export function padariaLayout(): {
                         props: {
                             featureId: string;
                         };
-                        children: any;
+                        children: Record<string, unknown>[];
                     }[];
                 };
             };
@@ -712,8 +720,8 @@ export function padariaLayout(): {
                         component: string;
                         variant: string;
                         props: {
-                            featureId: any;
-                            label: any;
+                            featureId: string;
+                            label: string;
                         };
                     }[];
                 };
@@ -742,8 +750,8 @@ export function padariaLayout(): {
                             component: string;
                             variant: string;
                             props: {
-                                featureId: any;
-                                label: any;
+                                featureId: string;
+                                label: string;
                             };
                         } | {
                             component: string;
@@ -772,8 +780,8 @@ export function padariaLayout(): {
                         component: string;
                         variant: string;
                         props: {
-                            featureId: any;
-                            label: any;
+                            featureId: string;
+                            label: string;
                         };
                     }[];
                 };
@@ -799,8 +807,8 @@ export function padariaLayout(): {
                         component: string;
                         variant: string;
                         props: {
-                            featureId: any;
-                            label: any;
+                            featureId: string;
+                            label: string;
                         };
                     }[];
                 };

@@ -6,6 +6,12 @@ import { CUSTOMER_SCREENS } from './customerScreens.mjs';
 import { PRODUCT_SCREENS } from './productScreens.mjs';
 import { chromeScreens, footer, header, sidebar, topBar } from './chrome.mjs';
 
+/**
+ * @param {string} featureId
+ * @param {string} label
+ * @param {string} [variant]
+ * @param {Record<string, unknown>} [extra]
+ */
 const feature = (featureId, label, variant = 'card', extra = {}) => ({
   component: 'feature-slot',
   variant,

@@ -1,5 +1,9 @@
 // The products screens: the catalogue, a new product and a product's record,
 // drawn by the shell from the "produtos" functional configuration.
+/**
+ * @param {Record<string, unknown>[]} children
+ * @param {Record<string, unknown>} [extra]
+ */
 const context = (children, extra = {}) => ({
   component: 'functional-context',
   variant: 'default',

@@ -4,6 +4,8 @@
 // of the content, as a pre-signed storage address would be.
 import { conditionalAnswer } from './conditional.mjs';
 
+/** @typedef {{ id: string; filename: string; contentType: string; size: number; content: Buffer }} DemoAsset */
+
 export const ASSET_API = 'asset-api';
 
 // A 1×1 beige PNG: the thumbnail of every image the demo stores.
@@ -12,8 +14,10 @@ const THUMBNAIL = Buffer.from(
   'base64',
 );
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function assetsService(backend) {
   const prefix = `/__service/${ASSET_API}`;
+  /** @type {Map<string, DemoAsset>} */
   const assets = new Map();
   let nextId = 1;
   let answerWithoutId = false;
@@ -39,9 +43,11 @@ export function assetsService(backend) {
   }
 
   const found = (params) => assets.get(params.id);
+  /** @param {DemoAsset} asset */
   const metadata = (asset) => ({ id: asset.id, filename: asset.filename, contentType: asset.contentType, size: asset.size });
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       ['POST', `${prefix}/asset/v1/assets`, upload],
       ['GET', `${prefix}/asset/v1/assets/:id`, (_r, params) => (found(params) ? [200, metadata(found(params))] : [404, { message: 'asset não existe' }])],

@@ -39,6 +39,7 @@ export const DEMO_OPERATORS = [
   },
 ];
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function authService(backend) {
   const operators = new Map(DEMO_OPERATORS.map((operator) => [operator.username, { ...operator, passwordDigest: digest(operator.password) }]));
   const sessions = new Map();
@@ -72,6 +73,7 @@ export function authService(backend) {
     };
   }
 
+  /** @param {import('../server.mjs').DemoRequest} request */
   function login(request) {
     if (!backend.bearerDevice(request)) return [401, { message: 'Terminal não autorizado' }];
     const { username, password } = request.body ?? {};
@@ -81,6 +83,7 @@ export function authService(backend) {
     return [200, issueSession(operator)];
   }
 
+  /** @param {import('../server.mjs').DemoRequest} request */
   function refresh(request) {
     const given = request.body?.refreshToken;
     const held = typeof given === 'string' ? refreshTokens.get(given) : undefined;
@@ -91,6 +94,7 @@ export function authService(backend) {
     return [200, issueSession(operators.get(held.username))];
   }
 
+  /** @param {import('../server.mjs').DemoRequest} request */
   function logout(request) {
     const header = request.headers.authorization ?? '';
     sessions.delete(header.replace(/^Bearer /, ''));
@@ -98,12 +102,16 @@ export function authService(backend) {
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       ['POST', `${prefix}/login`, login],
       ['POST', `${prefix}/refresh`, refresh],
       ['POST', `${prefix}/logout`, logout],
     ],
-    /** Sessions issued from now on last `seconds` (tests of the token refresh). */
+    /**
+     * Sessions issued from now on last `seconds` (tests of the token refresh).
+     * @param {number} seconds
+     */
     setTokenTtl(seconds) {
       tokenTtlSec = seconds;
     },
@@ -113,11 +121,17 @@ export function authService(backend) {
     },
     /** How many refreshes the service has granted. */
     refreshCount: () => refreshes,
-    /** The operator with this id, or undefined. */
+    /**
+     * The operator with this id, or undefined.
+     * @param {string} id
+     */
     operatorById(id) {
       return DEMO_OPERATORS.find((operator) => operator.id === id);
     },
-    /** The operator a request's bearer token belongs to, or undefined. */
+    /**
+     * The operator a request's bearer token belongs to, or undefined.
+     * @param {import('../server.mjs').DemoRequest} request
+     */
     bearerOperator(request) {
       const header = request.headers.authorization ?? '';
       const session = sessions.get(header.startsWith('Bearer ') ? header.slice(7) : '');

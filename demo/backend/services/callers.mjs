@@ -6,7 +6,11 @@
 // anything, sell, or read the supervisors' hashes. No token, or one that is
 // not even JWT-shaped, is 401.
 
-/** The `sub` claim of a JWT-shaped token, or null. */
+/**
+ * The `sub` claim of a JWT-shaped token, or null.
+ * @param {string} token
+ * @returns {string | null}
+ */
 function tokenSubject(token) {
   try {
     const claims = JSON.parse(Buffer.from(token.split('.')[1] ?? '', 'base64url').toString('utf8'));
@@ -16,7 +20,11 @@ function tokenSubject(token) {
   }
 }
 
-/** `{ device }`, `{ operator }`, `{ unverified: sub }`, or null. */
+/**
+ * `{ device }`, `{ operator }`, `{ unverified: sub }`, or null.
+ * @param {import('../server.mjs').DemoBackend} backend
+ * @param {import('../server.mjs').DemoRequest} request
+ */
 export function callerOf(backend, request) {
   const operator = backend.service.auth.bearerOperator(request);
   if (operator) return { operator };
@@ -27,7 +35,11 @@ export function callerOf(backend, request) {
   return sub === null ? null : { unverified: sub };
 }
 
-/** A terminal's or a live operator session's caller, or the answer refusing anyone else. */
+/**
+ * A terminal's or a live operator session's caller, or the answer refusing anyone else.
+ * @param {import('../server.mjs').DemoBackend} backend
+ * @param {import('../server.mjs').DemoRequest} request
+ */
 export function trustedCallerOf(backend, request) {
   const caller = callerOf(backend, request);
   if (!caller) return { answer: [401, { message: 'Sessão expirada: entre novamente' }] };
@@ -35,10 +47,18 @@ export function trustedCallerOf(backend, request) {
   return { caller };
 }
 
-/** The operator a terminal names in a body (`operatorId`), or undefined. */
+/**
+ * The operator a terminal names in a body (`operatorId`), or undefined.
+ * @param {import('../server.mjs').DemoBackend} backend
+ * @param {unknown} operatorId
+ */
 export function namedOperator(backend, operatorId) {
   return typeof operatorId === 'string' ? backend.service.auth.operatorById(operatorId) : undefined;
 }
 
-/** The request body when it is a JSON object, else an empty object. */
+/**
+ * The request body when it is a JSON object, else an empty object.
+ * @param {import('../server.mjs').DemoRequest} request
+ * @returns {Record<string, unknown>}
+ */
 export const bodyObject = (request) => (typeof request.body === 'object' && request.body !== null && !Array.isArray(request.body) ? request.body : {});

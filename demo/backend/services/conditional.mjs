@@ -2,12 +2,19 @@
 // the answer to a conditional GET (RFC 9110 If-None-Match, weak comparison).
 import { createHash } from 'node:crypto';
 
-/** A strong entity tag of `bytes`: a quoted SHA-256 prefix. */
+/**
+ * A strong entity tag of `bytes`: a quoted SHA-256 prefix.
+ * @param {Buffer | string} bytes
+ */
 export function etagOf(bytes) {
   return `"${createHash('sha256').update(bytes).digest('base64url').slice(0, 27)}"`;
 }
 
-/** Whether the request's If-None-Match already names `etag` (or "*"). */
+/**
+ * Whether the request's If-None-Match already names `etag` (or "*").
+ * @param {import('../server.mjs').DemoRequest} request
+ * @param {string} etag
+ */
 export function matchesIfNoneMatch(request, etag) {
   const header = request.headers['if-none-match'];
   if (typeof header !== 'string') return false;
@@ -18,6 +25,10 @@ export function matchesIfNoneMatch(request, etag) {
 /**
  * A route answer for `body` with its ETag: 304 without a body when the
  * client's copy is current, else 200 with `headers`.
+ * @param {import('../server.mjs').DemoRequest} request
+ * @param {Buffer} body
+ * @param {Record<string, string>} headers
+ * @returns {import('../server.mjs').DemoAnswer}
  */
 export function conditionalAnswer(request, body, headers) {
   const etag = etagOf(body);

@@ -5,6 +5,7 @@ import { padariaLayout } from '../documents/layout.mjs';
 
 const prefix = '/__service/config-manager';
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function configService(backend) {
   const failures = { tokens: null, layout: null };
   let layoutOverride = null;
@@ -28,17 +29,25 @@ export function configService(backend) {
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       ['GET', `${prefix}/api/design-tokens`, () => [200, { themes: [backend.tenant.themeId] }]],
       ['GET', `${prefix}/api/design-tokens/:themeId`, tokens],
       ['GET', `${prefix}/api/layouts/:themeId`, () => [200, { sublayouts: [backend.tenant.layoutId] }]],
       ['GET', `${prefix}/api/layouts/:themeId/:layoutId`, layout],
     ],
-    /** Answers the design tokens ("tokens") or the layout ("layout") with `status` until called with null. */
+    /**
+     * Answers the design tokens ("tokens") or the layout ("layout") with `status` until called with null.
+     * @param {'tokens' | 'layout'} which
+     * @param {number | null} status
+     */
     fail(which, status) {
       failures[which] = status;
     },
-    /** Serves `definition` as the tenant's layout (null: the bakery's own). */
+    /**
+     * Serves `definition` as the tenant's layout (null: the bakery's own).
+     * @param {unknown} definition
+     */
     setLayout(definition) {
       layoutOverride = definition;
     },

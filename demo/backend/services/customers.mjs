@@ -26,6 +26,7 @@ function tokenSubject(token) {
   }
 }
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function customersService(backend) {
   const prefix = `/__service/${CUSTOMER_API}`;
   const lookupPrefix = `/__service/${CUSTOMER_LOOKUP_API}`;
@@ -187,6 +188,7 @@ export function customersService(backend) {
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       ['GET', `${prefix}/customers`, guarded(list)],
       ['GET', `${prefix}/customers/:id`, guarded(read)],
@@ -221,15 +223,24 @@ export function customersService(backend) {
     unrestrictOperators() {
       restricted.clear();
     },
-    /** Every customer request answers `status` (500, 503…) until called with null. */
+    /**
+     * Every customer request answers `status` (500, 503…) until called with null.
+     * @param {number | null} status
+     */
     failWith(status) {
       forcedStatus = status;
     },
-    /** The next contact change with `method` ("POST", "PUT" or "DELETE") answers 422. */
+    /**
+     * The next contact change with `method` ("POST", "PUT" or "DELETE") answers 422.
+     * @param {'POST' | 'PUT' | 'DELETE' | null} method
+     */
     refuseNextContactChange(method) {
       refuseContactChange = method;
     },
-    /** The list answers after `ms` milliseconds. */
+    /**
+     * The list answers after `ms` milliseconds.
+     * @param {number} ms
+     */
     setListDelay(ms) {
       listDelayMs = ms;
     },

@@ -8,6 +8,7 @@ function newPairCode() {
   return `${digits.slice(0, 3)}-${digits.slice(3)}`;
 }
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function deviceService(backend) {
   const pending = [];
   const commands = [];
@@ -74,6 +75,10 @@ export function deviceService(backend) {
     return [200, backend.issueDeviceToken(known)];
   }
 
+  /**
+   * @param {import('../server.mjs').DemoRequest} request
+   * @param {import('node:http').ServerResponse} res
+   */
   function heartbeat(request, res) {
     const forced = heartbeatOnce.length > 0 ? heartbeatOnce.shift() : heartbeatAnswer;
     if (forced === 'hang') {
@@ -91,13 +96,17 @@ export function deviceService(backend) {
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       ['POST', `${prefix}/device/v1/pair`, (request) => pair(request.body ?? {})],
       ['POST', `${prefix}/device/v1/auth/login`, (request) => login(request.body ?? {})],
       ['POST', `${prefix}/device/v1/devices/me/heartbeat`, (request, _params, res) => heartbeat(request, res)],
     ],
     issuePairingPayload,
-    /** A fresh six-digit code in the NNN-NNN form, valid for `ttlMs`. */
+    /**
+     * A fresh six-digit code in the NNN-NNN form, valid for `ttlMs`.
+     * @param {{ ttlMs?: number }} [options]
+     */
     issuePairCode: (options) => issuePairingPayload(options).pairCode,
     /**
      * A ready `brenko://pair?qr=` link. Without `withPairCode` the payload has
@@ -109,11 +118,17 @@ export function deviceService(backend) {
       const qr = Buffer.from(JSON.stringify(payload)).toString('base64');
       return `brenko://pair?qr=${encodeURIComponent(qr)}`;
     },
-    /** Answers every pairing request with `status` (410 expired, 429 too many tries) until called with null. */
+    /**
+     * Answers every pairing request with `status` (410 expired, 429 too many tries) until called with null.
+     * @param {410 | 429 | null} status
+     */
     refusePairing(status) {
       refusal = status;
     },
-    /** The next heartbeat answer carries `name` as its pending command. */
+    /**
+     * The next heartbeat answer carries `name` as its pending command.
+     * @param {string} name
+     */
     queueCommand(name) {
       commands.push(name);
     },
@@ -121,6 +136,7 @@ export function deviceService(backend) {
      * Every heartbeat from now on is answered with `answer`: an HTTP status
      * (401, 403, 404, 500, …) or "hang" (never answered); null restores normal
      * answers and releases hung ones with a 503.
+     * @param {number | 'hang' | null} answer
      */
     answerHeartbeats(answer) {
       heartbeatAnswer = answer;
@@ -129,11 +145,17 @@ export function deviceService(backend) {
         hanging.clear();
       }
     },
-    /** Only the next heartbeat is answered with `answer` (status or "hang"). */
+    /**
+     * Only the next heartbeat is answered with `answer` (status or "hang").
+     * @param {number | 'hang'} answer
+     */
     answerNextHeartbeat(answer) {
       heartbeatOnce.push(answer);
     },
-    /** Refuses every device login with `status` until called with null. */
+    /**
+     * Refuses every device login with `status` until called with null.
+     * @param {number | null} status
+     */
     refuseLogins(status) {
       loginRefusal = status;
     },

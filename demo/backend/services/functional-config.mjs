@@ -163,6 +163,7 @@ export function functionalConfigService() {
     [PRODUCT_CONFIG.domain, PRODUCT_CONFIG],
   ]);
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       [
         'GET',
@@ -181,7 +182,10 @@ export function functionalConfigService() {
         },
       ],
     ],
-    /** Serves `config` under its domain (a test's own domain, or a changed customer document). */
+    /**
+     * Serves `config` under its domain (a test's own domain, or a changed customer document).
+     * @param {{ domain: string }} config
+     */
     publishConfig(config) {
       configs.set(config.domain, config);
     },

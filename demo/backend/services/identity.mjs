@@ -1,5 +1,7 @@
 // The configuration service's identity: which theme and layout a tenant's channel uses.
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function identityService(backend) {
+  /** @param {import('../server.mjs').DemoRequest} request */
   function identity(request) {
     const known = backend.bearerDevice(request);
     if (!known) return [401, { message: 'token inválido' }];

@@ -3,10 +3,12 @@ export const LANDING_API = 'landing-api';
 
 const TAKEN = new Set(['padaria', 'paodourado', 'loja', 'www']);
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function landingService(backend) {
   const prefix = `/__service/${LANDING_API}`;
   const claimed = new Set(TAKEN);
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       [
         'GET',
@@ -18,7 +20,10 @@ export function landingService(backend) {
       ],
     ],
     serviceUrls: () => ({ [LANDING_API]: `${backend.origin}${prefix}` }),
-    /** Marks `subdomain` as taken. */
+    /**
+     * Marks `subdomain` as taken.
+     * @param {string} subdomain
+     */
     claim(subdomain) {
       claimed.add(subdomain);
     },

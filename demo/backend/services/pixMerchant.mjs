@@ -3,7 +3,9 @@
 // too), so it needs these three and nothing else.
 import { callerOf } from './callers.mjs';
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function pixMerchantService(backend) {
+  /** @param {import('../server.mjs').DemoRequest} request */
   function read(request) {
     if (!callerOf(backend, request)) return [401, { message: 'Sessão expirada: entre novamente' }];
     const pix = backend.tenant.pix;

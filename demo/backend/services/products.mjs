@@ -38,6 +38,7 @@ function centsOfPrice(value) {
   return null;
 }
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function productsService(backend) {
   const prefix = `/__service/${PRODUCT_API}`;
   const file = backend.stateDir ? path.join(backend.stateDir, 'products.json') : null;
@@ -150,6 +151,7 @@ export function productsService(backend) {
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       ['GET', `${prefix}/products`, guarded(list)],
       ['GET', `${prefix}/products/:code`, guarded(read)],
@@ -161,7 +163,10 @@ export function productsService(backend) {
     get products() {
       return products;
     },
-    /** Every product request answers `status` (500, 503…) until called with null. */
+    /**
+     * Every product request answers `status` (500, 503…) until called with null.
+     * @param {number | null} status
+     */
     failWith(status) {
       forcedStatus = status;
     },

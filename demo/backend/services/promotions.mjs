@@ -43,7 +43,9 @@ export const DEMO_PROMOTIONS = Object.freeze([
 const KEPT_VERSIONS = 50;
 const MAX_RULES = 100;
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function promotionsService(backend) {
+  /** @type {Map<string, import('../../till-rules/index.mjs').PromotionRule[]>} */
   const versions = new Map();
   let serial = 0;
   let current = '';
@@ -62,21 +64,29 @@ export function promotionsService(backend) {
   }
   publish(DEMO_PROMOTIONS);
 
+  /** @param {import('../server.mjs').DemoRequest} request */
   function read(request) {
     if (!callerOf(backend, request)) return [401, { message: 'Sessão expirada: entre novamente' }];
     return [200, { version: current, rules: versions.get(current) }];
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [['GET', '/__service/pdv-sales/api/promotions', read]],
-    /** The rules a sale priced under `version` is recomputed with (the current ones when unknown). */
+    /**
+     * The rules a sale priced under `version` is recomputed with (the current ones when unknown).
+     * @param {unknown} version
+     */
     rulesFor(version) {
       return versions.get(version) ?? versions.get(current);
     },
     get version() {
       return current;
     },
-    /** Publishes a new rule set (tests: none, or one window that is open now); returns its version. */
+    /**
+     * Publishes a new rule set (tests: none, or one window that is open now); returns its version.
+     * @param {unknown[]} rules
+     */
     setRules(rules) {
       return publish(rules);
     },

@@ -2,6 +2,11 @@
 // remotes that exist only to prove failure handling.
 import { PADARIA_REGISTRY } from '../documents/registry.mjs';
 
+/**
+ * One micro-frontend of the registry as terminals read it.
+ * @typedef {{ id: string; label: string; remoteUrl: string; kind?: string; remoteName?: string; modulePath?: string; [key: string]: unknown }} DemoRegistryEntry
+ */
+
 export const TEST_REMOTES = Object.freeze([
   // Its root component throws while rendering.
   { id: 'boom', label: 'Modulo com falha', remoteName: 'pdv_boom', remoteUrl: '/mfe/boom/remoteEntry.js', modulePath: './module' },
@@ -13,10 +18,13 @@ export const TEST_REMOTES = Object.freeze([
 
 export function registryService() {
   let status = null;
+  /** @type {readonly DemoRegistryEntry[] | null} */
   let entries = null;
+  /** @type {DemoRegistryEntry[]} */
   let testRemotes = [];
   const current = () => entries ?? [...PADARIA_REGISTRY, ...testRemotes];
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       [
         'GET',
@@ -26,11 +34,17 @@ export function registryService() {
     ],
     /** The entries as served now (remote URLs relative to the back end's origin). */
     entries: current,
-    /** Answers the registry with `status` until called with null. */
+    /**
+     * Answers the registry with `status` until called with null.
+     * @param {number | null} answerStatus
+     */
     fail(answerStatus) {
       status = answerStatus;
     },
-    /** Serves `list` as the registry's entries (null: the bakery's own). */
+    /**
+     * Serves `list` as the registry's entries (null: the bakery's own).
+     * @param {readonly DemoRegistryEntry[] | null} list
+     */
     setEntries(list) {
       entries = list;
     },

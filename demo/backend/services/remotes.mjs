@@ -24,6 +24,7 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 /** Test remotes: a second address for an existing remote (same files, another URL). */
 const MIRRORS = { 'caixa-mirror': 'caixa' };
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function remotesService(backend) {
   let dist = REMOTES_DIST;
   // Test-only remotes built elsewhere, by folder; nothing here unless a test adds it.
@@ -58,14 +59,26 @@ export function remotesService(backend) {
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [['GET', `${REMOTES_PATH}/:folder/:file`, file]],
-    /** The absolute URL of a remote's file on this back end. */
+    /**
+     * The absolute URL of a remote's file on this back end.
+     * @param {string} folder
+     * @param {string} name
+     */
     url: (folder, name = 'remoteEntry.js') => `${backend.origin}${REMOTES_PATH}/${folder}/${name}`,
-    /** Serves remotes from another build output (tests). */
+    /**
+     * Serves remotes from another build output (tests).
+     * @param {string} directory
+     */
     setDist(directory) {
       dist = directory;
     },
-    /** Serves the remote `folder` from `directory` too (a test-only remote built outside the demo's remotes). */
+    /**
+     * Serves the remote `folder` from `directory` too (a test-only remote built outside the demo's remotes).
+     * @param {string} folder
+     * @param {string} directory
+     */
     serveFolder(folder, directory) {
       extraFolders.set(folder, directory);
     },

@@ -60,6 +60,7 @@ function itemsOf(body) {
   return body.items.map((item) => ({ code: String(item?.code ?? item?.sku ?? ''), quantity: item?.quantity }));
 }
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function salesService(backend) {
   const file = backend.stateDir ? path.join(backend.stateDir, 'sales.jsonl') : null;
   if (file) mkdirSync(path.dirname(file), { recursive: true });
@@ -189,6 +190,7 @@ export function salesService(backend) {
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [['POST', '/__service/pdv-sales/api/sales', record]],
     get sales() {
       return sales;
@@ -199,7 +201,10 @@ export function salesService(backend) {
     },
     /** Deliveries answered again from the first answer, and keys refused for another body. */
     duplicates: () => ({ replays, conflicts }),
-    /** Every sale answers `status`, or never answers ("hang"), until called with null. */
+    /**
+     * Every sale answers `status`, or never answers ("hang"), until called with null.
+     * @param {number | 'hang' | null} answer
+     */
     failWith(answer) {
       forced = answer;
     },

@@ -27,17 +27,65 @@ const MAX_MOVEMENTS = 500;
 const MAX_SALES_LISTED = 500;
 const MAX_NOTE = 200;
 
+/** @typedef {Record<'dinheiro' | 'cartao' | 'pix', number>} DemoCashByMethod */
+
+/**
+ * What a shift's drawer and receipts should hold.
+ * @typedef {{
+ *   salesCount: number;
+ *   salesTotalCents: number;
+ *   received: DemoCashByMethod;
+ *   sangriasCents: number;
+ *   suprimentosCents: number;
+ *   expected: DemoCashByMethod;
+ * }} DemoShiftFigures
+ */
+
+/**
+ * @typedef {{
+ *   movementId: string;
+ *   kind: 'sangria' | 'suprimento';
+ *   amountCents: number;
+ *   operatorId: string;
+ *   note: string | null;
+ *   at: string;
+ * }} DemoShiftMovement
+ */
+
+/**
+ * A shift as the log rebuilds it; `closing` is null while it is open.
+ * @typedef {{
+ *   shiftId: string;
+ *   number: string;
+ *   owner: string;
+ *   deviceId: string | null;
+ *   operatorId: string;
+ *   operatorName: string;
+ *   openingCashCents: number;
+ *   openedAt: string;
+ *   movements: DemoShiftMovement[];
+ *   closing: {
+ *     figures: DemoShiftFigures;
+ *     countedCents: DemoCashByMethod;
+ *     differenceCents: Record<string, number>;
+ *     closedBy: string;
+ *     closedAt: string;
+ *   } | null;
+ * }} DemoShift
+ */
+
 const isAmount = (value, { zero = false } = {}) => Number.isSafeInteger(value) && (zero ? value >= 0 : value > 0) && value <= MAX_MONEY_CENTS;
 const zeroes = () => ({ dinheiro: 0, cartao: 0, pix: 0 });
 
 /** An ISO time from the body when it reads as one, else the back end's clock. */
 const timeOr = (value, now) => (typeof value === 'string' && !Number.isNaN(Date.parse(value)) ? new Date(value).toISOString() : new Date(now).toISOString());
 
+/** @param {import('../server.mjs').DemoBackend} backend */
 export function shiftsService(backend) {
   const prefix = '/__service/pdv-sales/api/shifts';
   const file = backend.stateDir ? path.join(backend.stateDir, 'shifts.jsonl') : null;
   if (file) mkdirSync(path.dirname(file), { recursive: true });
-  /** @type {Map<string, any>} */
+  /** @type {Map<string, DemoShift>} */
   const shifts = new Map();
 
   function apply(event) {
@@ -70,7 +118,11 @@ export function shiftsService(backend) {
 
   const salesOf = (shiftId) => backend.service.sales.sales.filter((sale) => sale.shiftId === shiftId);
 
-  /** What the drawer and the card and PIX receipts should hold now. */
+  /**
+   * What the drawer and the card and PIX receipts should hold now.
+   * @param {DemoShift} shift
+   * @returns {DemoShiftFigures}
+   */
   function figures(shift) {
     const sales = salesOf(shift.shiftId);
     const received = zeroes();
@@ -91,6 +143,7 @@ export function shiftsService(backend) {
     };
   }
 
+  /** @param {DemoShift} shift */
   function summary(shift) {
     const { closing, ...rest } = shift;
     // A closed shift reports the figures frozen at its close.
@@ -242,6 +295,7 @@ export function shiftsService(backend) {
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       ['POST', prefix, guarded(open)],
       // Routes added later are tried first: "current" before the shift ids.
@@ -251,7 +305,11 @@ export function shiftsService(backend) {
       ['POST', `${prefix}/:shiftId/movements`, guarded(move)],
       ['POST', `${prefix}/:shiftId/close`, guarded(close)],
     ],
-    /** Why a sale cannot count in shift `shiftId` for seller `who`, or null. */
+    /**
+     * Why a sale cannot count in shift `shiftId` for seller `who`, or null.
+     * @param {unknown} shiftId
+     * @param {{ device?: import('../server.mjs').DemoDevice; operator?: { id: string } }} who
+     */
     saleProblem(shiftId, who) {
       const shift = typeof shiftId === 'string' ? shifts.get(shiftId) : undefined;
       if (!shift) return `Turno não encontrado: ${String(shiftId).slice(0, 64)}`;

@@ -9,9 +9,9 @@ export function appendJsonLine(file: string, value: unknown): void;
  * Every JSON line of a log; a line cut short by a crash is the last one and is skipped.
  * @param {string | null} file
  * @param {string} what the log's name in the error of an unreadable file
- * @returns {any[]}
+ * @returns {unknown[]}
  */
-export function readJsonLines(file: string | null, what: string): any[];
+export function readJsonLines(file: string | null, what: string): unknown[];
 /**
  * Replaces a JSON document: written beside it, flushed, then renamed over it.
  * @param {string} file
@@ -20,8 +20,9 @@ export function readJsonLines(file: string | null, what: string): any[];
 export function writeJsonAtomically(file: string, value: unknown): void;
 /**
  * A JSON document, or `fallback` when there is none yet.
+ * @template T
  * @param {string | null} file
- * @param {() => any} fallback
- * @returns {any}
+ * @param {() => T} fallback
+ * @returns {T}
  */
-export function readJsonOr(file: string | null, fallback: () => any): any;
+export function readJsonOr<T>(file: string | null, fallback: () => T): T;

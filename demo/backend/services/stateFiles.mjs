@@ -24,7 +24,7 @@ export function appendJsonLine(file, value) {
  * Every JSON line of a log; a line cut short by a crash is the last one and is skipped.
  * @param {string | null} file
  * @param {string} what the log's name in the error of an unreadable file
- * @returns {any[]}
+ * @returns {unknown[]}
  */
 export function readJsonLines(file, what) {
   if (!file) return [];
@@ -66,9 +66,10 @@ export function writeJsonAtomically(file, value) {
 
 /**
  * A JSON document, or `fallback` when there is none yet.
+ * @template T
  * @param {string | null} file
- * @param {() => any} fallback
- * @returns {any}
+ * @param {() => T} fallback
+ * @returns {T}
  */
 export function readJsonOr(file, fallback) {
   if (!file) return fallback();

@@ -18,6 +18,10 @@ const MAX_TRACKED_CALLERS = 1000;
 
 const digest = (text) => createHash('sha256').update(String(text), 'utf8').digest();
 
+/**
+ * @param {import('../server.mjs').DemoBackend} backend
+ * @param {{ iterations?: number }} options
+ */
 export function supervisorsService(backend, { iterations = SUPERVISOR_HASH_ITERATIONS } = {}) {
   const supervisors = DEMO_OPERATORS.filter((operator) => operator.permissions.includes(SUPERVISOR_PERMISSION) && operator.supervisorCode);
   /** Caller → times of its recent wrong codes. */
@@ -82,11 +86,15 @@ export function supervisorsService(backend, { iterations = SUPERVISOR_HASH_ITERA
   }
 
   return {
+    /** @type {import('../server.mjs').DemoRoute[]} */
     routes: [
       ['GET', '/__service/pdv-sales/api/supervisors/offline', offline],
       ['POST', '/__service/pdv-sales/api/supervisor/check', check],
     ],
-    /** Offline records made from now on use `count` iterations (tests that check many codes). */
+    /**
+     * Offline records made from now on use `count` iterations (tests that check many codes).
+     * @param {number} count
+     */
     setHashIterations(count) {
       hashIterations = count;
       hashes = null;

@@ -20,30 +20,39 @@ function cnpjCheckDigits(base12) {
   return [first, second];
 }
 
-/** A valid CPF built from its first nine digits. */
+/**
+ * A valid CPF built from its first nine digits.
+ * @param {string} base9
+ */
 export function makeCpf(base9) {
   const base = digitsOf(base9).split('').map(Number);
   return [...base, ...cpfCheckDigits(base)].join('');
 }
 
-/** A valid CNPJ built from its first twelve digits. */
+/**
+ * A valid CNPJ built from its first twelve digits.
+ * @param {string} base12
+ */
 export function makeCnpj(base12) {
   const base = digitsOf(base12).split('').map(Number);
   return [...base, ...cnpjCheckDigits(base)].join('');
 }
 
+/** @param {unknown} text */
 export function isValidCpf(text) {
   const digits = digitsOf(text);
   if (!/^\d{11}$/.test(digits) || /^(\d)\1{10}$/.test(digits)) return false;
   return makeCpf(digits.slice(0, 9)) === digits;
 }
 
+/** @param {unknown} text */
 export function isValidCnpj(text) {
   const digits = digitsOf(text);
   if (!/^\d{14}$/.test(digits) || /^(\d)\1{13}$/.test(digits)) return false;
   return makeCnpj(digits.slice(0, 12)) === digits;
 }
 
+/** @param {unknown} text */
 export function normaliseDocument(text) {
   return digitsOf(text);
 }
