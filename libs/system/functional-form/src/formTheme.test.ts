@@ -12,7 +12,7 @@ function without(path: string): DesignTokens {
 }
 
 describe('formTheme', () => {
-  it.each(['colors.primary', 'colors.textSecondary', 'borders.colorDefault', 'borders.widthThin', 'spacing.xs', 'typography.fontFamilyBody', 'typography.fontSizeLg'])(
+  it.each(['colors.primary', 'colors.surface', 'borders.colorDefault', 'borders.radiusLg', 'spacing.sm', 'typography.fontSizeXs', 'typography.fontSizeBase'])(
     'refuses a theme without the required %s, naming it',
     (path) => {
       expect(() => formTheme(without(path))).toThrow(
@@ -33,6 +33,25 @@ describe('formTheme', () => {
     expect(theme.fontSizes.md).toBe(15);
     expect(theme.shadowInset).toBe('none');
     expect(theme.errorText).toEqual({ fontSize: 11, color: NEUTRAL_ERROR_COLOR });
+
+    // The least a theme may declare and still draw a form.
+    const least = {
+      colors: { primary: '#a0522d', surface: '#fff', text: '#222' },
+      typography: { fontSizeXs: 11, fontSizeSm: 13, fontSizeBase: 15 },
+      spacing: { sm: 8, md: 16 },
+      borders: { radiusMd: 8, radiusLg: 12, colorDefault: '#ddd' },
+    } as unknown as DesignTokens;
+    const bare = formTheme(least);
+    expect(bare.colors.textSecondary).toBe('#222');
+    expect(bare).toMatchObject({
+      spacing: { xs: 4 },
+      radius: { full: 999 },
+      borderWidth: 1,
+      fonts: { body: undefined, display: undefined },
+      fontSizes: { md: 15, lg: 16 },
+      fontWeights: { medium: 500, bold: 700 },
+    });
+    expect(bare.input).not.toHaveProperty('fontFamily');
   });
 
   it('takes the optional tokens a theme declares over the defaults', () => {

@@ -3,14 +3,23 @@ import { useTheme, type DesignTokens, type PlatformStyle } from '@mfe/interface'
 /**
  * Every token the form library draws with, resolved once per theme.
  *
- * A token the theme's type requires must be there: a theme without it cannot
- * draw a form and fails at once, naming the token. A token the type leaves
- * optional falls back as follows:
+ * Required (a theme without one cannot draw a form and fails at once, naming
+ * it): `colors.primary`, `colors.surface`, `colors.text`, `borders.colorDefault`,
+ * `borders.radiusMd`, `borders.radiusLg`, `spacing.sm`, `spacing.md`,
+ * `typography.fontSizeXs`, `typography.fontSizeSm`, and `typography.fontSizeBase`
+ * unless `typography.fontSizeMd` is given.
+ *
+ * Optional, with these defaults:
  * - `colors.error` → a neutral red (`NEUTRAL_ERROR_COLOR`)
  * - `colors.success` → a neutral green (`NEUTRAL_SUCCESS_COLOR`)
+ * - `colors.textSecondary` → `colors.text`
  * - `colors.surfaceMuted` → `colors.surface`
  * - `colors.accent` → `colors.text` for accented text, `colors.primary` for links
  * - `typography.fontSizeMd` → `typography.fontSizeBase`
+ * - `typography.fontSizeLg` → 16
+ * - `typography.fontFamilyBody` → the page's font; `typography.fontFamilyDisplay` → the body font
+ * - `typography.fontWeightMedium` → 500, `typography.fontWeightBold` → 700
+ * - `spacing.xs` → 4, `borders.widthThin` → 1, `borders.radiusFull` → 999
  * - `shadows.inset` → no shadow
  */
 export interface FormTheme {
@@ -30,7 +39,8 @@ export interface FormTheme {
   spacing: { xs: number; sm: number; md: number };
   radius: { md: number; lg: number; full: number };
   borderWidth: number;
-  fonts: { body: string; display: string };
+  /** Absent: the page's own font. */
+  fonts: { body: string | undefined; display: string | undefined };
   fontSizes: { xs: number; sm: number; md: number; lg: number };
   fontWeights: { medium: number; bold: number };
   shadowInset: string;
@@ -97,7 +107,7 @@ function inputStyle(theme: Omit<FormTheme, 'input' | 'compactInput' | 'label' | 
     border: `${theme.borderWidth}px solid ${theme.colors.border}`,
     background: compact ? theme.colors.surface : theme.colors.surfaceMuted,
     boxShadow: theme.shadowInset,
-    fontFamily: theme.fonts.body,
+    ...(theme.fonts.body !== undefined ? { fontFamily: theme.fonts.body } : {}),
     fontSize: compact ? theme.fontSizes.sm : theme.fontSizes.md,
     color: theme.colors.text,
     outline: 'none',
@@ -109,37 +119,46 @@ function resolve(tokens: DesignTokens): FormTheme {
   const surface = text(tokens, 'colors.surface');
   const body = text(tokens, 'colors.text');
   const accent = optionalText(tokens, 'colors.accent');
+  const bodyFont = optionalText(tokens, 'typography.fontFamilyBody');
   const base = {
     colors: {
       primary,
       surface,
       surfaceMuted: optionalText(tokens, 'colors.surfaceMuted') ?? surface,
       text: body,
-      textSecondary: text(tokens, 'colors.textSecondary'),
+      textSecondary: optionalText(tokens, 'colors.textSecondary') ?? body,
       border: text(tokens, 'borders.colorDefault'),
       error: optionalText(tokens, 'colors.error') ?? NEUTRAL_ERROR_COLOR,
       success: optionalText(tokens, 'colors.success') ?? NEUTRAL_SUCCESS_COLOR,
       accentText: accent ?? body,
       link: accent ?? primary,
     },
-    spacing: { xs: length(tokens, 'spacing.xs'), sm: length(tokens, 'spacing.sm'), md: length(tokens, 'spacing.md') },
-    radius: { md: length(tokens, 'borders.radiusMd'), lg: length(tokens, 'borders.radiusLg'), full: length(tokens, 'borders.radiusFull') },
-    borderWidth: length(tokens, 'borders.widthThin'),
-    fonts: { body: text(tokens, 'typography.fontFamilyBody'), display: text(tokens, 'typography.fontFamilyDisplay') },
+    spacing: { xs: optionalLength(tokens, 'spacing.xs') ?? 4, sm: length(tokens, 'spacing.sm'), md: length(tokens, 'spacing.md') },
+    radius: {
+      md: length(tokens, 'borders.radiusMd'),
+      lg: length(tokens, 'borders.radiusLg'),
+      full: optionalLength(tokens, 'borders.radiusFull') ?? 999,
+    },
+    borderWidth: optionalLength(tokens, 'borders.widthThin') ?? 1,
+    fonts: { body: bodyFont, display: optionalText(tokens, 'typography.fontFamilyDisplay') ?? bodyFont },
     fontSizes: {
       xs: length(tokens, 'typography.fontSizeXs'),
       sm: length(tokens, 'typography.fontSizeSm'),
       md: optionalLength(tokens, 'typography.fontSizeMd') ?? length(tokens, 'typography.fontSizeBase'),
-      lg: length(tokens, 'typography.fontSizeLg'),
+      lg: optionalLength(tokens, 'typography.fontSizeLg') ?? 16,
     },
-    fontWeights: { medium: length(tokens, 'typography.fontWeightMedium'), bold: length(tokens, 'typography.fontWeightBold') },
+    fontWeights: {
+      medium: optionalLength(tokens, 'typography.fontWeightMedium') ?? 500,
+      bold: optionalLength(tokens, 'typography.fontWeightBold') ?? 700,
+    },
     shadowInset: optionalText(tokens, 'shadows.inset') ?? 'none',
   };
+  const family: PlatformStyle = base.fonts.body !== undefined ? { fontFamily: base.fonts.body } : {};
   return {
     ...base,
     input: inputStyle(base, 'regular'),
     compactInput: inputStyle(base, 'compact'),
-    label: { fontSize: base.fontSizes.sm, fontWeight: 600, color: base.colors.textSecondary, fontFamily: base.fonts.body },
+    label: { fontSize: base.fontSizes.sm, fontWeight: 600, color: base.colors.textSecondary, ...family },
     errorText: { fontSize: base.fontSizes.xs, color: base.colors.error },
   };
 }
