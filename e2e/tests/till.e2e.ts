@@ -96,6 +96,10 @@ describe('a day at the till', () => {
     await press(app, KEY.F4);
     await waitForValue(app, () => mode(app), 'pagamento', 'the payment step');
     await press(app, KEY.F7);
+    // The simulated terminal declines centavos 66: nothing is recorded (what is missing below proves it).
+    await enter(app, '10,66');
+    await waitForValue(app, () => message(app), 'Cartão recusado: saldo insuficiente. Tente de novo ou escolha outra forma de pagamento', 'the declined card');
+    expect(await mode(app)).toBe('pagamento');
     await enter(app, '10,00');
     await waitForValue(app, () => textOf(app, '[data-testid="caixa-card-waiting"]'), 'Aguardando maquininha… R$ 10,00 no cartão', 'the card terminal');
     await waitForValue(app, () => mode(app), 'pagamento', 'the card approved');
@@ -117,6 +121,14 @@ describe('a day at the till', () => {
     expect(await receiptPhase(app)).toBe('printed');
     const receipt = escpos.jobs().at(-1)!;
     for (const text of ['R$ 36,47', 'Coxinha', 'Queijo minas', 'Troco', 'R$ 28,53', reference]) expect(holds(receipt, text), text).toBe(true);
+    // The split as the receipt's own payment rows, in the order taken, the change under the cash; the number to come.
+    const printed = receipt.toString('latin1');
+    const totalAt = printed.indexOf('TOTAL');
+    const rows = ['R$ 10,00', 'Pix', 'R$ 5,00', 'Dinheiro', 'R$ 50,00', 'Troco', 'R$ 28,53'].map((text) => printed.indexOf(text, totalAt));
+    expect(totalAt).toBeGreaterThan(0);
+    expect(rows, 'the payment rows after the total, in order').toEqual([...rows].sort((a, b) => a - b).filter((at) => at > totalAt));
+    expect(holds(receipt, 'Pix: R$')).toBe(false);
+    expect(holds(receipt, 'Venda: a confirmar')).toBe(true);
     expect(holds(receipt, [0x1d, 0x56])).toBe(true); // cut
     expect(holds(receipt, [0x1b, 0x70, 0x00])).toBe(true); // drawer pulse: there was cash
     await app.session.waitFor(async () => salesOf().some((sale) => sale.reference === reference) || undefined, 'the sale at the back end', SLOW);
@@ -160,10 +172,14 @@ describe('a day at the till', () => {
     await click(app, 'caixa-shift-suprimento');
     await waitForValue(app, () => textOf(app, '[data-testid="caixa-shift-cash"]'), 'R$ 107,47', 'the suprimento');
     expect(await present(app, `[data-testid="caixa-shift-sales"] [data-reference="${reference}"]`)).toBe(true);
+    // Delivered: the list and the reprint carry the back end's number the first receipt could not.
+    const number = salesOf().find((sale) => sale.reference === reference)!.number;
+    await waitForValue(app, () => textOf(app, `[data-testid="caixa-shift-number-${reference}"]`), `nº ${number}`, 'the number on the list');
     const jobs = escpos.jobs().length;
     await click(app, `caixa-shift-reprint-${reference}`);
     await app.session.waitFor(async () => escpos.jobs().length > jobs || undefined, 'the reprint', SLOW);
     expect(holds(escpos.jobs().at(-1)!, reference)).toBe(true);
+    expect(holds(escpos.jobs().at(-1)!, `Venda: ${number}`)).toBe(true);
     await fill(app, 'caixa-count-dinheiro', '107,00');
     await fill(app, 'caixa-count-cartao', '13,50');
     await fill(app, 'caixa-count-pix', '5,00');

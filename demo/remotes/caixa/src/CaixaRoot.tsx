@@ -1,6 +1,7 @@
 import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type IPlatform, type ISecurity } from '@mfe/interface';
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
+import { simulatedCardTerminal } from './cardTerminal';
 import { CodeLine } from './CodeLine';
 import { KeyBar } from './KeyBar';
 import { useCaixaPalette } from './palette';
@@ -11,7 +12,7 @@ import { createReceiptDesk, receiptOf } from './receiptPrinting';
 import { formatMoney, pixPayload, type Product } from './rules';
 import { SaleCoupon } from './SaleCoupon';
 import { SaleDone } from './SaleDone';
-import { submitSale, useOutboxStatus } from './saleOutbox';
+import { deliveredNumber, submitSale, useOutboxStatus } from './saleOutbox';
 import { createShiftDesk } from './shiftDesk';
 import { ShiftPanel } from './ShiftPanel';
 import { checkSupervisorCode } from './supervisor';
@@ -30,9 +31,6 @@ export interface CaixaProps {
 }
 
 const NO_PRODUCTS: readonly Product[] = [];
-
-/** How long the simulated card terminal takes to approve. */
-const CARD_TERMINAL_MS = 1200;
 
 function useOptionalSecurity(): ISecurity | null {
   try {
@@ -84,7 +82,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
       data: () => live.current.data ?? { catalog: [], rules: [] },
       now: () => new Date(),
       checkSupervisor: (code) => checkSupervisorCode(code, { http: live.current.http, salesUrl: live.current.salesUrl, hashes: () => live.current.data?.supervisors ?? [] }),
-      cardTerminal: () => new Promise((resolve) => setTimeout(() => resolve({ approved: true }), CARD_TERMINAL_MS)),
+      cardTerminal: (amountCents) => simulatedCardTerminal(amountCents),
       async recordSale(sale): Promise<RecordedSale> {
         const { operatorId: seller, terminalLabel: terminal } = live.current;
         if (!seller) throw new Error('Operador não identificado: entre novamente para vender');
@@ -120,6 +118,26 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
   useEffect(() => {
     void shiftDesk.load();
   }, [shiftDesk]);
+
+  // The back end's numbers reach the shift's list and the kept receipts as the outbox delivers the sales.
+  useEffect(() => {
+    const outbox = platform.outbox;
+    const numberOf = async (reference: string) => {
+      const number = await deliveredNumber(outbox, reference);
+      if (number) receipts.noteNumber(reference, number);
+      return number;
+    };
+    const learn = () => void shiftDesk.learnNumbers(numberOf);
+    learn();
+    const unsubscribe = outbox.subscribe(learn);
+    const unwatchShift = shiftDesk.subscribe(() => {
+      if (shiftDesk.getState().phase === 'open') learn();
+    });
+    return () => {
+      unsubscribe();
+      unwatchShift();
+    };
+  }, [platform, shiftDesk, receipts]);
 
   useEffect(() => {
     let current = true;

@@ -201,6 +201,9 @@ export function ShiftPanel({ desk, receipts, operatorId, canClose, palette, term
             [...shift.sales].reverse().map((sale) => (
               <View key={sale.reference} data-reference={sale.reference} style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', gap: 12, padding: '8px 0', borderBottom: `1px solid ${palette.border}` }}>
                 <Text style={{ width: 120, fontWeight: 600 }}>{sale.reference}</Text>
+                <Text testID={`caixa-shift-number-${sale.reference}`} data-number={sale.number ?? ''} style={{ width: 110, color: sale.number ? palette.text : palette.muted, fontSize: 13 }}>
+                  {sale.number ? `nº ${sale.number}` : 'nº a confirmar'}
+                </Text>
                 <Text style={{ width: 120, color: palette.muted, fontSize: 13 }}>{formatTime(sale.at)}</Text>
                 <Text style={{ flex: 1, color: palette.muted, fontSize: 13 }}>{sale.payments.map((payment) => METHOD_LABELS[payment.method]).join(' + ')}</Text>
                 <Text style={{ width: 100, textAlign: 'right', fontWeight: 700 }}>{formatMoney(sale.totalCents)}</Text>

@@ -39,6 +39,14 @@ export function submitSale(outbox: IOutboxCapability, body: SaleBody): Promise<O
 /** Where a submitted sale stands: waiting, delivered with the back end's number, or refused. */
 export type SaleDelivery = { state: 'pending' } | { state: 'delivered'; number: string | null } | { state: 'parked'; message: string };
 
+/** The back end's number of a delivered sale, or null while it has none. */
+export async function deliveredNumber(outbox: IOutboxCapability, reference: string): Promise<string | null> {
+  const found = await outbox.delivery(reference);
+  if (found?.state !== 'delivered') return null;
+  const number = (found.answer as { number?: unknown } | null)?.number;
+  return typeof number === 'string' && number !== '' ? number.slice(0, 40) : null;
+}
+
 /** Follows one sale until the back end has it. */
 export function useSaleDelivery(outbox: IOutboxCapability, reference: string | null): SaleDelivery | null {
   const [delivery, setDelivery] = useState<SaleDelivery | null>(null);

@@ -17,6 +17,8 @@ export interface ShiftSale {
   totalCents: number;
   payments: Payment[];
   changeCents: number;
+  /** The back end's number, once the sale was delivered (absent in shifts kept before numbers were). */
+  number?: string | null;
   /** Kept for "Reimprimir" on the newest sales only. */
   receipt: Receipt | null;
 }
@@ -100,6 +102,29 @@ export function withSale(shift: Shift, sale: ShiftSale): Shift {
   const kept = all.slice(dropped.length);
   const sales = kept.map((entry, index) => (index < kept.length - MAX_SHIFT_RECEIPTS && entry.receipt ? { ...entry, receipt: null } : entry));
   return { ...shift, sales, carried };
+}
+
+/** The newest sales still without the back end's number, at most `max`. */
+export function unnumberedSales(shift: Shift, max: number): string[] {
+  return shift.sales
+    .filter((sale) => !sale.number)
+    .slice(-max)
+    .map((sale) => sale.reference);
+}
+
+/**
+ * The shift with the back end's numbers of its sales, on the list and on the kept receipts, so that a reprint
+ * carries the number the printed receipt could not. Unknown references and numbers already known change nothing.
+ */
+export function withNumbers(shift: Shift, numbers: ReadonlyMap<string, string>): Shift {
+  let changed = false;
+  const sales = shift.sales.map((sale) => {
+    const number = numbers.get(sale.reference);
+    if (!number || sale.number) return sale;
+    changed = true;
+    return { ...sale, number, receipt: sale.receipt ? { ...sale.receipt, saleNumber: number } : null };
+  });
+  return changed ? { ...shift, sales } : shift;
 }
 
 /** One payment per method. */

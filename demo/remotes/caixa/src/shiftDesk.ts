@@ -1,12 +1,14 @@
 import type { ICacheCapability, IOutboxCapability } from '@mfe/interface';
 
-import { closingRows, expectedByMethod, movementError, reviveShift, withSale, type ClosingRow, type MovementKind, type Shift, type ShiftSale } from './shiftBook';
+import { closingRows, expectedByMethod, movementError, reviveShift, unnumberedSales, withNumbers, withSale, type ClosingRow, type MovementKind, type Shift, type ShiftSale } from './shiftBook';
 import { SALES_STREAM, SALES_SERVICE, shiftPaths } from './saleOutbox';
 import type { PaymentMethod } from './tillSession';
 
 const COLLECTION = 'caixa-turno';
 const CURRENT = 'atual';
 const LAST = 'ultimo';
+/** Sales asked for their number in one pass: the newest; a long offline queue is not read whole at every change. */
+const NUMBERS_PER_PASS = 20;
 
 export type ShiftState =
   | { phase: 'loading' }
@@ -36,6 +38,22 @@ export function createShiftDesk(deps: { cache: () => ICacheCapability; outbox: (
   };
 
   let loading: Promise<void> | null = null;
+  let numbering: Promise<void> | null = null;
+  let numberAgain = false;
+  /** One pass: the unnumbered sales asked in turn, the numbers found applied together. */
+  async function numberPass(numberOf: (reference: string) => Promise<string | null>): Promise<void> {
+    if (state.phase !== 'open') return;
+    const found = new Map<string, string>();
+    for (const reference of unnumberedSales(state.shift, NUMBERS_PER_PASS)) {
+      const number = await numberOf(reference).catch(() => null);
+      if (number) found.set(reference, number);
+    }
+    if (found.size === 0 || state.phase !== 'open') return;
+    const next = withNumbers(state.shift, found);
+    if (next === state.shift) return;
+    set({ phase: 'open', shift: next });
+    await save(CURRENT, next);
+  }
   return {
     getState: () => state,
     subscribe(listener: Listener) {
@@ -91,6 +109,27 @@ export function createShiftDesk(deps: { cache: () => ICacheCapability; outbox: (
       const next = withSale(state.shift, sale);
       set({ phase: 'open', shift: next });
       await save(CURRENT, next);
+    },
+    /**
+     * Takes the back end's numbers of the shift's delivered sales (`numberOf` gives a sale's number once it has
+     * one). Called whenever the outbox changes; calls that arrive during a pass make one more pass after it.
+     */
+    learnNumbers(numberOf: (reference: string) => Promise<string | null>): Promise<void> {
+      if (numbering) {
+        numberAgain = true;
+        return numbering;
+      }
+      numbering = (async () => {
+        try {
+          do {
+            numberAgain = false;
+            await numberPass(numberOf);
+          } while (numberAgain);
+        } finally {
+          numbering = null;
+        }
+      })();
+      return numbering;
     },
     expected: (): Record<PaymentMethod, number> | null => (state.phase === 'open' ? expectedByMethod(state.shift) : null),
     async close(counted: Record<PaymentMethod, number>, closer: string): Promise<Shift> {
