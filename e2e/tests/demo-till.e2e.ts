@@ -199,6 +199,22 @@ describe('sales priced again on delivery', () => {
     expect(backend.service.sales.refusals.at(-1)?.message).toBe(message);
   });
 
+  it('prices a sale made before a price change with the price of its time', async () => {
+    const bread = [{ code: '1001', quantity: 2 }];
+    expect((await callDemo(`${PRODUCTS()}/1001`, ana, { method: 'PATCH', body: { price: '1,25' } })).status).toBe(200);
+    try {
+      // Sold at 09:30 for R$ 1,00 each, delivered after the change at 10:00.
+      expect(await sell({ items: bread, soldAt: MORNING, totalCents: 200 })).toMatchObject({ status: 201, body: { totalCents: 200 } });
+      expect(await sell({ items: bread, totalCents: 200 })).toEqual({
+        status: 422,
+        body: { message: 'Total da venda diferente do calculado pela central: terminal R$ 2,00, central R$ 2,50' },
+      });
+      expect((await sell({ items: bread, totalCents: 250 })).status).toBe(201);
+    } finally {
+      await callDemo(`${PRODUCTS()}/1001`, ana, { method: 'PATCH', body: { price: '1,00' } });
+    }
+  });
+
   it('prices a sale under the rules it was made with, after the rules changed', async () => {
     const version = backend.service.promotions.version;
     backend.service.promotions.setRules([]);

@@ -4,8 +4,10 @@ export function productsService(backend: any): {
     serviceUrls: () => {
         "product-api": string;
     };
-    /** The catalogue as the sales service prices with it. */
+    /** The catalogue as it is now. */
     readonly products: import("../../till-rules/types.mjs").Product[];
+    /** The catalogue as it was at `at`, which the sales service prices a sale made then with. */
+    catalogAt(at: any): import("../../till-rules/types.mjs").Product[];
     /** Every product request answers `status` (500, 503…) until called with null. */
     failWith(status: any): void;
     /** Back to the seed catalogue. */
