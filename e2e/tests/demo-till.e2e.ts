@@ -259,6 +259,8 @@ describe('a shift', () => {
 
     const current = await callDemo<Record<string, unknown>>(`${TILL()}/shifts/current`, device);
     expect(current.body).toMatchObject({ shiftId: 'turno-1', salesCount: 2, salesTotalCents: 3300, sangriasCents: 5000, suprimentosCents: 2000 });
+    // An operator logged in on this terminal finds its shift too (a till that lost its own record asks so).
+    expect((await callDemo<Record<string, unknown>>(`${TILL()}/shifts/current`, bruno)).body).toEqual(current.body);
     const listed = await callDemo<{ sales: Array<{ totalCents: number }> }>(shiftUrl('turno-1', '/sales'), device);
     expect(listed.body.sales.map((sale) => sale.totalCents)).toEqual([1800, 1500]);
 

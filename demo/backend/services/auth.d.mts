@@ -47,6 +47,8 @@ export function authService(backend: any): {
         permissions: string[];
         supervisorCode?: undefined;
     } | undefined;
+    /** The terminal the operator of a request's bearer token logged in on, or undefined. */
+    bearerDeviceId(request: any): any;
     /** The operator a request's bearer token belongs to, or undefined. */
     bearerOperator(request: any): {
         id: string;

@@ -1,4 +1,4 @@
-import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type IPlatform, type ISecurity } from '@mfe/interface';
+import { isMfeHttpError, resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type IPlatform, type ISecurity } from '@mfe/interface';
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
 import { simulatedCardTerminal } from './cardTerminal';
@@ -12,7 +12,7 @@ import { createReceiptDesk, receiptOf } from './receiptPrinting';
 import { formatMoney, pixPayload, type Product } from './rules';
 import { SaleCoupon } from './SaleCoupon';
 import { SaleDone } from './SaleDone';
-import { deliveredNumber, submitSale, useOutboxStatus } from './saleOutbox';
+import { deliveredNumber, shiftPaths, submitSale, useOutboxStatus } from './saleOutbox';
 import { createShiftDesk } from './shiftDesk';
 import { ShiftPanel } from './ShiftPanel';
 import { checkSupervisorCode } from './supervisor';
@@ -76,7 +76,23 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
   live.current = { ...live.current, operatorId, http, salesUrl, terminalLabel };
 
   const [receipts] = useState(() => createReceiptDesk());
-  const [shiftDesk] = useState(() => createShiftDesk({ cache: () => platform.cache, outbox: () => platform.outbox }));
+  const [shiftDesk] = useState(() =>
+    createShiftDesk({
+      cache: () => platform.cache,
+      outbox: () => platform.outbox,
+      operatorId: () => live.current.operatorId,
+      async currentAtBackEnd() {
+        const { http: client, salesUrl: base } = live.current;
+        if (!base) throw new Error('Serviço de vendas não configurado');
+        try {
+          return await client.get<unknown>(`${base}${shiftPaths.current}`);
+        } catch (error) {
+          if (isMfeHttpError(error) && error.status === 404) return null;
+          throw error;
+        }
+      },
+    }),
+  );
   const [session] = useState(() =>
     createTillSession({
       data: () => live.current.data ?? { catalog: [], rules: [] },
@@ -238,6 +254,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
           {terminalLabel}
         </Text>
         {shiftState.phase === 'open' ? chip('Turno aberto', 'ok', 'caixa-shift-chip') : shiftState.phase === 'closed' ? chip('Caixa fechado', 'alert', 'caixa-shift-chip') : null}
+        {shiftState.phase === 'open' && shiftState.shift.number && chip(`Turno nº ${shiftState.shift.number} retomado da central`, 'warn', 'caixa-shift-resumed')}
         {waiting > 0 && chip(waiting === 1 ? '1 venda aguardando envio' : `${waiting} vendas aguardando envio`, 'warn', 'caixa-pending')}
         {parked > 0 && chip(parked === 1 ? '1 venda precisa de atenção' : `${parked} vendas precisam de atenção`, 'alert', 'caixa-parked')}
       </View>

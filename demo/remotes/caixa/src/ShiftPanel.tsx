@@ -94,6 +94,31 @@ export function ShiftPanel({ desk, receipts, operatorId, canClose, palette, term
         onClose?.();
         return `Caixa aberto com ${formatMoney(cents)}`;
       });
+    const held = state.heldBy;
+    if (held) {
+      const adopt = () =>
+        run(async () => {
+          await desk.adopt();
+          return `Turno nº ${held.number} assumido para o fechamento`;
+        });
+      return (
+        <View testID="caixa-shift" data-shift="na-central" style={{ display: 'flex', flexDirection: 'column', gap: 16, maxWidth: 760 }}>
+          <View testID="caixa-shift-held" role="alert" style={{ ...card, border: '1px solid #f0c36d', background: '#fff8e8' }}>
+            {heading(`Turno nº ${held.number} ainda aberto na central`)}
+            <Text>
+              Este caixa tem um turno aberto por {held.operatorName} desde {formatTime(held.openedAt)}, que não está registrado neste terminal.{' '}
+              {canClose ? 'Assuma o turno para conferir e fechar o caixa antes de abrir outro.' : 'Peça à gerência (permissão pdv.gerencia) para fechá-lo antes de abrir outro.'}
+            </Text>
+            {canClose && (
+              <Button testID="caixa-shift-take" disabled={busy} onPress={() => void adopt()} style={{ ...primary, alignSelf: 'flex-start' }}>
+                Assumir o turno para fechar
+              </Button>
+            )}
+            {noticeView}
+          </View>
+        </View>
+      );
+    }
     return (
       <View testID="caixa-shift" data-shift="fechado" style={{ display: 'flex', flexDirection: 'column', gap: 16, maxWidth: 760 }}>
         {state.last?.closing && <ClosingReport shift={state.last} palette={palette} onPrint={() => void receipts.printAgain(closingSlip(state.last!, terminal))} />}

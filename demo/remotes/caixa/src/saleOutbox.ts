@@ -10,6 +10,8 @@ export const SALES_SERVICE = 'pdv-sales';
 /** The shift's operations, under the sales service. */
 export const shiftPaths = {
   open: '/api/shifts',
+  /** This till's open shift at the back end (404: none). */
+  current: '/api/shifts/current',
   movement: (shiftId: string) => `/api/shifts/${encodeURIComponent(shiftId)}/movements`,
   close: (shiftId: string) => `/api/shifts/${encodeURIComponent(shiftId)}/close`,
 };

@@ -62,10 +62,10 @@ describe('receipt encoding', () => {
 });
 
 describe('payments on the receipt', () => {
+  const { payment: _single, ...withoutPayment } = receipt;
   const split: Receipt = {
-    ...receipt,
+    ...withoutPayment,
     totalCents: 3647,
-    payment: undefined,
     payments: [
       { method: 'cartao', amountCents: 1000 },
       { method: 'pix', amountCents: 500 },
