@@ -138,6 +138,7 @@ export type DemoHandler = (request: DemoRequest, params: Record<string, string>,
 export type DemoDevice = {
     deviceId: string;
     deviceSecret: string;
+    secretDigest?: string;
     tenantId: string;
     model?: string;
     hostIdentifier?: string;

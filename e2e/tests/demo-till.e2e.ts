@@ -280,13 +280,21 @@ describe('a shift', () => {
     expect((await post(shiftUrl('turno-1', '/movements'), { movementId: 'm-9', kind: 'suprimento', amountCents: 100, operatorId: 'op-bruno' })).status).toBe(409);
   });
 
-  it('keeps shifts, sales and a created product across a restart of the back end', async () => {
+  it('keeps paired terminals, shifts, sales and a created product across a restart of the back end', async () => {
     const before = await callDemo<Record<string, unknown>>(shiftUrl('turno-1'), ana);
+    const [first] = [...backend.devices.values()];
     await backend.stop();
     await start();
     expect((await callDemo<Record<string, unknown>>(shiftUrl('turno-1'), ana)).body).toEqual(before.body);
     expect((await callDemo(`${PRODUCTS()}/6001`, device)).status).toBe(200);
     // The new device is another till: the shift is not its own.
     expect(await callDemo(shiftUrl('turno-1'), device)).toEqual({ status: 403, body: { message: 'Turno de outro terminal' } });
+    // The first till logs in again with its secret (kept only as a digest) and finds its shift.
+    const login = (secret: string) => callDemo<{ accessToken: string }>(`${backend.services['device-api']}/device/v1/auth/login`, null, { method: 'POST', body: { deviceId: first!.deviceId, deviceSecret: secret } });
+    expect(readFileSync(path.join(stateDir, 'devices.json'), 'utf8')).not.toContain(first!.deviceSecret);
+    expect((await login(`${first!.deviceSecret}x`)).status).toBe(401);
+    const again = await login(first!.deviceSecret);
+    expect(again.status).toBe(200);
+    expect((await callDemo(shiftUrl('turno-1'), again.body.accessToken)).status).toBe(200);
   });
 });

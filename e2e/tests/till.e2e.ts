@@ -13,6 +13,7 @@ import {
   fill,
   lines,
   loggedInTill,
+  loginAs,
   message,
   mode,
   openShift,
@@ -224,4 +225,58 @@ describe('offline', () => {
     expect(salesOfBruno(reference)).toEqual([expect.objectContaining({ totalCents: 1200 })]);
 
   }, SLOW * 6);
+});
+
+describe('a till that lost its shift', () => {
+  type BackEndShift = { shiftId: string; number: string; operatorId: string; status: string; salesCount: number; closedBy: string | null };
+  const shifts = () => backend.service.shifts.shifts as unknown as BackEndShift[];
+
+  /** Forgets the till's own record of its shift, as a wiped terminal would; the pairing and the outbox stay. */
+  async function wipeLocalShift(app: RunningApp) {
+    expect(await app.invoke('sql.load', { db: 'sqlite:tavrion-cache.db' })).toMatchObject({ ok: true });
+    expect(await app.invoke('sql.execute', { db: 'sqlite:tavrion-cache.db', query: "DELETE FROM cache WHERE collection = 'caixa-turno';", values: [] })).toMatchObject({ ok: true });
+  }
+  const go = (app: RunningApp, where: string) => app.session.execute(`history.pushState({}, '', '${where}'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
+
+  test("takes over the shift the back end still holds: its operator goes on selling; another is told, and the manager closes it", async () => {
+    const app = await loggedInTill(pool, backend, pool.home(), 'bruno');
+    await openShift(app, '80,00');
+    await sell(app, ['1001'], 'dinheiro');
+    const open = () => shifts().find((shift) => shift.operatorId === 'op-bruno' && shift.status === 'open' && shift.salesCount === 1);
+    await app.session.waitFor(async () => open() ?? undefined, 'the shift and its sale at the back end', SLOW);
+    const held = open()!;
+    const count = shifts().length;
+
+    // Wiped, the till asks the back end and goes on in the same shift, with its figures.
+    await wipeLocalShift(app);
+    await go(app, '/');
+    await app.session.waitFor(async () => !(await present(app, '[data-testid="caixa-root"]')) || undefined, 'the till left', SLOW);
+    await go(app, '/caixa');
+    await waitForValue(app, () => textOf(app, '[data-testid="caixa-shift-resumed"]'), `Turno nº ${held.number} retomado da central`, 'the shift taken over');
+    await press(app, KEY.F10);
+    await waitFor(app, '[data-testid="caixa-shift"][data-shift="aberto"]', 'the shift screen');
+    expect(await textOf(app, '[data-testid="caixa-shift-cash"]')).toBe('R$ 81,00');
+
+    // Another operator at the wiped till is told whose shift it is; the manager takes it over to close it.
+    await wipeLocalShift(app);
+    await app.session.execute(`document.querySelector('[data-testid="user-badge"] button[aria-haspopup="menu"]').click();`);
+    await app.session.execute(`[...document.querySelectorAll('[data-testid="user-badge"] [role="menuitem"]')].find((item) => item.textContent === 'Sair').click();`);
+    await loginAs(app, 'ana');
+    await waitFor(app, '[data-testid="caixa-shift"][data-shift="na-central"]', 'the shift held at the back end');
+    expect(await textOf(app, '[data-testid="caixa-shift-held"] h3')).toBe(`Turno nº ${held.number} ainda aberto na central`);
+    expect(await present(app, '[data-testid="caixa-shift-opening"]')).toBe(false);
+    await click(app, 'caixa-shift-take');
+    await waitFor(app, '[data-testid="caixa-code"]', 'the till in the shift taken over');
+    await press(app, KEY.F10);
+    await waitFor(app, '[data-testid="caixa-count-dinheiro"]', 'the close');
+    await fill(app, 'caixa-count-dinheiro', '81,00');
+    await fill(app, 'caixa-count-cartao', '0');
+    await fill(app, 'caixa-count-pix', '0');
+    await click(app, 'caixa-shift-close');
+    await app.session.waitFor(async () => shifts().find((shift) => shift.shiftId === held.shiftId && shift.status === 'closed') ?? undefined, 'the shift closed at the back end', SLOW);
+    expect(shifts().find((shift) => shift.shiftId === held.shiftId)).toMatchObject({ closedBy: 'op-ana' });
+    // No second opening was sent, so none waits parked.
+    expect(shifts()).toHaveLength(count);
+    expect(await present(app, '[data-testid="caixa-parked"]')).toBe(false);
+  }, SLOW * 8);
 });

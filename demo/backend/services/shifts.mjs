@@ -230,7 +230,7 @@ export function shiftsService(backend) {
     return shift ? [200, summary(shift)] : [404, { message: 'Nenhum turno aberto neste caixa' }];
   }
 
-  function read(_request, params, caller) {
+  function read(request, params, caller) {
     const found = ownShift(params, caller, request);
     return found.error ?? [200, summary(found.shift)];
   }
