@@ -234,22 +234,29 @@ describe('a till that lost its shift', () => {
   /** Forgets the till's own record of its shift, as a wiped terminal would; the pairing and the outbox stay. */
   async function wipeLocalShift(app: RunningApp) {
     expect(await app.invoke('sql.load', { db: 'sqlite:tavrion-cache.db' })).toMatchObject({ ok: true });
-    expect(await app.invoke('sql.execute', { db: 'sqlite:tavrion-cache.db', query: "DELETE FROM cache WHERE collection = 'caixa-turno';", values: [] })).toMatchObject({ ok: true });
+    expect(await app.invoke('sql.execute', { db: 'sqlite:tavrion-cache.db', query: "DELETE FROM cache WHERE collection = 'caixa-turno';", values: [] })).toMatchObject({ ok: true, value: { rowsAffected: 1 } });
   }
   const go = (app: RunningApp, where: string) => app.session.execute(`history.pushState({}, '', '${where}'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
 
   test("takes over the shift the back end still holds: its operator goes on selling; another is told, and the manager closes it", async () => {
     const app = await loggedInTill(pool, backend, pool.home(), 'bruno');
+    const earlier = shifts().length;
     await openShift(app, '80,00');
     await sell(app, ['1001'], 'dinheiro');
-    const open = () => shifts().find((shift) => shift.operatorId === 'op-bruno' && shift.status === 'open' && shift.salesCount === 1);
+    const open = () => shifts().slice(earlier).find((shift) => shift.operatorId === 'op-bruno' && shift.status === 'open' && shift.salesCount === 1);
     await app.session.waitFor(async () => open() ?? undefined, 'the shift and its sale at the back end', SLOW);
     const held = open()!;
     const count = shifts().length;
+    // The till writes its shift again when the sale's number arrives: wipe after that, or the write undoes the wipe.
+    await app.invoke('sql.load', { db: 'sqlite:tavrion-cache.db' });
+    await app.session.waitFor(async () => {
+      const rows = await app.invoke('sql.select', { db: 'sqlite:tavrion-cache.db', query: "SELECT value FROM cache WHERE collection = 'caixa-turno' AND key = 'atual';", values: [] });
+      return JSON.stringify(rows).includes('\\"number\\":\\"') || undefined;
+    }, "the sale's number kept with the shift", SLOW);
 
     // Wiped, the till asks the back end and goes on in the same shift, with its figures.
     await wipeLocalShift(app);
-    await go(app, '/');
+    await go(app, '/produtos');
     await app.session.waitFor(async () => !(await present(app, '[data-testid="caixa-root"]')) || undefined, 'the till left', SLOW);
     await go(app, '/caixa');
     await waitForValue(app, () => textOf(app, '[data-testid="caixa-shift-resumed"]'), `Turno nº ${held.number} retomado da central`, 'the shift taken over');

@@ -85,7 +85,8 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
         const { http: client, salesUrl: base } = live.current;
         if (!base) throw new Error('Serviço de vendas não configurado');
         try {
-          return await client.get<unknown>(`${base}${shiftPaths.current}`);
+          // A stored copy could name a shift closed since: only the back end's own answer counts.
+          return await client.get<unknown>(`${base}${shiftPaths.current}`, { headers: { 'Cache-Control': 'no-store' } });
         } catch (error) {
           if (isMfeHttpError(error) && error.status === 404) return null;
           throw error;
