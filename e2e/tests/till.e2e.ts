@@ -272,6 +272,7 @@ describe('a till that lost its shift', () => {
     await waitFor(app, '[data-testid="caixa-shift"][data-shift="na-central"]', 'the shift held at the back end');
     expect(await textOf(app, '[data-testid="caixa-shift-held"] h3')).toBe(`Turno nº ${held.number} ainda aberto na central`);
     expect(await present(app, '[data-testid="caixa-shift-opening"]')).toBe(false);
+    await screenshotAt(app, 'till-shift-held', 1280, 800);
     await click(app, 'caixa-shift-take');
     await waitFor(app, '[data-testid="caixa-code"]', 'the till in the shift taken over');
     await press(app, KEY.F10);

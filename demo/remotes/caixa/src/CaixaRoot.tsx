@@ -254,7 +254,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
         <Text semanticTag="h2" style={{ margin: 0, fontSize: 21, fontWeight: 800 }}>
           {terminalLabel}
         </Text>
-        {shiftState.phase === 'open' ? chip('Turno aberto', 'ok', 'caixa-shift-chip') : shiftState.phase === 'closed' ? chip('Caixa fechado', 'alert', 'caixa-shift-chip') : null}
+        {shiftState.phase === 'open' ? chip('Turno aberto', 'ok', 'caixa-shift-chip') : shiftState.phase === 'closed' ? chip(shiftState.heldBy ? 'Turno aberto na central' : 'Caixa fechado', shiftState.heldBy ? 'warn' : 'alert', 'caixa-shift-chip') : null}
         {shiftState.phase === 'open' && shiftState.shift.number && chip(`Turno nº ${shiftState.shift.number} retomado da central`, 'warn', 'caixa-shift-resumed')}
         {waiting > 0 && chip(waiting === 1 ? '1 venda aguardando envio' : `${waiting} vendas aguardando envio`, 'warn', 'caixa-pending')}
         {parked > 0 && chip(parked === 1 ? '1 venda precisa de atenção' : `${parked} vendas precisam de atenção`, 'alert', 'caixa-parked')}
