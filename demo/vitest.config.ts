@@ -5,7 +5,7 @@ export default defineProject({
   test: {
     name: 'demo',
     environment: 'node',
-    include: ['till-rules/**/*.test.ts'],
+    include: ['till-rules/**/*.test.ts', 'backend/**/*.test.ts'],
     testTimeout: 20000,
   },
 });

@@ -3,7 +3,7 @@
 //
 //   node demo/backend/cli.mjs --port 8443 --state-file build/dev/demo-backend.json [--state-dir build/dev/demo-data]
 //
-// With --state-dir the sales, shifts and catalogue are kept there across runs.
+// With --state-dir the paired terminals, sales, shifts and catalogue are kept there across runs.
 // Writes { origin, pairingServiceOrigin, caFile, pid } to the state file once
 // it listens, prints a fresh pairing code and a ready deep link, prints new
 // ones on SIGUSR1, and stops on SIGTERM or SIGINT (removing the state file).

@@ -142,6 +142,7 @@ export type DemoRoute = [method: string, pattern: string, handler: DemoHandler];
 export type DemoDevice = {
     deviceId: string;
     deviceSecret: string;
+    secretDigest?: string;
     tenantId: string;
     model?: string;
     hostIdentifier?: string;

@@ -56,6 +56,7 @@ export { PAIR_CODE_TTL_MS } from './services/device.mjs';
  * @typedef {{
  *   deviceId: string;
  *   deviceSecret: string;
+ *   secretDigest?: string;
  *   tenantId: string;
  *   model?: string;
  *   hostIdentifier?: string;

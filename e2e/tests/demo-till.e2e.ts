@@ -153,7 +153,9 @@ describe('sales priced again on delivery', () => {
 
   /** The sale as the till prices it, with the back end's own catalogue and rules. */
   function tillTotals(items: Array<{ code: string; quantity: number }>, soldAt: string) {
-    const priced = priceSale(items, backend.service.products.products, backend.service.promotions.rulesFor(undefined), new Date(soldAt));
+    const rules = backend.service.promotions.rulesFor(undefined);
+    if (!rules) throw new Error('the back end has no promotion rules');
+    const priced = priceSale(items, backend.service.products.products, rules, new Date(soldAt));
     if ('error' in priced) throw new Error(priced.error);
     return { totalCents: priced.totalCents, discountCents: priced.discountCents };
   }
@@ -197,6 +199,22 @@ describe('sales priced again on delivery', () => {
     expect(answer).toEqual({ status: 422, body: { message } });
     expect(backend.service.sales.sales).toHaveLength(before);
     expect(backend.service.sales.refusals.at(-1)?.message).toBe(message);
+  });
+
+  it('prices a sale made before a price change with the price of its time', async () => {
+    const bread = [{ code: '1001', quantity: 2 }];
+    expect((await callDemo(`${PRODUCTS()}/1001`, ana, { method: 'PATCH', body: { price: '1,25' } })).status).toBe(200);
+    try {
+      // Sold at 09:30 for R$ 1,00 each, delivered after the change at 10:00.
+      expect(await sell({ items: bread, soldAt: MORNING, totalCents: 200 })).toMatchObject({ status: 201, body: { totalCents: 200 } });
+      expect(await sell({ items: bread, totalCents: 200 })).toEqual({
+        status: 422,
+        body: { message: 'Total da venda diferente do calculado pela central: terminal R$ 2,00, central R$ 2,50' },
+      });
+      expect((await sell({ items: bread, totalCents: 250 })).status).toBe(201);
+    } finally {
+      await callDemo(`${PRODUCTS()}/1001`, ana, { method: 'PATCH', body: { price: '1,00' } });
+    }
   });
 
   it('prices a sale under the rules it was made with, after the rules changed', async () => {
@@ -243,6 +261,8 @@ describe('a shift', () => {
 
     const current = await callDemo<Record<string, unknown>>(`${TILL()}/shifts/current`, device);
     expect(current.body).toMatchObject({ shiftId: 'turno-1', salesCount: 2, salesTotalCents: 3300, sangriasCents: 5000, suprimentosCents: 2000 });
+    // An operator logged in on this terminal finds its shift too (a till that lost its own record asks so).
+    expect((await callDemo<Record<string, unknown>>(`${TILL()}/shifts/current`, bruno)).body).toEqual(current.body);
     const listed = await callDemo<{ sales: Array<{ totalCents: number }> }>(shiftUrl('turno-1', '/sales'), device);
     expect(listed.body.sales.map((sale) => sale.totalCents)).toEqual([1800, 1500]);
 
@@ -262,13 +282,21 @@ describe('a shift', () => {
     expect((await post(shiftUrl('turno-1', '/movements'), { movementId: 'm-9', kind: 'suprimento', amountCents: 100, operatorId: 'op-bruno' })).status).toBe(409);
   });
 
-  it('keeps shifts, sales and a created product across a restart of the back end', async () => {
+  it('keeps paired terminals, shifts, sales and a created product across a restart of the back end', async () => {
     const before = await callDemo<Record<string, unknown>>(shiftUrl('turno-1'), ana);
+    const [first] = [...backend.devices.values()];
     await backend.stop();
     await start();
     expect((await callDemo<Record<string, unknown>>(shiftUrl('turno-1'), ana)).body).toEqual(before.body);
     expect((await callDemo(`${PRODUCTS()}/6001`, device)).status).toBe(200);
     // The new device is another till: the shift is not its own.
     expect(await callDemo(shiftUrl('turno-1'), device)).toEqual({ status: 403, body: { message: 'Turno de outro terminal' } });
+    // The first till logs in again with its secret (kept only as a digest) and finds its shift.
+    const login = (secret: string) => callDemo<{ accessToken: string }>(`${backend.services['device-api']}/device/v1/auth/login`, null, { method: 'POST', body: { deviceId: first!.deviceId, deviceSecret: secret } });
+    expect(readFileSync(path.join(stateDir, 'devices.json'), 'utf8')).not.toContain(first!.deviceSecret);
+    expect((await login(`${first!.deviceSecret}x`)).status).toBe(401);
+    const again = await login(first!.deviceSecret);
+    expect(again.status).toBe(200);
+    expect((await callDemo(shiftUrl('turno-1'), again.body.accessToken)).status).toBe(200);
   });
 });

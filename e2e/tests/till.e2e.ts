@@ -13,6 +13,7 @@ import {
   fill,
   lines,
   loggedInTill,
+  loginAs,
   message,
   mode,
   openShift,
@@ -96,6 +97,10 @@ describe('a day at the till', () => {
     await press(app, KEY.F4);
     await waitForValue(app, () => mode(app), 'pagamento', 'the payment step');
     await press(app, KEY.F7);
+    // The simulated terminal declines centavos 66: nothing is recorded (what is missing below proves it).
+    await enter(app, '10,66');
+    await waitForValue(app, () => message(app), 'Cartão recusado: saldo insuficiente. Tente de novo ou escolha outra forma de pagamento', 'the declined card');
+    expect(await mode(app)).toBe('pagamento');
     await enter(app, '10,00');
     await waitForValue(app, () => textOf(app, '[data-testid="caixa-card-waiting"]'), 'Aguardando maquininha… R$ 10,00 no cartão', 'the card terminal');
     await waitForValue(app, () => mode(app), 'pagamento', 'the card approved');
@@ -117,6 +122,14 @@ describe('a day at the till', () => {
     expect(await receiptPhase(app)).toBe('printed');
     const receipt = escpos.jobs().at(-1)!;
     for (const text of ['R$ 36,47', 'Coxinha', 'Queijo minas', 'Troco', 'R$ 28,53', reference]) expect(holds(receipt, text), text).toBe(true);
+    // The split as the receipt's own payment rows, in the order taken, the change under the cash; the number to come.
+    const printed = receipt.toString('latin1');
+    const totalAt = printed.indexOf('TOTAL');
+    const rows = ['R$ 10,00', 'Pix', 'R$ 5,00', 'Dinheiro', 'R$ 50,00', 'Troco', 'R$ 28,53'].map((text) => printed.indexOf(text, totalAt));
+    expect(totalAt).toBeGreaterThan(0);
+    expect(rows, 'the payment rows after the total, in order').toEqual([...rows].sort((a, b) => a - b).filter((at) => at > totalAt));
+    expect(holds(receipt, 'Pix: R$')).toBe(false);
+    expect(holds(receipt, 'Venda: a confirmar')).toBe(true);
     expect(holds(receipt, [0x1d, 0x56])).toBe(true); // cut
     expect(holds(receipt, [0x1b, 0x70, 0x00])).toBe(true); // drawer pulse: there was cash
     await app.session.waitFor(async () => salesOf().some((sale) => sale.reference === reference) || undefined, 'the sale at the back end', SLOW);
@@ -160,10 +173,14 @@ describe('a day at the till', () => {
     await click(app, 'caixa-shift-suprimento');
     await waitForValue(app, () => textOf(app, '[data-testid="caixa-shift-cash"]'), 'R$ 107,47', 'the suprimento');
     expect(await present(app, `[data-testid="caixa-shift-sales"] [data-reference="${reference}"]`)).toBe(true);
+    // Delivered: the list and the reprint carry the back end's number the first receipt could not.
+    const number = salesOf().find((sale) => sale.reference === reference)!.number;
+    await waitForValue(app, () => textOf(app, `[data-testid="caixa-shift-number-${reference}"]`), `nº ${number}`, 'the number on the list');
     const jobs = escpos.jobs().length;
     await click(app, `caixa-shift-reprint-${reference}`);
     await app.session.waitFor(async () => escpos.jobs().length > jobs || undefined, 'the reprint', SLOW);
     expect(holds(escpos.jobs().at(-1)!, reference)).toBe(true);
+    expect(holds(escpos.jobs().at(-1)!, `Venda: ${number}`)).toBe(true);
     await fill(app, 'caixa-count-dinheiro', '107,00');
     await fill(app, 'caixa-count-cartao', '13,50');
     await fill(app, 'caixa-count-pix', '5,00');
@@ -208,4 +225,66 @@ describe('offline', () => {
     expect(salesOfBruno(reference)).toEqual([expect.objectContaining({ totalCents: 1200 })]);
 
   }, SLOW * 6);
+});
+
+describe('a till that lost its shift', () => {
+  type BackEndShift = { shiftId: string; number: string; operatorId: string; status: string; salesCount: number; closedBy: string | null };
+  const shifts = () => backend.service.shifts.shifts as unknown as BackEndShift[];
+
+  /** Forgets the till's own record of its shift, as a wiped terminal would; the pairing and the outbox stay. */
+  async function wipeLocalShift(app: RunningApp) {
+    expect(await app.invoke('sql.load', { db: 'sqlite:tavrion-cache.db' })).toMatchObject({ ok: true });
+    expect(await app.invoke('sql.execute', { db: 'sqlite:tavrion-cache.db', query: "DELETE FROM cache WHERE collection = 'caixa-turno';", values: [] })).toMatchObject({ ok: true, value: { rowsAffected: 1 } });
+  }
+  const go = (app: RunningApp, where: string) => app.session.execute(`history.pushState({}, '', '${where}'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
+
+  test("takes over the shift the back end still holds: its operator goes on selling; another is told, and the manager closes it", async () => {
+    const app = await loggedInTill(pool, backend, pool.home(), 'bruno');
+    const earlier = shifts().length;
+    await openShift(app, '80,00');
+    await sell(app, ['1001'], 'dinheiro');
+    const open = () => shifts().slice(earlier).find((shift) => shift.operatorId === 'op-bruno' && shift.status === 'open' && shift.salesCount === 1);
+    await app.session.waitFor(async () => open() ?? undefined, 'the shift and its sale at the back end', SLOW);
+    const held = open()!;
+    const count = shifts().length;
+    // The till writes its shift again when the sale's number arrives: wipe after that, or the write undoes the wipe.
+    await app.invoke('sql.load', { db: 'sqlite:tavrion-cache.db' });
+    await app.session.waitFor(async () => {
+      const rows = await app.invoke('sql.select', { db: 'sqlite:tavrion-cache.db', query: "SELECT value FROM cache WHERE collection = 'caixa-turno' AND key = 'atual';", values: [] });
+      return JSON.stringify(rows).includes('\\"number\\":\\"') || undefined;
+    }, "the sale's number kept with the shift", SLOW);
+
+    // Wiped, the till asks the back end and goes on in the same shift, with its figures.
+    await wipeLocalShift(app);
+    await go(app, '/produtos');
+    await app.session.waitFor(async () => !(await present(app, '[data-testid="caixa-root"]')) || undefined, 'the till left', SLOW);
+    await go(app, '/caixa');
+    await waitForValue(app, () => textOf(app, '[data-testid="caixa-shift-resumed"]'), `Turno nº ${held.number} retomado da central`, 'the shift taken over');
+    await press(app, KEY.F10);
+    await waitFor(app, '[data-testid="caixa-shift"][data-shift="aberto"]', 'the shift screen');
+    expect(await textOf(app, '[data-testid="caixa-shift-cash"]')).toBe('R$ 81,00');
+
+    // Another operator at the wiped till is told whose shift it is; the manager takes it over to close it.
+    await wipeLocalShift(app);
+    await app.session.execute(`document.querySelector('[data-testid="user-badge"] button[aria-haspopup="menu"]').click();`);
+    await app.session.execute(`[...document.querySelectorAll('[data-testid="user-badge"] [role="menuitem"]')].find((item) => item.textContent === 'Sair').click();`);
+    await loginAs(app, 'ana');
+    await waitFor(app, '[data-testid="caixa-shift"][data-shift="na-central"]', 'the shift held at the back end');
+    expect(await textOf(app, '[data-testid="caixa-shift-held"] h3')).toBe(`Turno nº ${held.number} ainda aberto na central`);
+    expect(await present(app, '[data-testid="caixa-shift-opening"]')).toBe(false);
+    await screenshotAt(app, 'till-shift-held', 1280, 800);
+    await click(app, 'caixa-shift-take');
+    await waitFor(app, '[data-testid="caixa-code"]', 'the till in the shift taken over');
+    await press(app, KEY.F10);
+    await waitFor(app, '[data-testid="caixa-count-dinheiro"]', 'the close');
+    await fill(app, 'caixa-count-dinheiro', '81,00');
+    await fill(app, 'caixa-count-cartao', '0');
+    await fill(app, 'caixa-count-pix', '0');
+    await click(app, 'caixa-shift-close');
+    await app.session.waitFor(async () => shifts().find((shift) => shift.shiftId === held.shiftId && shift.status === 'closed') ?? undefined, 'the shift closed at the back end', SLOW);
+    expect(shifts().find((shift) => shift.shiftId === held.shiftId)).toMatchObject({ closedBy: 'op-ana' });
+    // No second opening was sent, so none waits parked.
+    expect(shifts()).toHaveLength(count);
+    expect(await present(app, '[data-testid="caixa-parked"]')).toBe(false);
+  }, SLOW * 8);
 });

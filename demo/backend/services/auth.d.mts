@@ -36,6 +36,11 @@ export function authService(backend: import("../server.mjs").DemoBackend): {
         supervisorCode?: undefined;
     } | undefined;
     /**
+     * The terminal the operator of a request's bearer token logged in on, or undefined.
+     * @param {import('../server.mjs').DemoRequest} request
+     */
+    bearerDeviceId(request: import("../server.mjs").DemoRequest): string | undefined;
+    /**
      * The operator a request's bearer token belongs to, or undefined.
      * @param {import('../server.mjs').DemoRequest} request
      */

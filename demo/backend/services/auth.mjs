@@ -42,18 +42,21 @@ export const DEMO_OPERATORS = [
 /** @param {import('../server.mjs').DemoBackend} backend */
 export function authService(backend) {
   const operators = new Map(DEMO_OPERATORS.map((operator) => [operator.username, { ...operator, passwordDigest: digest(operator.password) }]));
+  /** @type {Map<string, { operatorId: string; deviceId: string | undefined; expiresAtMs: number }>} */
   const sessions = new Map();
+  /** @type {Map<string, { username: string; deviceId: string | undefined; expiresAtMs: number }>} */
   const refreshTokens = new Map();
   const prefix = '/__service/auth-api/auth/v1';
   let tokenTtlSec = OPERATOR_TOKEN_TTL_SEC;
   let refreshes = 0;
 
-  function issueSession(operator) {
+  /** A session of `operator` on the terminal `deviceId` (the till whose shift it works in). */
+  function issueSession(operator, deviceId) {
     const exp = Math.floor(backend.now() / 1000) + tokenTtlSec;
     const token = accessToken({ sub: operator.id, tenantId: backend.tenant.tenantId, exp, permissions: operator.permissions, roles: operator.roles });
     const refreshToken = randomBytes(24).toString('base64url');
-    sessions.set(token, { operatorId: operator.id, expiresAtMs: exp * 1000 });
-    refreshTokens.set(refreshToken, { username: operator.username, expiresAtMs: backend.now() + REFRESH_TOKEN_TTL_SEC * 1000 });
+    sessions.set(token, { operatorId: operator.id, deviceId, expiresAtMs: exp * 1000 });
+    refreshTokens.set(refreshToken, { username: operator.username, deviceId, expiresAtMs: backend.now() + REFRESH_TOKEN_TTL_SEC * 1000 });
     return {
       accessToken: token,
       refreshToken,
@@ -75,12 +78,13 @@ export function authService(backend) {
 
   /** @param {import('../server.mjs').DemoRequest} request */
   function login(request) {
-    if (!backend.bearerDevice(request)) return [401, { message: 'Terminal não autorizado' }];
+    const device = backend.bearerDevice(request);
+    if (!device) return [401, { message: 'Terminal não autorizado' }];
     const { username, password } = request.body ?? {};
     const operator = typeof username === 'string' ? operators.get(username.trim().toLowerCase()) : undefined;
     const given = digest(typeof password === 'string' ? password : '');
     if (!operator || !timingSafeEqual(given, operator.passwordDigest)) return [401, { message: 'Usuário ou senha inválidos' }];
-    return [200, issueSession(operator)];
+    return [200, issueSession(operator, device.deviceId)];
   }
 
   /** @param {import('../server.mjs').DemoRequest} request */
@@ -91,7 +95,7 @@ export function authService(backend) {
     if (held) refreshTokens.delete(given);
     if (!held || backend.now() >= held.expiresAtMs) return [401, { message: 'Sessão expirada' }];
     refreshes += 1;
-    return [200, issueSession(operators.get(held.username))];
+    return [200, issueSession(operators.get(held.username), held.deviceId)];
   }
 
   /** @param {import('../server.mjs').DemoRequest} request */
@@ -127,6 +131,15 @@ export function authService(backend) {
      */
     operatorById(id) {
       return DEMO_OPERATORS.find((operator) => operator.id === id);
+    },
+    /**
+     * The terminal the operator of a request's bearer token logged in on, or undefined.
+     * @param {import('../server.mjs').DemoRequest} request
+     */
+    bearerDeviceId(request) {
+      const header = request.headers.authorization ?? '';
+      const session = sessions.get(header.startsWith('Bearer ') ? header.slice(7) : '');
+      return session && backend.now() < session.expiresAtMs ? session.deviceId : undefined;
     },
     /**
      * The operator a request's bearer token belongs to, or undefined.

@@ -1,5 +1,11 @@
-// Device pairing (by code and by payload), device login and heartbeat.
-import { randomBytes, randomInt, randomUUID } from 'node:crypto';
+// Device pairing (by code and by payload), device login and heartbeat. With
+// a state directory the paired devices are kept (their secrets as digests
+// only), so a terminal stays paired across restarts of the back end.
+import { createHash, randomBytes, randomInt, randomUUID, timingSafeEqual } from 'node:crypto';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { readJsonOr, writeJsonAtomically } from './stateFiles.mjs';
 
 export const PAIR_CODE_TTL_MS = 5 * 60 * 1000;
 
@@ -8,8 +14,23 @@ function newPairCode() {
   return `${digits.slice(0, 3)}-${digits.slice(3)}`;
 }
 
+/** @param {unknown} secret */
+const digestOf = (secret) => createHash('sha256').update(String(secret)).digest();
+
 /** @param {import('../server.mjs').DemoBackend} backend */
 export function deviceService(backend) {
+  const file = backend.stateDir ? path.join(backend.stateDir, 'devices.json') : null;
+  if (file) mkdirSync(path.dirname(file), { recursive: true });
+  for (const kept of readJsonOr(file, () => [])) {
+    if (typeof kept?.deviceId === 'string' && typeof kept.secretDigest === 'string' && /^[0-9a-f]{64}$/.test(kept.secretDigest)) {
+      backend.devices.set(kept.deviceId, { ...kept, deviceSecret: '', processedCommands: [] });
+    }
+  }
+  const saveDevices = () => {
+    if (!file) return;
+    const kept = [...backend.devices.values()].map(({ deviceId, secretDigest, tenantId, model, hostIdentifier }) => ({ deviceId, secretDigest, tenantId, model, hostIdentifier }));
+    writeJsonAtomically(file, kept);
+  };
   const pending = [];
   const commands = [];
   let refusal = null;
@@ -59,11 +80,13 @@ export function deviceService(backend) {
     backend.devices.set(entry.deviceId, {
       deviceId: entry.deviceId,
       deviceSecret,
+      secretDigest: digestOf(deviceSecret).toString('hex'),
       tenantId,
       model: typeof body.model === 'string' ? body.model : undefined,
       hostIdentifier: typeof body.hostIdentifier === 'string' ? body.hostIdentifier : undefined,
       processedCommands: [],
     });
+    saveDevices();
     const grant = { deviceId: entry.deviceId, deviceSecret };
     return [200, byCode ? { ...grant, tenantId, tenantSlug, channel, services: backend.services } : grant];
   }
@@ -71,7 +94,8 @@ export function deviceService(backend) {
   function login(body) {
     if (loginRefusal !== null) return [loginRefusal, { message: 'login do aparelho recusado' }];
     const known = backend.devices.get(body.deviceId);
-    if (!known || known.deviceSecret !== body.deviceSecret) return [401, { message: 'credenciais do aparelho inválidas' }];
+    const matches = known && typeof body.deviceSecret === 'string' && timingSafeEqual(digestOf(body.deviceSecret), Buffer.from(known.secretDigest ?? digestOf(known.deviceSecret).toString('hex'), 'hex'));
+    if (!matches) return [401, { message: 'credenciais do aparelho inválidas' }];
     return [200, backend.issueDeviceToken(known)];
   }
 

@@ -6,8 +6,13 @@ export function productsService(backend: import("../server.mjs").DemoBackend): {
     serviceUrls: () => {
         "product-api": string;
     };
-    /** The catalogue as the sales service prices with it. */
+    /** The catalogue as it is now. */
     readonly products: import("../../till-rules/types.mjs").Product[];
+    /**
+     * The catalogue as it was at `at`, which the sales service prices a sale made then with.
+     * @param {Date} at
+     */
+    catalogAt(at: Date): import("../../till-rules/types.mjs").Product[];
     /**
      * Every product request answers `status` (500, 503…) until called with null.
      * @param {number | null} status

@@ -2,14 +2,16 @@
 // listed, created and edited by the products screens and read by the till
 // (online, and offline from what the prefetch stored). A product's code is its
 // key and never changes; it is deactivated, not deleted, so that sales made
-// with it still price. With a state directory the catalogue survives a
-// restart of the back end.
+// with it still price. Changes of price (and of what else prices a sale) are
+// kept with their time, so a sale delivered late prices as it was sold. With
+// a state directory the catalogue and its history survive a restart.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
 import { isValidEan13, MAX_MONEY_CENTS } from '../../till-rules/index.mjs';
 import { PRODUCT_CATEGORIES, seedProducts } from '../documents/catalog.mjs';
 import { bodyObject, callerOf } from './callers.mjs';
+import { catalogAt, changesPricing, reviveHistory, withChange } from './priceHistory.mjs';
 import { readJsonOr, writeJsonAtomically } from './stateFiles.mjs';
 
 export const PRODUCT_API = 'product-api';
@@ -42,12 +44,17 @@ function centsOfPrice(value) {
 export function productsService(backend) {
   const prefix = `/__service/${PRODUCT_API}`;
   const file = backend.stateDir ? path.join(backend.stateDir, 'products.json') : null;
+  const historyFile = backend.stateDir ? path.join(backend.stateDir, 'product-history.json') : null;
   if (file) mkdirSync(path.dirname(file), { recursive: true });
   /** @type {import('../../till-rules/index.mjs').Product[]} */
   let products = readJsonOr(file, seedProducts);
+  /** @type {import('./priceHistory.mjs').PriceChange[]} */
+  let history = reviveHistory(readJsonOr(historyFile, () => []));
   let forcedStatus = null;
 
+  // The history first: a crash between the two writes leaves a change remembered that did not happen, never the reverse.
   const save = () => {
+    if (historyFile) writeJsonAtomically(historyFile, history);
     if (file) writeJsonAtomically(file, products);
   };
 
@@ -145,6 +152,9 @@ export function productsService(backend) {
     const candidate = applyBody(products[index], bodyObject(request));
     const errors = validate(candidate, params.code);
     if (errors.length > 0) return [422, { errors }];
+    const before = products[index];
+    const now = backend.now();
+    if (changesPricing(before, candidate)) history = withChange(history, before, new Date(now), now);
     products = products.map((product, position) => (position === index ? candidate : product));
     save();
     return [200, view(candidate)];
@@ -159,9 +169,16 @@ export function productsService(backend) {
       ['PATCH', `${prefix}/products/:code`, guarded(update, { write: true })],
     ],
     serviceUrls: () => ({ [PRODUCT_API]: `${backend.origin}${prefix}` }),
-    /** The catalogue as the sales service prices with it. */
+    /** The catalogue as it is now. */
     get products() {
       return products;
+    },
+    /**
+     * The catalogue as it was at `at`, which the sales service prices a sale made then with.
+     * @param {Date} at
+     */
+    catalogAt(at) {
+      return catalogAt(products, history, at);
     },
     /**
      * Every product request answers `status` (500, 503…) until called with null.
@@ -173,6 +190,7 @@ export function productsService(backend) {
     /** Back to the seed catalogue. */
     reset() {
       products = seedProducts();
+      history = [];
       forcedStatus = null;
       save();
     },

@@ -7,8 +7,8 @@
 // restart of the back end loses none.
 //
 // Nothing the terminal computed is taken on trust: every sale is priced again
-// with the shared till rules, from the catalogue and the promotion rules the
-// sale names, and a sale whose total, discount or payments do not agree is
+// with the shared till rules, from the catalogue as it was when the sale was
+// made and the promotion rules the sale names, and a sale whose total, discount or payments do not agree is
 // refused (422) with the figures of both sides; the terminal's outbox keeps
 // it parked for attention.
 //
@@ -102,7 +102,8 @@ export function salesService(backend) {
     const time = saleTime(body);
     if (time.error) return { error: time.error };
     const rules = backend.service.promotions.rulesFor(body.promotionsVersion);
-    const priced = priceSale(itemsOf(body), backend.service.products.products, rules, time.at);
+    // The prices of the moment of the sale: a price changed while the sale waited offline does not refuse it.
+    const priced = priceSale(itemsOf(body), backend.service.products.catalogAt(time.at), rules, time.at);
     if ('error' in priced) return { error: priced.error };
     if (!Number.isSafeInteger(body.totalCents)) return { error: 'Venda sem o total do terminal' };
     if (body.totalCents !== priced.totalCents) {

@@ -10,7 +10,8 @@
 // POST /api/shifts                      { shiftId, operatorId, openingCashCents, openedAt? }
 // POST /api/shifts/:shiftId/movements   { movementId, kind: "sangria" | "suprimento", amountCents, operatorId, note?, at? }
 // POST /api/shifts/:shiftId/close       { operatorId, countedCents: { dinheiro, cartao, pix }, closedAt? }
-// GET  /api/shifts/current              the calling terminal's open shift (404 when none)
+// GET  /api/shifts/current              the calling terminal's open shift (for an operator's token, the terminal
+//                                       the operator logged in on), 404 when none
 // GET  /api/shifts/:shiftId             the shift with its figures
 // GET  /api/shifts/:shiftId/sales       the shift's sales, newest first (?limit=, at most 500)
 import { mkdirSync } from 'node:fs';
@@ -107,6 +108,16 @@ export function shiftsService(backend) {
 
   /** Whose till: the terminal's device, or the operator when an operator token calls. */
   const ownerOf = (caller) => (caller.device ? `device:${caller.device.deviceId}` : `operator:${caller.operator.id}`);
+  /**
+   * Every till the caller speaks for: an operator's token also speaks for the terminal the operator logged in
+   * on, so a till that lost its own record of the shift can ask for it with the operator's session.
+   */
+  function ownersOf(caller, request) {
+    const owners = [ownerOf(caller)];
+    const deviceId = caller.operator ? backend.service.auth.bearerDeviceId(request) : undefined;
+    if (deviceId) owners.push(`device:${deviceId}`);
+    return owners;
+  }
 
   /** The operator acting: the token's operator, or the one a terminal names. */
   function actor(caller, body, permission = 'pdv.venda') {
@@ -166,11 +177,11 @@ export function shiftsService(backend) {
   };
 
   /** The shift of `params.shiftId` when the caller may see it, or the answer saying why not. */
-  function ownShift(params, caller) {
+  function ownShift(params, caller, request) {
     const shift = shifts.get(params.shiftId);
     if (!shift) return { error: [404, { message: `Turno não encontrado: ${String(params.shiftId).slice(0, 64)}` }] };
     const manager = caller.operator?.permissions.includes('pdv.gerencia');
-    if (shift.owner !== ownerOf(caller) && !manager) return { error: [403, { message: 'Turno de outro terminal' }] };
+    if (!ownersOf(caller, request).includes(shift.owner) && !manager) return { error: [403, { message: 'Turno de outro terminal' }] };
     return { shift };
   }
 
@@ -204,7 +215,7 @@ export function shiftsService(backend) {
   }
 
   function move(request, params, caller) {
-    const found = ownShift(params, caller);
+    const found = ownShift(params, caller, request);
     if (found.error) return found.error;
     const { shift } = found;
     const body = bodyObject(request);
@@ -238,7 +249,7 @@ export function shiftsService(backend) {
   }
 
   function close(request, params, caller) {
-    const found = ownShift(params, caller);
+    const found = ownShift(params, caller, request);
     if (found.error) return found.error;
     const { shift } = found;
     const body = bodyObject(request);
@@ -266,19 +277,19 @@ export function shiftsService(backend) {
     return [200, summary(shift)];
   }
 
-  function current(_request, _params, caller) {
-    const owner = ownerOf(caller);
-    const shift = [...shifts.values()].find((candidate) => candidate.owner === owner && !candidate.closing);
+  function current(request, _params, caller) {
+    const owners = ownersOf(caller, request);
+    const shift = [...shifts.values()].find((candidate) => owners.includes(candidate.owner) && !candidate.closing);
     return shift ? [200, summary(shift)] : [404, { message: 'Nenhum turno aberto neste caixa' }];
   }
 
-  function read(_request, params, caller) {
-    const found = ownShift(params, caller);
+  function read(request, params, caller) {
+    const found = ownShift(params, caller, request);
     return found.error ?? [200, summary(found.shift)];
   }
 
   function sales(request, params, caller) {
-    const found = ownShift(params, caller);
+    const found = ownShift(params, caller, request);
     if (found.error) return found.error;
     const asked = Number.parseInt(request.query.limit ?? '', 10);
     const limit = Number.isFinite(asked) && asked > 0 ? Math.min(asked, MAX_SALES_LISTED) : MAX_SALES_LISTED;

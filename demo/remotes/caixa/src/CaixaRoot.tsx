@@ -1,6 +1,7 @@
-import { resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type IPlatform, type ISecurity } from '@mfe/interface';
+import { isMfeHttpError, resolveServiceUrl, useHttpClient, usePlatform, useRuntimeConfigOptional, useSecurity, type IPlatform, type ISecurity } from '@mfe/interface';
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
+import { simulatedCardTerminal } from './cardTerminal';
 import { CodeLine } from './CodeLine';
 import { KeyBar } from './KeyBar';
 import { useCaixaPalette } from './palette';
@@ -11,7 +12,7 @@ import { createReceiptDesk, receiptOf } from './receiptPrinting';
 import { formatMoney, pixPayload, type Product } from './rules';
 import { SaleCoupon } from './SaleCoupon';
 import { SaleDone } from './SaleDone';
-import { submitSale, useOutboxStatus } from './saleOutbox';
+import { deliveredNumber, shiftPaths, submitSale, useOutboxStatus } from './saleOutbox';
 import { createShiftDesk } from './shiftDesk';
 import { ShiftPanel } from './ShiftPanel';
 import { checkSupervisorCode } from './supervisor';
@@ -30,9 +31,6 @@ export interface CaixaProps {
 }
 
 const NO_PRODUCTS: readonly Product[] = [];
-
-/** How long the simulated card terminal takes to approve. */
-const CARD_TERMINAL_MS = 1200;
 
 function useOptionalSecurity(): ISecurity | null {
   try {
@@ -78,13 +76,30 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
   live.current = { ...live.current, operatorId, http, salesUrl, terminalLabel };
 
   const [receipts] = useState(() => createReceiptDesk());
-  const [shiftDesk] = useState(() => createShiftDesk({ cache: () => platform.cache, outbox: () => platform.outbox }));
+  const [shiftDesk] = useState(() =>
+    createShiftDesk({
+      cache: () => platform.cache,
+      outbox: () => platform.outbox,
+      operatorId: () => live.current.operatorId,
+      async currentAtBackEnd() {
+        const { http: client, salesUrl: base } = live.current;
+        if (!base) throw new Error('Serviço de vendas não configurado');
+        try {
+          // A stored copy could name a shift closed since: only the back end's own answer counts.
+          return await client.get<unknown>(`${base}${shiftPaths.current}`, { headers: { 'Cache-Control': 'no-store' } });
+        } catch (error) {
+          if (isMfeHttpError(error) && error.status === 404) return null;
+          throw error;
+        }
+      },
+    }),
+  );
   const [session] = useState(() =>
     createTillSession({
       data: () => live.current.data ?? { catalog: [], rules: [] },
       now: () => new Date(),
       checkSupervisor: (code) => checkSupervisorCode(code, { http: live.current.http, salesUrl: live.current.salesUrl, hashes: () => live.current.data?.supervisors ?? [] }),
-      cardTerminal: () => new Promise((resolve) => setTimeout(() => resolve({ approved: true }), CARD_TERMINAL_MS)),
+      cardTerminal: (amountCents) => simulatedCardTerminal(amountCents),
       async recordSale(sale): Promise<RecordedSale> {
         const { operatorId: seller, terminalLabel: terminal } = live.current;
         if (!seller) throw new Error('Operador não identificado: entre novamente para vender');
@@ -120,6 +135,26 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
   useEffect(() => {
     void shiftDesk.load();
   }, [shiftDesk]);
+
+  // The back end's numbers reach the shift's list and the kept receipts as the outbox delivers the sales.
+  useEffect(() => {
+    const outbox = platform.outbox;
+    const numberOf = async (reference: string) => {
+      const number = await deliveredNumber(outbox, reference);
+      if (number) receipts.noteNumber(reference, number);
+      return number;
+    };
+    const learn = () => void shiftDesk.learnNumbers(numberOf);
+    learn();
+    const unsubscribe = outbox.subscribe(learn);
+    const unwatchShift = shiftDesk.subscribe(() => {
+      if (shiftDesk.getState().phase === 'open') learn();
+    });
+    return () => {
+      unsubscribe();
+      unwatchShift();
+    };
+  }, [platform, shiftDesk, receipts]);
 
   useEffect(() => {
     let current = true;
@@ -219,7 +254,8 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
         <Text semanticTag="h2" style={{ margin: 0, fontSize: 21, fontWeight: 800 }}>
           {terminalLabel}
         </Text>
-        {shiftState.phase === 'open' ? chip('Turno aberto', 'ok', 'caixa-shift-chip') : shiftState.phase === 'closed' ? chip('Caixa fechado', 'alert', 'caixa-shift-chip') : null}
+        {shiftState.phase === 'open' ? chip('Turno aberto', 'ok', 'caixa-shift-chip') : shiftState.phase === 'closed' ? chip(shiftState.heldBy ? 'Turno aberto na central' : 'Caixa fechado', shiftState.heldBy ? 'warn' : 'alert', 'caixa-shift-chip') : null}
+        {shiftState.phase === 'open' && shiftState.shift.number && chip(`Turno nº ${shiftState.shift.number} retomado da central`, 'warn', 'caixa-shift-resumed')}
         {waiting > 0 && chip(waiting === 1 ? '1 venda aguardando envio' : `${waiting} vendas aguardando envio`, 'warn', 'caixa-pending')}
         {parked > 0 && chip(parked === 1 ? '1 venda precisa de atenção' : `${parked} vendas precisam de atenção`, 'alert', 'caixa-parked')}
       </View>

@@ -94,6 +94,31 @@ export function ShiftPanel({ desk, receipts, operatorId, canClose, palette, term
         onClose?.();
         return `Caixa aberto com ${formatMoney(cents)}`;
       });
+    const held = state.heldBy;
+    if (held) {
+      const adopt = () =>
+        run(async () => {
+          await desk.adopt();
+          return `Turno nº ${held.number} assumido para o fechamento`;
+        });
+      return (
+        <View testID="caixa-shift" data-shift="na-central" style={{ display: 'flex', flexDirection: 'column', gap: 16, maxWidth: 760 }}>
+          <View testID="caixa-shift-held" role="alert" style={{ ...card, border: '1px solid #f0c36d', background: '#fff8e8' }}>
+            {heading(`Turno nº ${held.number} ainda aberto na central`)}
+            <Text>
+              Este caixa tem um turno aberto por {held.operatorName} desde {formatTime(held.openedAt)}, que não está registrado neste terminal.{' '}
+              {canClose ? 'Assuma o turno para conferir e fechar o caixa antes de abrir outro.' : 'Peça à gerência (permissão pdv.gerencia) para fechá-lo antes de abrir outro.'}
+            </Text>
+            {canClose && (
+              <Button testID="caixa-shift-take" disabled={busy} onPress={() => void adopt()} style={{ ...primary, alignSelf: 'flex-start' }}>
+                Assumir o turno para fechar
+              </Button>
+            )}
+            {noticeView}
+          </View>
+        </View>
+      );
+    }
     return (
       <View testID="caixa-shift" data-shift="fechado" style={{ display: 'flex', flexDirection: 'column', gap: 16, maxWidth: 760 }}>
         {state.last?.closing && <ClosingReport shift={state.last} palette={palette} onPrint={() => void receipts.printAgain(closingSlip(state.last!, terminal))} />}
@@ -201,6 +226,9 @@ export function ShiftPanel({ desk, receipts, operatorId, canClose, palette, term
             [...shift.sales].reverse().map((sale) => (
               <View key={sale.reference} data-reference={sale.reference} style={{ display: 'flex', flexDirection: 'row', alignItems: 'center', gap: 12, padding: '8px 0', borderBottom: `1px solid ${palette.border}` }}>
                 <Text style={{ width: 120, fontWeight: 600 }}>{sale.reference}</Text>
+                <Text testID={`caixa-shift-number-${sale.reference}`} data-number={sale.number ?? ''} style={{ width: 110, color: sale.number ? palette.text : palette.muted, fontSize: 13 }}>
+                  {sale.number ? `nº ${sale.number}` : 'nº a confirmar'}
+                </Text>
                 <Text style={{ width: 120, color: palette.muted, fontSize: 13 }}>{formatTime(sale.at)}</Text>
                 <Text style={{ flex: 1, color: palette.muted, fontSize: 13 }}>{sale.payments.map((payment) => METHOD_LABELS[payment.method]).join(' + ')}</Text>
                 <Text style={{ width: 100, textAlign: 'right', fontWeight: 700 }}>{formatMoney(sale.totalCents)}</Text>

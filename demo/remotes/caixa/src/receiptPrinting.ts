@@ -1,7 +1,6 @@
-import { printReceipt, type Receipt, type ReceiptLine, type ReceiptOutcome } from '@mfe/desktop';
+import { printReceipt, type Receipt, type ReceiptLine, type ReceiptOutcome, type ReceiptPayment } from '@mfe/desktop';
 
 import { formatMoney, formatWeight, type Payment, type PricedSale } from './rules';
-import { METHOD_LABELS } from './tillSession';
 
 /** The receipt of the last sale and what became of it; the till shows it and can print it again. */
 export type ReceiptState =
@@ -20,6 +19,12 @@ export interface SaleForReceipt {
   operatorName: string | null;
 }
 
+/** Every payment in the order taken; the change is given out of the last cash payment. */
+export function receiptPaymentsOfSale(payments: readonly Payment[], changeCents: number): ReceiptPayment[] {
+  const lastCash = payments.map((payment) => payment.method).lastIndexOf('dinheiro');
+  return payments.map((payment, index) => (index === lastCash ? { ...payment, changeCents } : { ...payment }));
+}
+
 /** The receipt of a priced sale: weighed lines with their weight, promotions as their own lines, every payment. */
 export function receiptOf(sale: SaleForReceipt, issuedAt = new Date()): Receipt {
   const lines: ReceiptLine[] = [];
@@ -31,16 +36,13 @@ export function receiptOf(sale: SaleForReceipt, issuedAt = new Date()): Receipt 
     );
     if (line.discountCents > 0) lines.push({ description: `Desconto ${line.promotion ?? ''}`.trim(), quantity: 1, unitPriceCents: -line.discountCents, totalCents: -line.discountCents });
   }
-  const paidCents = sale.payments.reduce((sum, payment) => sum + payment.amountCents, 0);
-  // The receipt's own payment line names the cash when there was any (the drawer opened for it).
-  const main = sale.payments.find((payment) => payment.method === 'dinheiro') ?? sale.payments[0];
   return {
     storeName: 'Padaria Pão Dourado',
     storeDetails: ['Rua das Flores, 120 — Centro', 'CNPJ 12.345.678/0001-90'],
     terminal: sale.terminal,
     lines,
     totalCents: sale.priced.totalCents,
-    payment: { method: main?.method ?? 'dinheiro', paidCents, changeCents: sale.changeCents },
+    payments: receiptPaymentsOfSale(sale.payments, sale.changeCents),
     reference: sale.reference,
     saleNumber: sale.saleNumber,
     issuedAt,
@@ -48,7 +50,6 @@ export function receiptOf(sale: SaleForReceipt, issuedAt = new Date()): Receipt 
     barcode: sale.reference,
     footer: [
       ...(sale.priced.discountCents > 0 ? [`Você economizou ${formatMoney(sale.priced.discountCents)}`] : []),
-      ...sale.payments.map((payment) => `${METHOD_LABELS[payment.method]}: ${formatMoney(payment.amountCents)}`),
       ...(sale.operatorName ? [`Operador: ${sale.operatorName}`] : []),
       'Obrigado pela preferência!',
     ],
@@ -71,8 +72,10 @@ export function createReceiptDesk(print: typeof printReceipt = printReceipt) {
   const run = async (receipt: Receipt, openCashDrawer: boolean): Promise<ReceiptOutcome> => {
     set({ phase: 'printing', receipt });
     const outcome = await print(receipt, { openCashDrawer });
-    if (state.phase === 'printing' && state.receipt === receipt) {
-      set(outcome.printed ? { phase: 'printed', receipt, jobId: outcome.jobId } : { phase: 'failed', receipt, code: outcome.error.code, message: outcome.error.message });
+    // The same sale's receipt may have taken the back end's number meanwhile.
+    if (state.phase === 'printing' && state.receipt.reference === receipt.reference) {
+      const current = state.receipt;
+      set(outcome.printed ? { phase: 'printed', receipt: current, jobId: outcome.jobId } : { phase: 'failed', receipt: current, code: outcome.error.code, message: outcome.error.message });
     }
     return outcome;
   };
@@ -85,6 +88,11 @@ export function createReceiptDesk(print: typeof printReceipt = printReceipt) {
     printSale: (receipt: Receipt, openCashDrawer: boolean) => run(receipt, openCashDrawer),
     /** Another receipt again (a sale of the shift, the closing slip), without opening the drawer. */
     printAgain: (receipt: Receipt) => run(receipt, false),
+    /** The back end's number of a sale: the last receipt, when it is that sale's, carries it from now on. */
+    noteNumber(reference: string, number: string) {
+      if (state.phase === 'none' || state.receipt.reference !== reference || state.receipt.saleNumber) return;
+      set({ ...state, receipt: { ...state.receipt, saleNumber: number } });
+    },
     /** The last receipt again, without opening the drawer. */
     reprint: () => (state.phase === 'none' ? Promise.resolve(null) : run(state.receipt, false)),
   };

@@ -10,6 +10,8 @@ export const SALES_SERVICE = 'pdv-sales';
 /** The shift's operations, under the sales service. */
 export const shiftPaths = {
   open: '/api/shifts',
+  /** This till's open shift at the back end (404: none). */
+  current: '/api/shifts/current',
   movement: (shiftId: string) => `/api/shifts/${encodeURIComponent(shiftId)}/movements`,
   close: (shiftId: string) => `/api/shifts/${encodeURIComponent(shiftId)}/close`,
 };
@@ -38,6 +40,14 @@ export function submitSale(outbox: IOutboxCapability, body: SaleBody): Promise<O
 
 /** Where a submitted sale stands: waiting, delivered with the back end's number, or refused. */
 export type SaleDelivery = { state: 'pending' } | { state: 'delivered'; number: string | null } | { state: 'parked'; message: string };
+
+/** The back end's number of a delivered sale, or null while it has none. */
+export async function deliveredNumber(outbox: IOutboxCapability, reference: string): Promise<string | null> {
+  const found = await outbox.delivery(reference);
+  if (found?.state !== 'delivered') return null;
+  const number = (found.answer as { number?: unknown } | null)?.number;
+  return typeof number === 'string' && number !== '' ? number.slice(0, 40) : null;
+}
 
 /** Follows one sale until the back end has it. */
 export function useSaleDelivery(outbox: IOutboxCapability, reference: string | null): SaleDelivery | null {

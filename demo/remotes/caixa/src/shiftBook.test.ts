@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 
-import { closingRows, expectedByMethod, MAX_SHIFT_RECEIPTS, MAX_SHIFT_SALES, movementError, withSale, type Shift, type ShiftSale } from './shiftBook';
+import { closingRows, expectedByMethod, MAX_SHIFT_RECEIPTS, MAX_SHIFT_SALES, movementError, unnumberedSales, withNumbers, withSale, type Shift, type ShiftSale } from './shiftBook';
 
 const shift = (patch: Partial<Shift> = {}): Shift => ({
   id: 't1',
@@ -53,5 +53,33 @@ describe('the shift figures', () => {
     expect(day.sales.filter((entry) => entry.receipt !== null)).toHaveLength(MAX_SHIFT_RECEIPTS);
     const cashSales = Math.ceil(total / 2);
     expect(expectedByMethod(day)).toEqual({ dinheiro: 10000 + cashSales * 900, cartao: 0, pix: (total - cashSales) * 1000 });
+  });
+});
+
+describe("the back end's numbers", () => {
+  const receipt = (reference: string) => ({ reference, saleNumber: null }) as unknown as ShiftSale['receipt'];
+  const day = shift({
+    sales: [
+      { ...sale('C1', [{ method: 'pix', amountCents: 100 }]), receipt: receipt('C1') },
+      { ...sale('C2', [{ method: 'pix', amountCents: 100 }]), number: '000002' },
+      sale('C3', [{ method: 'pix', amountCents: 100 }]),
+    ],
+  });
+
+  test('reach the list and the kept receipt of each delivered sale, never replacing a number already known', () => {
+    expect(unnumberedSales(day, 20)).toEqual(['C1', 'C3']);
+    expect(unnumberedSales(day, 1)).toEqual(['C3']);
+    const numbered = withNumbers(day, new Map([['C1', '000007'], ['C2', '999999'], ['C9', '000001']]));
+    expect(numbered.sales.map((entry) => [entry.reference, entry.number ?? null, entry.receipt?.saleNumber ?? null])).toEqual([
+      ['C1', '000007', '000007'],
+      ['C2', '000002', null],
+      ['C3', null, null],
+    ]);
+    expect(unnumberedSales(numbered, 20)).toEqual(['C3']);
+  });
+
+  test('nothing new leaves the shift as it was (nothing to save)', () => {
+    expect(withNumbers(day, new Map([['C2', '000002']]))).toBe(day);
+    expect(withNumbers(day, new Map())).toBe(day);
   });
 });

@@ -1,5 +1,6 @@
 import { describe, expect, test, vi } from 'vitest';
 
+import { simulatedCardOutcome } from './cardTerminal';
 import { till } from './tillFixture';
 
 describe('entries on the input line', () => {
@@ -108,7 +109,25 @@ describe('payment', () => {
     expect(recorded[0]!.payments).toEqual([{ method: 'cartao', amountCents: 500 }]);
   });
 
-  test('a sale the terminal could not record stays on screen, whole', async () => {
+  test('a declined card records nothing for that attempt; the sale stays in the payment and ends in cash', async () => {
+    const { session, recorded, message } = till({ cardTerminal: async (amountCents) => simulatedCardOutcome(amountCents) });
+    session.enter('3001');
+    session.payment();
+    session.choosePayment('cartao');
+    session.enter('0,66');
+    await vi.waitFor(() => expect(message()).toBe('Cartão recusado: saldo insuficiente. Tente de novo ou escolha outra forma de pagamento'));
+    expect(session.getState()).toMatchObject({ mode: { kind: 'pagamento', method: 'cartao' }, payments: [], settlement: null });
+    session.choosePayment('dinheiro');
+    session.enter('');
+    await vi.waitFor(() => expect(recorded).toHaveLength(1));
+    expect(recorded[0]!.payments).toEqual([{ method: 'dinheiro', amountCents: 500 }]);
+  });
+
+  test('the simulated terminal declines only centavos 66', () => {
+    expect([1066, 66, 1065, 1000, 16600].map((cents) => simulatedCardOutcome(cents).approved)).toEqual([false, false, true, true, true]);
+  });
+
+    test('a sale the terminal could not record stays on screen, whole', async () => {
     const { session, lines, message } = till({ recordSale: () => Promise.reject(new Error('disco cheio')) });
     session.enter('1001');
     session.payment();

@@ -329,7 +329,8 @@ export function createTillSession(deps: TillDeps) {
     }
     if (state.mode.kind !== 'cartao') return;
     if (!outcome.approved) {
-      set({ mode: { kind: 'pagamento', method: 'cartao' }, message: error(`Cartão recusado${outcome.message ? `: ${outcome.message}` : ''}`) });
+      // Nothing is recorded for a declined charge: the operator tries again or takes another method.
+      set({ mode: { kind: 'pagamento', method: 'cartao' }, message: error(`Cartão recusado${outcome.message ? `: ${outcome.message}` : ''}. Tente de novo ou escolha outra forma de pagamento`) });
       return;
     }
     addPayment({ method: 'cartao', amountCents });

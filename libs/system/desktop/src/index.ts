@@ -56,7 +56,17 @@ export {
 } from './menu';
 export * as printer from './printer';
 export { PrinterError, printerErrorOf, type PrinterErrorCode } from './printer';
-export { columnsFor, formatCents, PAYMENT_LABELS, type PaymentMethod, type Receipt, type ReceiptLine } from './receipt';
+export {
+  columnsFor,
+  formatCents,
+  MAX_RECEIPT_PAYMENTS,
+  PAYMENT_LABELS,
+  receiptPaymentsOf,
+  type PaymentMethod,
+  type Receipt,
+  type ReceiptLine,
+  type ReceiptPayment,
+} from './receipt';
 export { encodeReceiptEscPos, type EscPosOptions } from './receiptEscPos';
 export { receiptHtml } from './receiptHtml';
 export { printReceipt, type ReceiptOutcome } from './printReceipt';

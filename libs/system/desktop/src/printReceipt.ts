@@ -1,6 +1,6 @@
 import type { ReceiptPrinterSetting } from './commands';
-import { openDrawer, printerErrorOf, printPage, printRaw, receiptPrinter, type PrinterError } from './printer';
-import type { Receipt } from './receipt';
+import { openDrawer, PrinterError, printerErrorOf, printPage, printRaw, receiptPrinter } from './printer';
+import { receiptPaymentsOf, type Receipt } from './receipt';
 import { encodeReceiptEscPos } from './receiptEscPos';
 import { receiptHtml } from './receiptHtml';
 
@@ -16,6 +16,8 @@ const pageLengthMm = (receipt: Receipt) => Math.min(3000, 120 + receipt.lines.le
  * printer that cannot print is an outcome, and the sale it belongs to is not touched.
  */
 export async function printReceipt(receipt: Receipt, { openCashDrawer = false } = {}): Promise<ReceiptOutcome> {
+  const checked = receiptPaymentsOf(receipt);
+  if ('problem' in checked) return { printed: false, error: new PrinterError('invalid-args', checked.problem) };
   let setting: ReceiptPrinterSetting | null;
   try {
     setting = await receiptPrinter();

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 
 import { printerErrorOf } from './printer';
-import type { Receipt } from './receipt';
+import { MAX_RECEIPT_PAYMENTS, receiptPaymentsOf, type Receipt } from './receipt';
 import { encodeReceiptEscPos } from './receiptEscPos';
 import { receiptHtml } from './receiptHtml';
 
@@ -58,6 +58,58 @@ describe('receipt encoding', () => {
     expect(html).toContain('&lt;img');
     expect(html).not.toMatch(/<(img|link|script|iframe)\b/);
     expect(html).toContain('R$ 15,50');
+  });
+});
+
+describe('payments on the receipt', () => {
+  const { payment: _single, ...withoutPayment } = receipt;
+  const split: Receipt = {
+    ...withoutPayment,
+    totalCents: 3647,
+    payments: [
+      { method: 'cartao', amountCents: 1000 },
+      { method: 'pix', amountCents: 500 },
+      { method: 'dinheiro', amountCents: 5000, changeCents: 2853 },
+    ],
+  };
+  const latin1 = (bytes: Uint8Array) => new TextDecoder('latin1').decode(bytes);
+
+  test('a split sale prints every payment in its order, the change under the cash, on both receipt forms', () => {
+    const text = latin1(encodeReceiptEscPos(split, { paperWidthMm: 80 }));
+    const at = (needle: string) => text.indexOf(needle);
+    for (const needle of ['R$ 10,00', 'Pix', 'R$ 5,00', 'Dinheiro', 'R$ 50,00', 'Troco', 'R$ 28,53']) expect(at(needle), needle).toBeGreaterThan(0);
+    expect(at('R$ 10,00')).toBeLessThan(at('Pix'));
+    expect(at('Pix')).toBeLessThan(at('Dinheiro'));
+    expect(at('Dinheiro')).toBeLessThan(at('Troco'));
+    expect(text.match(/Troco/g)).toHaveLength(1);
+    const html = receiptHtml(split);
+    expect(html.indexOf('Cartão')).toBeLessThan(html.indexOf('Pix'));
+    expect(html.indexOf('Dinheiro')).toBeLessThan(html.indexOf('R$ 28,53'));
+  });
+
+  test('a caller that passes one payment prints as before: paid defaults to the total, change when given', () => {
+    expect(receiptPaymentsOf(receipt)).toEqual({ payments: [{ method: 'dinheiro', amountCents: 2000, changeCents: 450 }] });
+    expect(receiptPaymentsOf({ ...receipt, payment: { method: 'cartao' } })).toEqual({ payments: [{ method: 'cartao', amountCents: 1550 }] });
+    expect(latin1(encodeReceiptEscPos(receipt, { paperWidthMm: 58 }))).toMatch(/Troco\s+R\$ 4,50/);
+  });
+
+  const too = (count: number) => Array.from({ length: count }, () => ({ method: 'pix' as const, amountCents: 1 }));
+  test.each([
+    ['no payment at all', { payment: undefined, payments: undefined }, 'Recibo sem forma de pagamento'],
+    ['an empty list', { payments: [] }, 'Recibo sem forma de pagamento'],
+    ['too many payments', { payments: too(MAX_RECEIPT_PAYMENTS + 1) }, `Recibo com mais de ${MAX_RECEIPT_PAYMENTS} pagamentos`],
+    ['an unknown method', { payments: [{ method: 'cheque', amountCents: 100 }] }, 'Pagamento 1 do recibo: forma de pagamento desconhecida'],
+    ['a fraction of a centavo', { payments: [{ method: 'pix', amountCents: 10.5 }] }, 'Pagamento 1 do recibo: valor inválido'],
+    ['a negative amount', { payments: [{ method: 'pix', amountCents: 100 }, { method: 'cartao', amountCents: -1 }] }, 'Pagamento 2 do recibo: valor inválido'],
+    ['change on a card', { payments: [{ method: 'cartao', amountCents: 100, changeCents: 10 }] }, 'Pagamento 1 do recibo: troco só em dinheiro'],
+    ['change above the cash', { payments: [{ method: 'dinheiro', amountCents: 100, changeCents: 101 }] }, 'Pagamento 1 do recibo: troco inválido'],
+  ])('refuses %s, before anything reaches the printer', (_case, patch, problem) => {
+    const bad = { ...receipt, ...patch } as Receipt;
+    expect(receiptPaymentsOf(bad)).toEqual({ problem });
+    expect(() => encodeReceiptEscPos(bad, { paperWidthMm: 80 })).toThrow(problem);
+  });
+  test('at the limit of payments it prints', () => {
+    expect(() => encodeReceiptEscPos({ ...receipt, totalCents: MAX_RECEIPT_PAYMENTS, payments: too(MAX_RECEIPT_PAYMENTS) }, { paperWidthMm: 80 })).not.toThrow();
   });
 });
 

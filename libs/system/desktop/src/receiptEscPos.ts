@@ -1,6 +1,6 @@
 import ReceiptPrinterEncoder from '@point-of-sale/receipt-printer-encoder';
 
-import { columnsFor, formatCents, formatIssuedAt, PAYMENT_LABELS, type Receipt } from './receipt';
+import { columnsFor, formatCents, formatIssuedAt, paymentRows, receiptPayments, type Receipt } from './receipt';
 
 export interface EscPosOptions {
   paperWidthMm: 58 | 80;
@@ -13,6 +13,7 @@ export interface EscPosOptions {
  * double size, a QR code, a CODE128 barcode, the cut and, for cash, the drawer pulse.
  */
 export function encodeReceiptEscPos(receipt: Receipt, { paperWidthMm, openDrawer = false }: EscPosOptions): Uint8Array {
+  const payments = receiptPayments(receipt);
   const columns = columnsFor(paperWidthMm);
   const encoder = new ReceiptPrinterEncoder({ language: 'esc-pos', columns, codepageMapping: 'epson', feedBeforeCut: 4 });
   encoder.initialize().codepage('cp860');
@@ -37,9 +38,7 @@ export function encodeReceiptEscPos(receipt: Receipt, { paperWidthMm, openDrawer
   encoder.bold(true).size(1, 2);
   encoder.table([{ width: columns - 16, align: 'left' }, { width: 16, align: 'right' }], [['TOTAL', formatCents(receipt.totalCents)]]);
   encoder.size(1, 1).bold(false);
-  const payment = [[PAYMENT_LABELS[receipt.payment.method], formatCents(receipt.payment.paidCents ?? receipt.totalCents)]];
-  if (receipt.payment.changeCents !== undefined) payment.push(['Troco', formatCents(receipt.payment.changeCents)]);
-  encoder.table([{ width: columns - 16, align: 'left' }, { width: 16, align: 'right' }], payment);
+  encoder.table([{ width: columns - 16, align: 'left' }, { width: 16, align: 'right' }], paymentRows(payments));
   encoder.rule();
   encoder.align('center');
   if (receipt.qrCode) encoder.qrcode(receipt.qrCode, { model: 2, size: 6, errorlevel: 'm' });

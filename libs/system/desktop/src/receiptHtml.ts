@@ -1,4 +1,4 @@
-import { formatCents, formatIssuedAt, PAYMENT_LABELS, type Receipt } from './receipt';
+import { formatCents, formatIssuedAt, paymentRows, receiptPayments, type Receipt } from './receipt';
 
 const escapeHtml = (text: string): string =>
   text.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c] ?? c);
@@ -15,9 +15,9 @@ export function receiptHtml(receipt: Receipt): string {
         `<tr><td colspan="2" style="color:#333;padding-left:8px">${e(`${line.quantity} x ${formatCents(line.unitPriceCents)}`)}</td></tr>`,
     )
     .join('');
-  const payment =
-    row(PAYMENT_LABELS[receipt.payment.method], formatCents(receipt.payment.paidCents ?? receipt.totalCents)) +
-    (receipt.payment.changeCents !== undefined ? row('Troco', formatCents(receipt.payment.changeCents)) : '');
+  const payment = paymentRows(receiptPayments(receipt))
+    .map(([label, amount]) => row(label, amount))
+    .join('');
   const rule = '<hr style="border:0;border-top:1px dashed #000;margin:6px 0">';
   return `<!doctype html><html lang="pt-BR"><head><meta charset="utf-8"><style>
 body{margin:0;font:11pt/1.35 'DejaVu Sans Mono',monospace;color:#000}
