@@ -9,7 +9,8 @@ import { enter, lines, loggedInTill, openShift } from '@brenko/e2e/support/till'
 import { testCa } from '@brenko/e2e/support/testCa';
 import { DemoBackend } from '../demo/backend/server.mjs';
 import { ean13CheckDigit } from '../demo/till-rules/index.mjs';
-import { fixed, loadAverage, median, report } from './pageBench';
+import { fixed, hostPid, loadAverage, median, report } from './pageBench';
+import { focusWindowOf, typeWithX } from './xKeyboard';
 
 const P99_GOAL_MS = 50;
 const CHAR_PAUSE_MS = 2;
@@ -29,20 +30,43 @@ afterAll(async () => {
   pool.removeHomes();
 });
 
-// In the page: the time of each Enter as the window gets it, and of the first frame after the coupon counted it.
+// In the page: each Enter as the window got it and the first frame after the coupon counted its scan. An event's
+// `timeStamp` is the time of the X key event itself (GTK passes the server's time on to WebKit), so a page busy
+// when the key came counts in full; the listener's own clock shows how late the page saw it. "Drawn" is the first
+// task after the rendering of the frame that holds the line (the frame's callbacks, style, layout and paint).
 const PROBE = `
 const cart = document.querySelector('[data-testid="caixa-cart"]');
-const probe = { base: Number(cart.getAttribute('data-entries')), enters: [], drawn: [], firstKey: null, lastKey: null };
+const probe = { base: Number(cart.getAttribute('data-entries')), enters: [], seen: [], committed: [], frames: [], drawn: [], keyStamps: [], keySeen: [], keys: 0, firstKey: null, lastKey: null };
 window.__scanProbe = probe;
 window.addEventListener('keydown', (event) => {
-  const now = performance.now();
-  probe.firstKey ??= now;
-  probe.lastKey = now;
-  if (event.key === 'Enter') probe.enters.push(now);
+  probe.keys += 1;
+  probe.keyStamps.push(event.timeStamp);
+  probe.keySeen.push(performance.now());
+  probe.firstKey ??= event.timeStamp;
+  probe.lastKey = event.timeStamp;
+  if (event.key === 'Enter') {
+    probe.enters.push(event.timeStamp);
+    probe.seen.push(performance.now());
+  }
 }, true);
+let counted = 0;
 new MutationObserver(() => {
-  const n = Number(document.querySelector('[data-testid="caixa-cart"]').getAttribute('data-entries')) - probe.base;
-  if (n > 0 && probe.drawn[n - 1] === undefined) requestAnimationFrame(() => { probe.drawn[n - 1] ??= performance.now(); });
+  const n = Number(cart.getAttribute('data-entries')) - probe.base;
+  if (n <= counted) return;
+  const from = counted;
+  counted = n;
+  const at = performance.now();
+  for (let i = from; i < n; i += 1) probe.committed[i] = at;
+  requestAnimationFrame(() => {
+    const frame = performance.now();
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      const at = performance.now();
+      for (let i = from; i < n; i += 1) probe.drawn[i] ??= at;
+      probe.frames.push([frame, at]);
+    };
+    channel.port2.postMessage(null);
+  });
 }).observe(cart, { attributes: true, attributeFilter: ['data-entries'] });
 `;
 
@@ -62,20 +86,20 @@ test('scanner burst: no digit lost, every item on the coupon, Enter to line draw
   await app.session.execute(PROBE);
 
   const sequence = Array.from({ length: scans }, (_, i) => barcode(CODES[i % CODES.length]!));
-  const actions = sequence.flatMap((code) =>
-    [...code, '\uE007'].flatMap((key) => [
-      { type: 'keyDown', value: key },
-      { type: 'keyUp', value: key },
-      { type: 'pause', duration: CHAR_PAUSE_MS },
-    ]),
-  );
-  await app.session.performActions([{ type: 'key', id: 'scanner', actions }]);
-  await app.session.waitFor(
-    () => app.session.execute<boolean>('const p = window.__scanProbe; return p.drawn.filter((t) => t !== undefined).length >= arguments[0];', scans),
-    'every scan on the coupon',
-    120000,
-  );
-  const probe = await app.session.execute<{ enters: number[]; drawn: number[]; firstKey: number; lastKey: number }>('return window.__scanProbe;');
+  // The keys go to the window as the X server's: the window gets the keyboard focus first, as a click would.
+  await focusWindowOf(hostPid(app.driver.child.pid!));
+  await app.session.waitFor(() => app.session.execute<boolean>('return document.hasFocus() && document.activeElement?.getAttribute("data-testid") === "caixa-code";'), 'the input line focused', 30000);
+  await typeWithX(sequence, CHAR_PAUSE_MS);
+  // Every scan drawn, or nothing new for a while: then what was lost is said by the checks below.
+  let last = { seen: '', at: Date.now() };
+  await app.session.waitFor(async () => {
+    const [drawn, keys] = await app.session.execute<[number, number]>('const p = window.__scanProbe; return [p.drawn.filter((t) => t !== undefined).length, p.keys];');
+    if (drawn >= scans) return true;
+    if (`${drawn}/${keys}` !== last.seen) last = { seen: `${drawn}/${keys}`, at: Date.now() };
+    return Date.now() - last.at > 10000 ? true : undefined;
+  }, 'every scan on the coupon', 180000);
+  const probe = await app.session.execute<{ enters: number[]; seen: number[]; committed: number[]; frames: [number, number][]; drawn: number[]; keyStamps: number[]; keySeen: number[]; keys: number; firstKey: number; lastKey: number }>('return window.__scanProbe;');
+  if (probe.enters.length === 0) throw new Error(`no Enter reached the page (${probe.keys} keys did): the window did not have the keyboard focus`);
   const expected = new Map<string, number>([['4001', 1], ['3003', 2]]);
   for (const code of sequence) {
     const product = CODES.find((candidate) => barcode(candidate) === code)!;
@@ -84,20 +108,36 @@ test('scanner burst: no digit lost, every item on the coupon, Enter to line draw
   const shown = new Map(await lines(app));
   const message = await app.session.execute<string>(`return document.querySelector('[data-testid="caixa-message"]').textContent;`);
   const latencies = probe.enters.map((at, i) => probe.drawn[i]! - at);
+  const pageLate = probe.enters.map((at, i) => probe.seen[i]! - at);
+  const pageWork = probe.seen.map((at, i) => probe.committed[i]! - at);
+  // While keys wait their turn, the gap between two of them as the page sees them is what one key costs there.
+  const backlogGaps = probe.keySeen.slice(1).flatMap((at, i) => (at - probe.keyStamps[i + 1]! > 20 ? [at - probe.keySeen[i]!] : []));
+  const toFrame = probe.committed.map((at, i) => probe.drawn[i]! - at);
   const figures = {
     scans,
     enters: probe.enters.length,
     typingMs: fixed(probe.lastKey - probe.firstKey, 0),
-    msPerKey: fixed((probe.lastKey - probe.firstKey) / (scans * 14 - 1), 2),
+    keys: probe.keys,
+    msPerKey: fixed((probe.lastKey - probe.firstKey) / (probe.keys - 1), 2),
     enterToLineMedianMs: fixed(median(latencies), 2),
     enterToLineP99Ms: fixed(percentile(latencies, 99), 2),
     enterToLineMaxMs: fixed(Math.max(...latencies), 2),
+    enterToPageMedianMs: fixed(median(pageLate), 2),
+    enterToPageP99Ms: fixed(percentile(pageLate, 99), 2),
+    pageToCoupon: { medianMs: fixed(median(pageWork), 2), p99Ms: fixed(percentile(pageWork, 99), 2) },
+    backlogKeyGapMedianMs: backlogGaps.length > 0 ? fixed(median(backlogGaps), 2) : null,
+    backlogKeys: backlogGaps.length,
+    frameRenderMedianMs: fixed(median(probe.frames.map(([start, end]) => end - start)), 2),
+    frameRenderP99Ms: fixed(percentile(probe.frames.map(([start, end]) => end - start), 99), 2),
+    framesWithScans: probe.frames.length,
+    couponToFrame: { medianMs: fixed(median(toFrame), 2), p99Ms: fixed(percentile(toFrame, 99), 2) },
     lostOrWrong: [...expected].filter(([code, quantity]) => shown.get(code) !== quantity).length,
     loadBefore,
     loadAfter: loadAverage(),
   };
   report('scanner-burst', figures);
   console.log(`RATIO scanner.enter-to-line-p99-ms ${figures.enterToLineP99Ms} goal ${P99_GOAL_MS} median ${figures.enterToLineMedianMs} ms, ${figures.msPerKey} ms a key, load ${figures.loadAfter}`);
+  expect(probe.keys).toBe(scans * 14);
   expect(probe.enters).toHaveLength(scans);
   expect(Object.fromEntries(shown)).toEqual(Object.fromEntries(expected));
   expect(message).toMatch(/^1 × /);
