@@ -2,14 +2,17 @@
 // Enter, into the till in the real window while a sale is under way. Every digit must land (every item on the
 // coupon, the right quantities, no "not found"), and each Enter must reach the coupon quickly: the time from the
 // Enter's key event to the first frame after its line changed, median and p99. BENCH_SCANS (default 200).
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+
 import { afterAll, expect, test } from 'vitest';
 
 import { AppPool } from '@brenko/e2e/support/pairedShell';
-import { enter, lines, loggedInTill, openShift } from '@brenko/e2e/support/till';
+import { enter, lines, loggedInTill, openShift, waitForValue } from '@brenko/e2e/support/till';
 import { testCa } from '@brenko/e2e/support/testCa';
 import { DemoBackend } from '../demo/backend/server.mjs';
 import { ean13CheckDigit } from '../demo/till-rules/index.mjs';
-import { fixed, hostPid, loadAverage, median, report } from './pageBench';
+import { fixed, hostPid, loadAverage, median, report, repoRoot } from './pageBench';
 import { focusWindowOf, typeWithX } from './xKeyboard';
 
 const P99_GOAL_MS = 50;
@@ -30,13 +33,16 @@ afterAll(async () => {
   pool.removeHomes();
 });
 
-// In the page: each Enter as the window got it and the first frame after the coupon counted its scan. An event's
-// `timeStamp` is the time of the X key event itself (GTK passes the server's time on to WebKit), so a page busy
-// when the key came counts in full; the listener's own clock shows how late the page saw it. "Drawn" is the first
-// task after the rendering of the frame that holds the line (the frame's callbacks, style, layout and paint).
+// In the page: each Enter as the window got it and the end of the first frame that drew the coupon with its scan.
+// An event's `timeStamp` is the time of the X key event itself (GTK passes the server's time on to WebKit), so a
+// page busy when the key came counts in full; the listener's own clock shows how late the page saw it. A frame ends
+// with its rendering (its callbacks, style, layout and paint): the first task after it. A change made during a
+// frame's callbacks is drawn by that frame, any other by the next one.
 const PROBE = `
+const [scans] = arguments;
 const cart = document.querySelector('[data-testid="caixa-cart"]');
-const probe = { base: Number(cart.getAttribute('data-entries')), enters: [], seen: [], committed: [], frames: [], drawn: [], keyStamps: [], keySeen: [], keys: 0, firstKey: null, lastKey: null };
+const line = document.querySelector('[data-testid="caixa-code"]');
+const probe = { base: Number(cart.getAttribute('data-entries')), texts: [], enters: [], seen: [], committed: [], frames: [], drawn: [], keyStamps: [], keySeen: [], keys: 0, firstKey: null, lastKey: null };
 window.__scanProbe = probe;
 window.addEventListener('keydown', (event) => {
   probe.keys += 1;
@@ -45,28 +51,41 @@ window.addEventListener('keydown', (event) => {
   probe.firstKey ??= event.timeStamp;
   probe.lastKey = event.timeStamp;
   if (event.key === 'Enter') {
+    probe.texts.push(line.value);
     probe.enters.push(event.timeStamp);
     probe.seen.push(performance.now());
   }
 }, true);
 let counted = 0;
+let frame = 0;
+let rendering = null;
+const waiting = [];
+const tick = () => {
+  frame += 1;
+  const number = frame;
+  const start = performance.now();
+  rendering = number;
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    const end = performance.now();
+    if (rendering === number) rendering = null;
+    if (waiting.some((entry) => entry.frame <= number)) probe.frames.push([start, end]);
+    for (const entry of waiting.filter((entry) => entry.frame <= number)) {
+      for (let i = entry.from; i < entry.to; i += 1) probe.drawn[i] = end;
+      waiting.splice(waiting.indexOf(entry), 1);
+    }
+  };
+  channel.port2.postMessage(null);
+  if (counted < scans || waiting.length > 0) requestAnimationFrame(tick);
+};
+requestAnimationFrame(tick);
 new MutationObserver(() => {
   const n = Number(cart.getAttribute('data-entries')) - probe.base;
   if (n <= counted) return;
-  const from = counted;
-  counted = n;
   const at = performance.now();
-  for (let i = from; i < n; i += 1) probe.committed[i] = at;
-  requestAnimationFrame(() => {
-    const frame = performance.now();
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      const at = performance.now();
-      for (let i = from; i < n; i += 1) probe.drawn[i] ??= at;
-      probe.frames.push([frame, at]);
-    };
-    channel.port2.postMessage(null);
-  });
+  for (let i = counted; i < n; i += 1) probe.committed[i] = at;
+  waiting.push({ frame: rendering ?? frame + 1, from: counted, to: n });
+  counted = n;
 }).observe(cart, { attributes: true, attributeFilter: ['data-entries'] });
 `;
 
@@ -83,7 +102,9 @@ test('scanner burst: no digit lost, every item on the coupon, Enter to line draw
   // Mid-sale: a few items already on the coupon.
   await enter(app, '4001');
   await enter(app, '2*3003');
-  await app.session.execute(PROBE);
+  // The probe counts from what the coupon shows: it must show these first.
+  await waitForValue(app, () => lines(app), [['4001', 1], ['3003', 2]], 'the sale under way');
+  await app.session.execute(PROBE, scans);
 
   const sequence = Array.from({ length: scans }, (_, i) => barcode(CODES[i % CODES.length]!));
   // The keys go to the window as the X server's: the window gets the keyboard focus first, as a click would.
@@ -94,17 +115,18 @@ test('scanner burst: no digit lost, every item on the coupon, Enter to line draw
   let last = { seen: '', at: Date.now() };
   await app.session.waitFor(async () => {
     const [drawn, keys] = await app.session.execute<[number, number]>('const p = window.__scanProbe; return [p.drawn.filter((t) => t !== undefined).length, p.keys];');
-    if (drawn >= scans) return true;
+    if (drawn >= scans && keys >= scans * 14) return true;
     if (`${drawn}/${keys}` !== last.seen) last = { seen: `${drawn}/${keys}`, at: Date.now() };
-    return Date.now() - last.at > 10000 ? true : undefined;
-  }, 'every scan on the coupon', 180000);
-  const probe = await app.session.execute<{ enters: number[]; seen: number[]; committed: number[]; frames: [number, number][]; drawn: number[]; keyStamps: number[]; keySeen: number[]; keys: number; firstKey: number; lastKey: number }>('return window.__scanProbe;');
+    return Date.now() - last.at > 30000 ? true : undefined;
+  }, 'every scan on the coupon', 300000);
+  const probe = await app.session.execute<{ texts: string[]; enters: number[]; seen: number[]; committed: number[]; frames: [number, number][]; drawn: number[]; keyStamps: number[]; keySeen: number[]; keys: number; firstKey: number; lastKey: number }>('return window.__scanProbe;');
   if (probe.enters.length === 0) throw new Error(`no Enter reached the page (${probe.keys} keys did): the window did not have the keyboard focus`);
   const expected = new Map<string, number>([['4001', 1], ['3003', 2]]);
   for (const code of sequence) {
     const product = CODES.find((candidate) => barcode(candidate) === code)!;
     expected.set(product, (expected.get(product) ?? 0) + 1);
   }
+  writeFileSync(path.join(repoRoot, 'build', 'bench-results', 'scanner-burst-probe.json'), JSON.stringify(probe));
   const shown = new Map(await lines(app));
   const message = await app.session.execute<string>(`return document.querySelector('[data-testid="caixa-message"]').textContent;`);
   const latencies = probe.enters.map((at, i) => probe.drawn[i]! - at);
@@ -127,10 +149,12 @@ test('scanner burst: no digit lost, every item on the coupon, Enter to line draw
     pageToCoupon: { medianMs: fixed(median(pageWork), 2), p99Ms: fixed(percentile(pageWork, 99), 2) },
     backlogKeyGapMedianMs: backlogGaps.length > 0 ? fixed(median(backlogGaps), 2) : null,
     backlogKeys: backlogGaps.length,
+    // The frames that drew scans, from their callbacks to the end of their rendering.
     frameRenderMedianMs: fixed(median(probe.frames.map(([start, end]) => end - start)), 2),
     frameRenderP99Ms: fixed(percentile(probe.frames.map(([start, end]) => end - start), 99), 2),
     framesWithScans: probe.frames.length,
     couponToFrame: { medianMs: fixed(median(toFrame), 2), p99Ms: fixed(percentile(toFrame, 99), 2) },
+    scansTypedWrong: sequence.filter((code, i) => probe.texts[i] !== code).length,
     lostOrWrong: [...expected].filter(([code, quantity]) => shown.get(code) !== quantity).length,
     loadBefore,
     loadAfter: loadAverage(),
