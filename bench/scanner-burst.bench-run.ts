@@ -33,9 +33,9 @@ afterAll(async () => {
   pool.removeHomes();
 });
 
-// In the page: each Enter as the window got it and the end of the first frame that drew the coupon with its scan.
-// An event's `timeStamp` is the time of the X key event itself (GTK passes the server's time on to WebKit), so a
-// page busy when the key came counts in full; the listener's own clock shows how late the page saw it. A frame ends
+// In the page: each Enter as the page receives it (its first listener) and the end of the first frame that drew the
+// coupon with its scan. An event's `timeStamp` is the X server's time of the key, on a clock of its own: beside the
+// page's clock it shows how long keys queued before the page saw them. A frame ends
 // with its rendering (its callbacks, style, layout and paint): the first task after it. A change made during a
 // frame's callbacks is drawn by that frame, any other by the next one.
 const PROBE = `
@@ -129,11 +129,15 @@ test('scanner burst: no digit lost, every item on the coupon, Enter to line draw
   writeFileSync(path.join(repoRoot, 'build', 'bench-results', 'scanner-burst-probe.json'), JSON.stringify(probe));
   const shown = new Map(await lines(app));
   const message = await app.session.execute<string>(`return document.querySelector('[data-testid="caixa-message"]').textContent;`);
-  const latencies = probe.enters.map((at, i) => probe.drawn[i]! - at);
-  const pageLate = probe.enters.map((at, i) => probe.seen[i]! - at);
+  const latencies = probe.seen.map((at, i) => probe.drawn[i]! - at);
+  // The X server's clock and the page's differ by an offset: how long each key waited before the page saw it is
+  // counted beyond the quickest key of the burst.
+  const keyWaits = probe.keySeen.map((at, i) => at - probe.keyStamps[i]!);
+  const quickest = Math.min(...keyWaits);
+  const queued = keyWaits.map((wait) => wait - quickest);
   const pageWork = probe.seen.map((at, i) => probe.committed[i]! - at);
   // While keys wait their turn, the gap between two of them as the page sees them is what one key costs there.
-  const backlogGaps = probe.keySeen.slice(1).flatMap((at, i) => (at - probe.keyStamps[i + 1]! > 20 ? [at - probe.keySeen[i]!] : []));
+  const backlogGaps = probe.keySeen.slice(1).flatMap((at, i) => (queued[i + 1]! > 20 ? [at - probe.keySeen[i]!] : []));
   const toFrame = probe.committed.map((at, i) => probe.drawn[i]! - at);
   const figures = {
     scans,
@@ -144,8 +148,8 @@ test('scanner burst: no digit lost, every item on the coupon, Enter to line draw
     enterToLineMedianMs: fixed(median(latencies), 2),
     enterToLineP99Ms: fixed(percentile(latencies, 99), 2),
     enterToLineMaxMs: fixed(Math.max(...latencies), 2),
-    enterToPageMedianMs: fixed(median(pageLate), 2),
-    enterToPageP99Ms: fixed(percentile(pageLate, 99), 2),
+    keyQueuedMedianMs: fixed(median(queued), 2),
+    keyQueuedP99Ms: fixed(percentile(queued, 99), 2),
     pageToCoupon: { medianMs: fixed(median(pageWork), 2), p99Ms: fixed(percentile(pageWork, 99), 2) },
     backlogKeyGapMedianMs: backlogGaps.length > 0 ? fixed(median(backlogGaps), 2) : null,
     backlogKeys: backlogGaps.length,
@@ -160,9 +164,10 @@ test('scanner burst: no digit lost, every item on the coupon, Enter to line draw
     loadAfter: loadAverage(),
   };
   report('scanner-burst', figures);
-  console.log(`RATIO scanner.enter-to-line-p99-ms ${figures.enterToLineP99Ms} goal ${P99_GOAL_MS} median ${figures.enterToLineMedianMs} ms, ${figures.msPerKey} ms a key, load ${figures.loadAfter}`);
+  console.log(`RATIO scanner.enter-to-line-p99-ms ${figures.enterToLineP99Ms} goal ${P99_GOAL_MS} median ${figures.enterToLineMedianMs} ms, keys queued p99 ${figures.keyQueuedP99Ms} ms, ${figures.msPerKey} ms a key, load ${figures.loadAfter}`);
   expect(probe.keys).toBe(scans * 14);
   expect(probe.enters).toHaveLength(scans);
+  expect(figures.scansTypedWrong).toBe(0);
   expect(Object.fromEntries(shown)).toEqual(Object.fromEntries(expected));
   expect(message).toMatch(/^1 × /);
 });
