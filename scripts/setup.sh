@@ -16,8 +16,9 @@ DEBIAN_PACKAGES=(
   libcups2-dev cups printer-driver-cups-pdf poppler-utils
 )
 # Only the benchmarks need these (`setup.sh --bench`, which `make bench` runs): the browser the start-up is
-# compared with, and the array library the screen-pixel watcher counts with.
-BENCH_DEBIAN_PACKAGES=(chromium python3-numpy)
+# compared with, the array library the screen-pixel watcher counts with, and the X key events the scanner
+# benchmark types with.
+BENCH_DEBIAN_PACKAGES=(chromium python3-numpy xdotool)
 if [ "${1-}" = --bench ]; then DEBIAN_PACKAGES+=("${BENCH_DEBIAN_PACKAGES[@]}"); fi
 
 missing=()

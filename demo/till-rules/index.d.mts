@@ -12,7 +12,7 @@ export type Payment = import("./types.mjs").Payment;
 export type Settlement = import("./types.mjs").Settlement;
 export type SupervisorHash = import("./supervisor.mjs").SupervisorHash;
 export { MAX_MONEY_CENTS, MAX_UNITS, MAX_WEIGHT_GRAMS, ean13CheckDigit, formatMoney, formatWeight, isValidEan13, parseMoney, parseScanLine, parseWeightGrams } from "./money.mjs";
-export { DEFAULT_UTC_OFFSET_MINUTES, MAX_SALE_LINES, isWindowOpen, lineGross, priceSale, promotionRuleProblem } from "./pricing.mjs";
+export { DEFAULT_UTC_OFFSET_MINUTES, MAX_SALE_LINES, createPricer, isWindowOpen, lineGross, priceSale, promotionRuleProblem } from "./pricing.mjs";
 export { MAX_PAYMENTS, PAYMENT_METHOD_LABELS, settlePayments } from "./payments.mjs";
 export { crc16, pixPayload } from "./pix.mjs";
 export { SUPERVISOR_HASH_ITERATIONS, hashSupervisorCode, verifySupervisorCode } from "./supervisor.mjs";

@@ -36,6 +36,21 @@ export function priceSale(items: ReadonlyArray<{
 }>, catalog: ReadonlyArray<Product>, rules: ReadonlyArray<PromotionRule>, at: Date): PricedSale | {
     error: string;
 };
+/**
+ * `priceSale` over one catalogue and rule set, indexed once: a till prices its
+ * sale again at every scan, and a catalogue of thousands of products would
+ * otherwise be indexed each time. The pricer keeps what the catalogue and the
+ * rules held when it was made; make a new one when they change.
+ * @param {ReadonlyArray<Product>} catalog
+ * @param {ReadonlyArray<PromotionRule>} rules
+ * @returns {(items: ReadonlyArray<{ code: string; quantity: number }>, at: Date) => PricedSale | { error: string }}
+ */
+export function createPricer(catalog: ReadonlyArray<Product>, rules: ReadonlyArray<PromotionRule>): (items: ReadonlyArray<{
+    code: string;
+    quantity: number;
+}>, at: Date) => PricedSale | {
+    error: string;
+};
 /** @typedef {import('./types.mjs').Product} Product */
 /** @typedef {import('./types.mjs').PromotionRule} PromotionRule */
 /** @typedef {import('./types.mjs').TimeWindow} TimeWindow */

@@ -155,11 +155,36 @@ function quantityProblem(quantity, product) {
  * @returns {PricedSale | { error: string }}
  */
 export function priceSale(items, catalog, rules, at) {
-  if (!Array.isArray(items) || items.length === 0) return { error: 'Venda sem itens' };
-  if (items.length > MAX_SALE_LINES) return { error: `Venda com mais de ${MAX_SALE_LINES} itens` };
+  return createPricer(catalog, rules)(items, at);
+}
+
+/**
+ * `priceSale` over one catalogue and rule set, indexed once: a till prices its
+ * sale again at every scan, and a catalogue of thousands of products would
+ * otherwise be indexed each time. The pricer keeps what the catalogue and the
+ * rules held when it was made; make a new one when they change.
+ * @param {ReadonlyArray<Product>} catalog
+ * @param {ReadonlyArray<PromotionRule>} rules
+ * @returns {(items: ReadonlyArray<{ code: string; quantity: number }>, at: Date) => PricedSale | { error: string }}
+ */
+export function createPricer(catalog, rules) {
   /** @type {Map<string, Product>} */
   const byCode = new Map();
   for (const product of catalog) if (!byCode.has(product.code)) byCode.set(product.code, product);
+  const valid = rules.filter((rule) => promotionRuleProblem(rule) === null);
+  return (items, at) => priceWith(items, byCode, valid, at);
+}
+
+/**
+ * @param {ReadonlyArray<{ code: string; quantity: number }>} items
+ * @param {ReadonlyMap<string, Product>} byCode
+ * @param {ReadonlyArray<PromotionRule>} rules rules without problems
+ * @param {Date} at
+ * @returns {PricedSale | { error: string }}
+ */
+function priceWith(items, byCode, rules, at) {
+  if (!Array.isArray(items) || items.length === 0) return { error: 'Venda sem itens' };
+  if (items.length > MAX_SALE_LINES) return { error: `Venda com mais de ${MAX_SALE_LINES} itens` };
 
   /** @type {Array<{ product: Product; quantity: number; gross: number; discount: number; taken: number; labels: string[] }>} */
   const lines = [];
@@ -173,7 +198,7 @@ export function priceSale(items, catalog, rules, at) {
     lines.push({ product, quantity: item.quantity, gross: lineGross(product, item.quantity), discount: 0, taken: 0, labels: [] });
   }
 
-  const open = rules.filter((rule) => promotionRuleProblem(rule) === null && isWindowOpen(rule.window, at));
+  const open = rules.filter((rule) => isWindowOpen(rule.window, at));
 
   for (const rule of open) {
     if (rule.kind !== 'combo') continue;

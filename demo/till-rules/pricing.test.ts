@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { PricedSale, Product, PromotionRule } from './index.mjs';
-import { isWindowOpen, lineGross, priceSale, promotionRuleProblem } from './pricing.mjs';
+import { createPricer, isWindowOpen, lineGross, priceSale, promotionRuleProblem } from './pricing.mjs';
 
 const product = (code: string, name: string, category: string, priceCents: number, unit: 'un' | 'kg' = 'un', active = true): Product => ({
   code,
@@ -171,5 +171,21 @@ describe('sales that cannot be priced', () => {
     [Array.from({ length: 201 }, () => ({ code: '1002', quantity: 1 })), 'Venda com mais de 200 itens'],
   ])('refuses case %# with the operator message', (items, error) => {
     expect(priceSale(items, CATALOG, RULES, MORNING)).toEqual({ error });
+  });
+});
+
+describe('a pricer kept across scans', () => {
+  it('prices every sale as priceSale does, whatever it priced before, and keeps the catalogue it was made with', () => {
+    const catalog = [...CATALOG];
+    const pricer = createPricer(catalog, RULES);
+    // The same combo sale twice, a bigger one in between: units a combo took must not stay taken.
+    const sales = [
+      [{ code: '3001', quantity: 1 }, { code: '1002', quantity: 1 }],
+      [{ code: '3001', quantity: 2 }, { code: '1002', quantity: 3 }, { code: '2001', quantity: 1 }],
+      [{ code: '3001', quantity: 1 }, { code: '1002', quantity: 1 }],
+    ];
+    for (const at of [MORNING, AFTERNOON]) for (const items of sales) expect(pricer(items, at)).toEqual(priceSale(items, CATALOG, RULES, at));
+    catalog.length = 0;
+    expect(pricer(sales[0]!, MORNING)).toEqual(priceSale(sales[0]!, CATALOG, RULES, MORNING));
   });
 });

@@ -3,6 +3,7 @@ import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, useS
 
 import { simulatedCardTerminal } from './cardTerminal';
 import { CodeLine } from './CodeLine';
+import { frameBatched } from './frameBatch';
 import { KeyBar } from './KeyBar';
 import { useCaixaPalette } from './palette';
 import { PaymentPanel } from './PaymentPanel';
@@ -124,7 +125,9 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
       },
     }),
   );
-  const state = useSyncExternalStore(session.subscribe, session.getState);
+  // The screen follows the sale once a frame: a burst of scans is drawn once, a new mode at once.
+  const [drawn] = useState(() => frameBatched(session, (shown, next) => shown.mode !== next.mode));
+  const state = useSyncExternalStore(drawn.subscribe, drawn.getState);
   const pick = useCallback((product: Product) => session.pick(product), [session]);
   const ignore = useCallback(() => undefined, []);
   const shiftState = useSyncExternalStore(shiftDesk.subscribe, shiftDesk.getState);
@@ -231,6 +234,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
   const waiting = queue.streams.sales?.pending ?? 0;
   const parked = queue.streams.sales?.parked ?? 0;
   const mode = state.mode;
+  const hints = useMemo(() => [...keyHints(mode), ...(mode.kind === 'venda' ? [{ key: 'F10', label: 'Turno' }] : [])], [mode]);
   const paying = mode.kind === 'pagamento' || mode.kind === 'cartao' || mode.kind === 'pix' || mode.kind === 'finalizando';
   const chip = (text: string, tone: 'ok' | 'warn' | 'alert', testID?: string) => (
     <Text
@@ -321,7 +325,7 @@ export function CaixaRoot({ terminalLabel = 'Caixa 01', view = 'venda' }: CaixaP
       <View ref={rootRef} style={{ display: 'flex', flexDirection: 'row', gap: 16, alignItems: 'stretch', flex: 1, minHeight: 0 }}>
         <View style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 12 }}>
           <CodeLine inputRef={inputRef} state={state} palette={palette} />
-          <KeyBar hints={[...keyHints(mode), ...(mode.kind === 'venda' ? [{ key: 'F10', label: 'Turno' }] : [])]} palette={palette} />
+          <KeyBar hints={hints} palette={palette} />
           <ReceiptNotice desk={receipts} palette={palette} />
           {state.lastSale && state.items.length === 0 && <SaleDone sale={state.lastSale} outbox={platform.outbox} palette={palette} />}
           {catalogFailure}

@@ -1,10 +1,11 @@
 import { usePlatform } from '@mfe/interface';
+import { memo } from 'react';
 
 import type { CaixaPalette } from './palette';
 import type { KeyHint } from './tillKeys';
 
 /** The function keys of the moment, always on screen. */
-export function KeyBar({ hints, palette }: { hints: readonly KeyHint[]; palette: CaixaPalette }) {
+function KeyBarView({ hints, palette }: { hints: readonly KeyHint[]; palette: CaixaPalette }) {
   const { View, Text } = usePlatform();
   return (
     <View testID="caixa-keys" style={{ display: 'flex', flexDirection: 'row', flexWrap: 'wrap', gap: 8 }}>
@@ -17,3 +18,6 @@ export function KeyBar({ hints, palette }: { hints: readonly KeyHint[]; palette:
     </View>
   );
 }
+
+// Drawn again when the mode changes, not at every scan.
+export const KeyBar = memo(KeyBarView);

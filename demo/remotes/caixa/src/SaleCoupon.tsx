@@ -1,15 +1,44 @@
 import { usePlatform } from '@mfe/interface';
+import { useLayoutEffect, useRef } from 'react';
 
+import { CouponLine } from './CouponLine';
 import type { CaixaPalette } from './palette';
-import { formatMoney, formatWeight } from './rules';
+import { formatMoney, type PricedLine } from './rules';
 import { METHOD_LABELS, type TillState } from './tillSession';
+
+/** The line a change of the coupon added or changed (the first such), if any. */
+export function touchedLine(before: readonly PricedLine[], after: readonly PricedLine[]): string | null {
+  const quantities = new Map(before.map((line) => [line.code, line.quantity]));
+  return after.find((line) => quantities.get(line.code) !== line.quantity)?.code ?? null;
+}
+
+/** Keeps the line the last scan touched in sight: one measurement per drawn change, none for an unchanged coupon. */
+function useLineInSight(lines: readonly PricedLine[]) {
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const shown = useRef<readonly PricedLine[]>([]);
+  useLayoutEffect(() => {
+    const code = touchedLine(shown.current, lines);
+    shown.current = lines;
+    const box = scroller.current;
+    const row = code === null ? null : box?.querySelector(`[data-testid="caixa-line-${CSS.escape(code)}"]`);
+    if (!box || !row) return;
+    const inner = box.getBoundingClientRect();
+    const line = row.getBoundingClientRect();
+    if (line.bottom > inner.bottom) box.scrollTop += line.bottom - inner.bottom;
+    else if (line.top < inner.top) box.scrollTop -= inner.top - line.top;
+  }, [lines]);
+  return scroller;
+}
+
+const NO_LINES: readonly PricedLine[] = [];
 
 /** The coupon as the customer sees it: numbered lines, promotions on their line, totals, payments so far. */
 export function SaleCoupon({ state, palette, onPrimary }: { state: TillState; palette: CaixaPalette; onPrimary: () => void }) {
   const { View, Text, ScrollView, Button } = usePlatform();
   const paying = state.mode.kind === 'pagamento';
   const busy = state.mode.kind === 'cartao' || state.mode.kind === 'finalizando' || state.mode.kind === 'pix';
-  const lines = state.priced?.lines ?? [];
+  const lines = state.priced?.lines ?? NO_LINES;
+  const scroller = useLineInSight(lines);
   const units = lines.reduce((sum, line) => sum + (line.unit === 'kg' ? 1 : line.quantity), 0);
   const row = { display: 'flex', flexDirection: 'row', justifyContent: 'space-between', alignItems: 'baseline' } as const;
   return (
@@ -25,32 +54,11 @@ export function SaleCoupon({ state, palette, onPrimary }: { state: TillState; pa
           {units === 1 ? '1 item' : `${units} itens`}
         </Text>
       </View>
-      <ScrollView testID="caixa-lines" style={{ flex: 1, minHeight: 120, overflowY: 'auto' }}>
+      <ScrollView ref={scroller} testID="caixa-lines" style={{ flex: 1, minHeight: 120, overflowY: 'auto', display: 'block' }}>
         {lines.length === 0 ? (
           <Text style={{ display: 'block', padding: 16, color: palette.muted }}>Nenhum item no cupom.</Text>
         ) : (
-          lines.map((line, index) => (
-            <View
-              key={line.code}
-              testID={`caixa-line-${line.code}`}
-              data-quantity={line.quantity}
-              style={{ display: 'flex', flexDirection: 'row', gap: 8, padding: '8px 16px', borderBottom: `1px solid ${palette.border}` }}
-            >
-              <Text style={{ width: 22, color: palette.muted, fontSize: 12, paddingTop: 2 }}>{String(index + 1).padStart(2, '0')}</Text>
-              <View style={{ flex: 1, minWidth: 0 }}>
-                <Text style={{ display: 'block', fontWeight: 600 }}>{line.name}</Text>
-                <Text style={{ color: palette.muted, fontSize: 12 }}>
-                  {line.unit === 'kg' ? `${formatWeight(line.quantity)} × ${formatMoney(line.unitPriceCents)}/kg` : `${line.quantity} × ${formatMoney(line.unitPriceCents)}`}
-                </Text>
-                {line.promotion && line.discountCents > 0 && (
-                  <Text testID={`caixa-line-promo-${line.code}`} style={{ display: 'block', color: '#1b7a3a', fontSize: 12, fontWeight: 600 }}>
-                    {line.promotion} −{formatMoney(line.discountCents)}
-                  </Text>
-                )}
-              </View>
-              <Text style={{ width: 86, textAlign: 'right', fontWeight: 600 }}>{formatMoney(line.totalCents)}</Text>
-            </View>
-          ))
+          lines.map((line, index) => <CouponLine key={line.code} line={line} number={index + 1} palette={palette} />)
         )}
       </ScrollView>
       <View style={{ padding: '12px 16px', borderTop: `1px solid ${palette.border}`, display: 'flex', flexDirection: 'column', gap: 4 }}>

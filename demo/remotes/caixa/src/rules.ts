@@ -2,6 +2,7 @@
 import { promotionRuleProblem, type Product, type PromotionRule } from '../../../till-rules/index.mjs';
 
 export {
+  createPricer,
   formatMoney,
   formatWeight,
   parseMoney,

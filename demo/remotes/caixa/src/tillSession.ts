@@ -1,10 +1,10 @@
+import { catalogIndexer } from './catalogIndex';
 import {
   formatMoney,
   formatWeight,
   parseMoney,
   parseScanLine,
   parseWeightGrams,
-  priceSale,
   settlePayments,
   type Payment,
   type PaymentMethod,
@@ -163,10 +163,15 @@ export function createTillSession(deps: TillDeps) {
 
   const settle = (totalCents: number, payments: Payment[]): Settlement | { error: string } => settlePayments(totalCents, payments);
 
+  const indexOf = catalogIndexer();
+  const catalogIndex = () => {
+    const { catalog, rules } = deps.data();
+    return indexOf(catalog, rules);
+  };
+
   /** Prices `items` with the back end's rules; null with the reason when they cannot be. */
   function price(items: SaleItem[]): PricedSale | { error: string } {
-    const { catalog, rules } = deps.data();
-    return priceSale(items, catalog, rules, deps.now());
+    return catalogIndex().price(items, deps.now());
   }
 
   function withItems(items: SaleItem[], message: TillMessage | null, counted: boolean): boolean {
@@ -215,7 +220,7 @@ export function createTillSession(deps: TillDeps) {
       set({ message: error(`Código inválido: ${text.slice(0, 32)}`) });
       return;
     }
-    const product = findProduct(deps.data().catalog, scan.code);
+    const product = catalogIndex().find(scan.code);
     if (!product) {
       set({ message: error(`Produto não encontrado: ${scan.code.slice(0, 32)}`), pendingQuantity: null });
       return;
