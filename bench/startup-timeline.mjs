@@ -18,7 +18,7 @@ import { readFileSync, rmSync } from 'node:fs';
 
 import { createThrowawayCa } from '../demo/backend/server.mjs';
 import { driverUp, environment, prepareTerminal, sessionBus, STAMP_EXEC, startBackend, startedMsOf, TILL_SLOT } from './pairedTerminal.mjs';
-import { children, endProcessTree, removeHome } from './processes.mjs';
+import { children, descendants, endProcessTree, removeHome } from './processes.mjs';
 import { freePort, wd } from './webdriverClient.mjs';
 
 const [appBinary, runsArg, backendArg] = process.argv.slice(2);
@@ -42,6 +42,31 @@ const PAGE_TIMELINE = `
     entries.push({ at: at(r.responseEnd), what: 'load< ' + r.initiatorType + ' ' + r.name.slice(0, 110) + ' (' + Math.round(r.responseEnd - r.startTime) + ' ms)' });
   }
   return entries;`;
+
+/** PSS of each process of the tree (KiB), with its largest mappings: where the memory of a ready till goes. */
+function memoryOf(pids) {
+  return pids.flatMap((pid) => {
+    try {
+      const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+      const mappings = new Map();
+      let current = '[anon]';
+      let total = 0;
+      for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+        const head = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
+        if (head) current = head[1] || '[anon]';
+        else if (line.startsWith('Pss:')) {
+          const kib = Number(line.split(/\s+/)[1]);
+          total += kib;
+          mappings.set(current, (mappings.get(current) ?? 0) + kib);
+        }
+      }
+      const top = [...mappings].sort((a, b) => b[1] - a[1]).slice(0, 6).map(([file, kib]) => `${path.basename(file)} ${(kib / 1024).toFixed(1)}`);
+      return [{ pid, name, mib: total / 1024, top }];
+    } catch {
+      return [];
+    }
+  });
+}
 
 function stampLines(stream, lines, source) {
   createInterface({ input: stream }).on('line', (line) => lines.push({ at: Date.now(), what: `${source} ${line.slice(0, 160)}` }));
@@ -77,9 +102,11 @@ async function timedRun(terminal) {
     }
     lines.push({ at: readyAt, what: 'READY: the till focused its code field' });
     const page = await wd(base, 'POST', `/session/${sid}/execute/sync`, { script: PAGE_TIMELINE, args: [] });
+    const host = children(driver.pid)[0];
+    const memory = host ? memoryOf([host, ...descendants(host)]) : [];
     const started = startedMsOf(stamp);
     const timeline = [...lines, ...page].map((entry) => ({ ms: Math.round(entry.at - started), what: entry.what })).sort((a, b) => a.ms - b.ms);
-    return { readyMs: readyAt - started, timeline };
+    return { readyMs: readyAt - started, timeline, memory };
   } finally {
     const host = children(driver.pid)[0];
     if (sid) await wd(base, 'DELETE', `/session/${sid}`).catch(() => {});
@@ -109,3 +136,5 @@ const median = sorted[Math.floor((sorted.length - 1) / 2)];
 console.log(`ready (ms after exec), back end ${backendUp ? 'up' : 'down'}: ${results.map((r) => r.readyMs).join(', ')}; load ${readFileSync('/proc/loadavg', 'utf8').trim()}`);
 console.log(`timeline of the median run (${median.readyMs} ms):`);
 for (const { ms, what } of median.timeline) console.log(`${String(ms).padStart(6)}  ${what}`);
+console.log(`memory once ready (PSS, MiB), summed ${median.memory.reduce((sum, p) => sum + p.mib, 0).toFixed(1)}:`);
+for (const { pid, name, mib, top } of median.memory) console.log(`${name.padEnd(16)} ${pid} ${mib.toFixed(1).padStart(6)}  ${top.join(', ')}`);

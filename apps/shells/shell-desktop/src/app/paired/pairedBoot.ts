@@ -20,6 +20,7 @@ import { getPersistentShellStorage } from '../../runtime/storage/persistentShell
 import { initializeLibraryRemotes } from './libraryRemotes';
 import { DESKTOP_LOCAL_CAPABILITY_FACTORIES } from './localCapabilityFactories';
 import { PAIRED_FATAL_KEYS, PAIRED_MESSAGES as M } from './pairedMessages';
+import { markStartup } from '../../runtime/startupMarks';
 
 export const DESKTOP_SHELL_KIND = 'desktop';
 
@@ -97,7 +98,7 @@ export interface PairedBootController {
 
 type RegistryOutcome =
   | { kind: 'loaded'; entries: MfeEntry[] }
-  | { kind: 'failed'; error: unknown }
+  | { kind: 'failed'; error: unknown; url: string }
   | { kind: 'unconfigured' }
   | { kind: 'superseded' };
 
@@ -170,6 +171,7 @@ export function createPairedBoot({
           ...(selected.access ? { access: selected.access } : {}),
         },
       });
+      markStartup('documents');
       errors.clearFatalIfKey(PAIRED_FATAL_KEYS.services);
       errors.clearFatalIfKey(PAIRED_FATAL_KEYS.boot);
       console.log(
@@ -194,12 +196,14 @@ export function createPairedBoot({
     if (!registryUrl) return { kind: 'unconfigured' };
     try {
       const list = await loadRegistry(registryUrl);
+      markStartup('registry-list');
       if (own !== run) return { kind: 'superseded' };
       const entries = normalizeRegistryEntries(list, serviceOrigin);
       await initializeLibraries(entries, () => own !== run);
+      markStartup('libraries');
       return { kind: 'loaded', entries };
     } catch (error) {
-      return { kind: 'failed', error };
+      return { kind: 'failed', error, url: registryUrl };
     }
   }
 
@@ -210,13 +214,14 @@ export function createPairedBoot({
       return;
     }
     if (outcome.kind === 'loaded') {
+      markStartup('registry-published');
       update({ registry: { status: 'loaded', entries: outcome.entries } });
       errors.clearFatalIfKey(PAIRED_FATAL_KEYS.registry);
       return;
     }
     console.error('[shell-desktop] registry falhou:', shellErrorMessage(outcome.error));
     update({ registry: { status: 'failed' } });
-    errors.setFatal({ key: PAIRED_FATAL_KEYS.registry, title: M.registryTitle, message: shellErrorMessage(outcome.error), hint: M.registryHint(registryUrl) });
+    errors.setFatal({ key: PAIRED_FATAL_KEYS.registry, title: M.registryTitle, message: shellErrorMessage(outcome.error), hint: M.registryHint(outcome.url) });
   }
 
   function begin(): void {
