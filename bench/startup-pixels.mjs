@@ -18,20 +18,21 @@
 // Every run's figures are kept in build/bench-results/startup-pixels.json, the
 // capture taken for each first paint in build/bench-results/startup-pixels/.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
-import { createThrowawayCa, DemoBackend } from '../demo/backend/server.mjs';
+import { createThrowawayCa } from '../demo/backend/server.mjs';
+import { driverUp, environment, newHome, prepareTerminal, sessionBus, STAMP_EXEC, startBackend, startedMsOf, TILL_SLOT } from './pairedTerminal.mjs';
 import { children, descendants, endProcessTree, removeHome } from './processes.mjs';
 import { freePort, wd } from './webdriverClient.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [appBinary, bareBinary, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg ?? 9);
-const PAIRING_PORT = 8443;
+// An older build measured in the same turns (paired warm start, back end up and down), with a home of its own.
+const compareBinary = process.env.BENCH_COMPARE_APP || null;
 const SHOTS = path.resolve(here, '../build/bench-results/startup-pixels');
 const CHROMIUM = ['/usr/bin/chromium'].find((candidate) => existsSync(candidate));
 const baselineUrl = 'file://' + path.join(here, 'baseline/page/index.html');
@@ -73,37 +74,8 @@ async function watchPixels(timeoutS, png) {
   return { painted: () => next('painted'), mapped: () => events.get('mapped') ?? null, stop: () => child.kill() };
 }
 
-function newHome(prefix) {
-  const home = mkdtempSync(path.join(tmpdir(), prefix));
-  for (const dir of ['data', 'cache', 'config', 'resources']) mkdirSync(path.join(home, dir));
-  writeFileSync(path.join(home, 'resources', 'distribution.json'), readFileSync(path.join(here, '../e2e/fixtures/distribution.json')));
-  return home;
-}
-
-function environment(home, stamp) {
-  return {
-    ...process.env,
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    NO_AT_BRIDGE: '1',
-    BENCH_STAMP_FILE: stamp,
-  };
-}
-
-async function sessionBus(env) {
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  env.DBUS_SESSION_BUS_ADDRESS = await new Promise((resolve) => bus.stdout.once('data', (data) => resolve(String(data).trim())));
-  return bus;
-}
-
-const startedMsOf = (stamp) => Number(BigInt(readFileSync(stamp, 'utf8').trim()) / 1000000n);
 const msAfter = (event, startedMs) => (event ? Number(BigInt(event.ns) / 1000000n) - startedMs : NaN);
 
-// What the page shows of the till: its slot, and whether the focus is on an editable field inside it.
-// The slot is the feature slot's wrapper where the layout gives it one, else the main section holding the till.
-const TILL_SLOT = `(document.querySelector('[data-feature-slot="caixa"]') ||
-  document.querySelector('[data-layout-section="main"] [data-testid^="caixa"]')?.closest('[data-layout-section="main"]'))`;
 const TILL_STATE = `
   const slot = ${TILL_SLOT};
   if (!slot || slot.querySelector('[data-testid="remote-mfe-loading"]')) return { state: 'none', path: location.pathname };
@@ -139,17 +111,10 @@ async function webkitRun({ binary, args, home, till, shot }) {
   let sid;
   let pixels;
   try {
-    for (let i = 0; i < 200; i += 1) {
-      try {
-        await fetch(`${base}/status`);
-        break;
-      } catch {
-        await sleep(25);
-      }
-    }
+    await driverUp(base);
     pixels = await watchPixels(60, shot);
     const session = await wd(base, 'POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: path.join(here, 'stamp-exec.sh'), args: [binary, ...args] } } },
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: STAMP_EXEC, args: [binary, ...args] } } },
     });
     sid = session.sessionId;
     const result = { readyMs: NaN, tillDrawnMs: NaN, readySignal: null };
@@ -215,7 +180,7 @@ async function chromiumRun({ home, shot }) {
       '--window-size=1280,800',
       `--app=${baselineUrl}`,
     ];
-    browser = spawn(path.join(here, 'stamp-exec.sh'), [CHROMIUM, ...flags], { env, stdio: 'ignore' });
+    browser = spawn(STAMP_EXEC, [CHROMIUM, ...flags], { env, stdio: 'ignore' });
     const painted = await pixels.painted();
     await sleep(1000);
     const startedMs = startedMsOf(stamp);
@@ -239,81 +204,17 @@ const spread = (values) => {
   return kept.length ? `${Math.min(...kept).toFixed(0)}–${Math.max(...kept).toFixed(0)}` : 'n/a';
 };
 
-async function startBackend(tls) {
-  const backend = new DemoBackend({ tls });
-  // Other runs may hold the pairing port for a moment.
-  for (const deadline = Date.now() + 120000; ; ) {
-    try {
-      return await backend.start(PAIRING_PORT);
-    } catch (error) {
-      if (error.code !== 'EADDRINUSE' || Date.now() > deadline) throw error;
-      await sleep(1000);
-    }
-  }
-}
-
-/** Pairs a home, logs an operator in through the login form and opens the till once, so that the next starts are warm. */
-async function prepareTerminal(backend, caFile) {
-  const home = newHome('brenko-bench-pixels-');
-  const args = ['--automation', '--resource-dir', path.join(home, 'resources'), '--extra-ca-file', caFile];
-  const stamp = path.join(home, 'stamp');
-  const env = environment(home, stamp);
-  const bus = await sessionBus(env);
-  const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
-  const base = `http://127.0.0.1:${port}`;
-  let sid;
-  const run = (script, ...values) => wd(base, 'POST', `/session/${sid}/execute/sync`, { script, args: values });
-  const until = async (script, what) => {
-    for (const deadline = Date.now() + 90000; Date.now() < deadline; await sleep(100)) {
-      if (await run(script).catch(() => false)) return;
-    }
-    const shown = await run(`return location.pathname + ' | ' + document.body.innerText.slice(0, 400);`).catch(() => '?');
-    throw new Error(`preparing the paired terminal: no ${what}; the page shows ${shown}`);
-  };
-  try {
-    for (let i = 0; i < 200; i += 1) {
-      try {
-        await fetch(`${base}/status`);
-        break;
-      } catch {
-        await sleep(25);
-      }
-    }
-    const session = await wd(base, 'POST', '/session', {
-      capabilities: {
-        alwaysMatch: { 'webkitgtk:browserOptions': { binary: path.join(here, 'stamp-exec.sh'), args: [appBinary, ...args, backend.issueDeepLink({ withPairCode: false })] } },
-      },
-    });
-    sid = session.sessionId;
-    await until(`return !!document.querySelector('[data-testid="login-username"]');`, 'login form');
-    const type = `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
-      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[1]);
-      input.dispatchEvent(new Event('input', { bubbles: true }));`;
-    await run(type, 'login-username', 'bruno');
-    await run(type, 'login-password', '4321');
-    await run(`document.querySelector('[data-testid="login-submit"]').click();`);
-    await until(`return !location.pathname.startsWith('/login');`, 'way past the login screen');
-    await run(`history.pushState({}, '', '/caixa'); window.dispatchEvent(new PopStateEvent('popstate', { state: {} }));`);
-    await until(`const slot = ${TILL_SLOT}; return !!slot && !slot.querySelector('[data-testid="remote-mfe-loading"]');`, 'till in its slot');
-    // The disk copies and the session reach the storage before the app ends.
-    await sleep(2000);
-    return { home, args };
-  } finally {
-    const host = children(driver.pid)[0];
-    if (sid) await wd(base, 'DELETE', `/session/${sid}`).catch(() => {});
-    await endProcessTree([host, driver.pid, bus.pid]);
-  }
-}
-
 mkdirSync(SHOTS, { recursive: true });
 const tls = createThrowawayCa();
 let backend = await startBackend(tls);
 const homes = [];
-const samples = { bare: [], chromium: [], up: [], down: [] };
+let compared = null;
+const samples = { bare: [], chromium: [], up: [], down: [], beforeUp: [], beforeDown: [] };
 try {
-  const terminal = await prepareTerminal(backend, tls.caFile);
+  const terminal = await prepareTerminal(appBinary, backend, tls.caFile);
   homes.push(terminal.home);
+  compared = compareBinary ? await prepareTerminal(compareBinary, backend, tls.caFile) : null;
+  if (compared) homes.push(compared.home);
   const bare = async (i) => {
     const home = newHome('brenko-bench-bare-');
     try {
@@ -333,18 +234,24 @@ try {
   };
   const app = async (series, i) =>
     samples[series].push(await webkitRun({ binary: appBinary, args: terminal.args, home: terminal.home, till: true, shot: path.join(SHOTS, `app-${series}-${i}.png`) }));
+  const before = async (series, i) => {
+    if (!compared) return;
+    samples[series].push(await webkitRun({ binary: compareBinary, args: compared.args, home: compared.home, till: true, shot: path.join(SHOTS, `${series}-${i}.png`) }));
+  };
 
   // Turn by turn, so that a change in the machine's load hits every subject alike.
   for (let i = 0; i < runs; i += 1) {
     await bare(i);
     await chromium(i);
     await app('up', i);
+    await before('beforeUp', i);
   }
   await backend.stop();
   backend = null;
   for (let i = 0; i < runs; i += 1) {
     await bare(runs + i);
     await app('down', i);
+    await before('beforeDown', i);
   }
 } finally {
   await backend?.stop().catch(() => {});
@@ -363,6 +270,10 @@ describe('bare WebKitGTK window', samples.bare, ['mappedMs', 'paintMs', 'pssMiB'
 if (samples.chromium.length) describe('Chromium app window', samples.chromium, ['mappedMs', 'paintMs', 'pssMiB']);
 describe('app, paired warm start, back end up', samples.up, ['mappedMs', 'paintMs', 'tillDrawnMs', 'readyMs', 'pssMiB']);
 describe('app, paired warm start, back end down', samples.down, ['mappedMs', 'paintMs', 'tillDrawnMs', 'readyMs', 'pssMiB']);
+if (compared) {
+  describe(`before (${compareBinary}), back end up`, samples.beforeUp, ['mappedMs', 'paintMs', 'tillDrawnMs', 'readyMs', 'pssMiB']);
+  describe(`before (${compareBinary}), back end down`, samples.beforeDown, ['mappedMs', 'paintMs', 'tillDrawnMs', 'readyMs', 'pssMiB']);
+}
 
 const bareFirstPaint = figure(samples.bare, 'paintMs');
 const chromiumFirstPaint = figure(samples.chromium, 'paintMs');

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/app/accessibility_bus.hpp"
 #include "platform/app/asset_server.hpp"
 #include "platform/app/crash_budget.hpp"
 #include "platform/app/executable_watch.hpp"
@@ -371,6 +372,7 @@ std::optional<RunError> AppBuilder::run(AppConfig config, const std::string& pro
   if (!g_application_id_is_valid(config.identifier.c_str())) {
     return RunError{RunError::Kind::Run, "invalid application identifier: " + config.identifier};
   }
+  start_accessibility_bus();
   GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
   if (!state_->single_instance) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
   auto gapp = GObjectPtr<GtkApplication>::adopt(gtk_application_new(config.identifier.c_str(), flags));

@@ -4,6 +4,7 @@ import { useEffect, useState } from 'react';
 import { loadDistribution, type Distribution } from '../runtime/distribution';
 import { DistributionFailure, DistributionLoading } from './DistributionScreens';
 import { ShellTree } from './ShellTree';
+import { markStartup } from '../runtime/startupMarks';
 
 type GateState = { phase: 'loading' } | { phase: 'failed'; message: string } | { phase: 'ready'; distribution: Distribution };
 
@@ -14,6 +15,7 @@ export function DistributionGate({ load = loadDistribution }: { load?: () => Pro
     let cancelled = false;
     load().then(
       (distribution) => {
+        markStartup('distribution');
         if (!cancelled) setState({ phase: 'ready', distribution });
       },
       (error: unknown) => {

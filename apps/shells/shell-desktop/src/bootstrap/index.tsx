@@ -11,6 +11,7 @@ import { installDesktopFetch } from '../runtime/installDesktopFetch';
 import { registerCorsScriptPlugin } from '../runtime/registerCorsScriptPlugin';
 import { startHostUpdateRestart } from '../runtime/update/updateRestart';
 import { DistributionGate } from './DistributionGate';
+import { markStartup } from '../runtime/startupMarks';
 
 installDesktopFetch();
 installOfflineHttpCache();
@@ -18,6 +19,7 @@ installConsoleBridge();
 registerCorsScriptPlugin();
 startHostUpdateRestart();
 
+markStartup('bootstrap');
 console.log('[shell-desktop] bootstrap(): montando React...');
 const container = document.getElementById('root');
 if (container) createRoot(container).render(createElement(DistributionGate));

@@ -58,6 +58,12 @@ Result<CommandTable> PairingPlugin::init(App& app) {
   // own queue, so that a hung beat never holds the vault.
   auto queue = std::make_shared<SerialQueue>();
   auto beats = std::make_shared<SerialQueue>();
+  // Opening the vault derives its key (memory-hard, a good part of a second on a loaded terminal). The page's
+  // first call asks for the identity anyway: opened now, the key is derived while the web process starts.
+  queue->push([service]() -> MainContinuation {
+    (void)service->identity();
+    return {};
+  });
   const std::pair<const char*, BlockingCommand> table[] = {
       {"pairing.identity", [service](const Json&) { return service->identity(); }},
       {"pairing.pair",

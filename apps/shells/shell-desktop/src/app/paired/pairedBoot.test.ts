@@ -60,27 +60,39 @@ afterEach(() => {
 });
 
 describe('the paired boot', () => {
-  it('documents first, then the registry; a reload supersedes the run before it, whatever answers last', async () => {
-    routeFetch(DOCUMENTS);
+  it('the registry loads beside the documents and is published after them; a reload supersedes the run before it', async () => {
+    // The documents answer only when the test lets them.
+    let answerDocuments = () => {};
+    const documentsHeld = new Promise<void>((resolve) => (answerDocuments = resolve));
+    routeFetch(Object.fromEntries(Object.entries(DOCUMENTS).map(([route, response]) => [route, async () => (await documentsHeld, response.clone())])));
     const registry = heldRegistry();
     const { controller } = boot(registry.load);
     controller.start();
-    await until(controller, (s) => s.boot.status === 'ready');
     await vi.waitFor(() => expect(registry.pending).toHaveLength(1));
-
+    registry.pending[0]!.resolve([entry('primeiro')]);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(controller.getSnapshot()).toMatchObject({ boot: { status: 'loading' }, registry: { status: 'pending' } });
+    answerDocuments();
+    const first = await until(controller, (s) => s.registry.status === 'loaded');
+    expect(first.boot.status).toBe('ready');
+    expect(registryEntries(first.registry).map((e: MfeEntry) => e.id)).toEqual(['primeiro']);
+    routeFetch(DOCUMENTS);
     controller.reload();
     await vi.waitFor(() => expect(registry.pending).toHaveLength(2));
-    registry.pending[1]!.resolve([entry('novo')]);
-    await until(controller, (s) => s.registry.status === 'loaded');
-    registry.pending[0]!.resolve([entry('velho')]);
+    controller.reload();
+    await vi.waitFor(() => expect(registry.pending).toHaveLength(3));
+
+    registry.pending[2]!.resolve([entry('novo')]);
+    await until(controller, (s) => registryEntries(s.registry)[0]?.id === 'novo');
+    registry.pending[1]!.resolve([entry('velho')]);
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(registryEntries(controller.getSnapshot().registry).map((e: MfeEntry) => e.id)).toEqual(['novo']);
 
     // A stopped boot changes nothing either.
     controller.reload();
-    await vi.waitFor(() => expect(registry.pending).toHaveLength(3));
+    await vi.waitFor(() => expect(registry.pending).toHaveLength(4));
     controller.stop();
-    registry.pending[2]!.reject(new Error('tarde demais'));
+    registry.pending[3]!.reject(new Error('tarde demais'));
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(controller.getSnapshot().registry.status).toBe('loaded');
   });

@@ -20,6 +20,7 @@ import { getPersistentShellStorage } from '../../runtime/storage/persistentShell
 import { initializeLibraryRemotes } from './libraryRemotes';
 import { DESKTOP_LOCAL_CAPABILITY_FACTORIES } from './localCapabilityFactories';
 import { PAIRED_FATAL_KEYS, PAIRED_MESSAGES as M } from './pairedMessages';
+import { markStartup } from '../../runtime/startupMarks';
 
 export const DESKTOP_SHELL_KIND = 'desktop';
 
@@ -95,16 +96,23 @@ export interface PairedBootController {
   stop(): void;
 }
 
+type RegistryOutcome =
+  | { kind: 'loaded'; entries: MfeEntry[] }
+  | { kind: 'failed'; error: unknown; url: string }
+  | { kind: 'unconfigured' }
+  | { kind: 'superseded' };
+
 /** The list handed to the layout: empty until loaded. */
 export function registryEntries(state: RegistryState): MfeEntry[] {
   return state.status === 'loaded' ? state.entries : [];
 }
 
 /**
- * Design tokens and layout of the paired theme, network first with the stored copies as fallback, then the
- * registry list; again on every reload. A run that a newer one has replaced changes nothing, not even the
- * capability bindings. Once ready, a reload happens behind the mounted frame: the screens (a sale in progress)
- * stay until the new documents replace them, and a failed reload keeps them.
+ * Design tokens and layout of the paired theme, network first with the stored copies as fallback, and beside
+ * them the registry list with its libraries, published once the documents are; again on every reload. A run
+ * that a newer one has replaced changes nothing, not even the capability bindings. Once ready, a reload happens
+ * behind the mounted frame: the screens (a sale in progress) stay until the new documents replace them, and a
+ * failed reload keeps them.
  */
 export function createPairedBoot({
   documents,
@@ -127,7 +135,7 @@ export function createPairedBoot({
     for (const listener of [...listeners]) listener();
   };
 
-  async function loadDocuments(own: number): Promise<void> {
+  async function loadDocuments(own: number, registry: Promise<RegistryOutcome> | null): Promise<void> {
     const superseded = () => own !== run;
     if (!configManager) {
       errors.setFatal({ key: PAIRED_FATAL_KEYS.services, title: M.servicesTitle, message: M.servicesMessage, hint: M.servicesHint });
@@ -163,12 +171,13 @@ export function createPairedBoot({
           ...(selected.access ? { access: selected.access } : {}),
         },
       });
+      markStartup('documents');
       errors.clearFatalIfKey(PAIRED_FATAL_KEYS.services);
       errors.clearFatalIfKey(PAIRED_FATAL_KEYS.boot);
       console.log(
         `[shell-desktop] BOOT OK (paired) tema=${themeId} layout=${layoutId} mfeIds=${selected.mfeIds.join(',')} screens=${screens.length}`,
       );
-      if (firstReady) void loadRegistryList(own);
+      if (firstReady && registry) void registry.then((outcome) => publishRegistry(own, outcome));
     } catch (error) {
       const message = shellErrorMessage(error);
       console.error('[shell-desktop] BOOT ERROR (paired)', message);
@@ -182,35 +191,49 @@ export function createPairedBoot({
     }
   }
 
-  async function loadRegistryList(own: number): Promise<void> {
-    const superseded = () => own !== run;
-    if (!registryUrl) {
+  /** The list and its libraries, never published here; a failure is an outcome, not a rejection. */
+  async function prepareRegistry(own: number): Promise<RegistryOutcome> {
+    if (!registryUrl) return { kind: 'unconfigured' };
+    try {
+      const list = await loadRegistry(registryUrl);
+      markStartup('registry-list');
+      if (own !== run) return { kind: 'superseded' };
+      const entries = normalizeRegistryEntries(list, serviceOrigin);
+      await initializeLibraries(entries, () => own !== run);
+      markStartup('libraries');
+      return { kind: 'loaded', entries };
+    } catch (error) {
+      return { kind: 'failed', error, url: registryUrl };
+    }
+  }
+
+  function publishRegistry(own: number, outcome: RegistryOutcome): void {
+    if (own !== run || outcome.kind === 'superseded') return;
+    if (outcome.kind === 'unconfigured') {
       update({ registry: { status: 'unconfigured' } });
       return;
     }
-    try {
-      const list = await loadRegistry(registryUrl);
-      if (superseded()) return;
-      const entries = normalizeRegistryEntries(list, serviceOrigin);
-      await initializeLibraries(entries, superseded);
-      if (superseded()) return;
-      update({ registry: { status: 'loaded', entries } });
+    if (outcome.kind === 'loaded') {
+      markStartup('registry-published');
+      update({ registry: { status: 'loaded', entries: outcome.entries } });
       errors.clearFatalIfKey(PAIRED_FATAL_KEYS.registry);
-    } catch (error) {
-      if (superseded()) return;
-      console.error('[shell-desktop] registry falhou:', shellErrorMessage(error));
-      update({ registry: { status: 'failed' } });
-      errors.setFatal({ key: PAIRED_FATAL_KEYS.registry, title: M.registryTitle, message: shellErrorMessage(error), hint: M.registryHint(registryUrl) });
+      return;
     }
+    console.error('[shell-desktop] registry falhou:', shellErrorMessage(outcome.error));
+    update({ registry: { status: 'failed' } });
+    errors.setFatal({ key: PAIRED_FATAL_KEYS.registry, title: M.registryTitle, message: shellErrorMessage(outcome.error), hint: M.registryHint(outcome.url) });
   }
 
   function begin(): void {
     run += 1;
     running = true;
+    const own = run;
     if (snapshot.boot.status === 'error') update({ boot: { status: 'loading' } });
-    // Behind a ready frame the registry reloads beside the documents; otherwise it follows them.
-    if (snapshot.boot.status === 'ready') void loadRegistryList(run);
-    void loadDocuments(run);
+    // The registry (and its libraries) loads beside the documents, on the start's critical path otherwise.
+    // Behind a ready frame it is published as soon as it is there; before that, only once the documents are.
+    const registry = configManager ? prepareRegistry(own) : null;
+    if (registry && snapshot.boot.status === 'ready') void registry.then((outcome) => publishRegistry(own, outcome));
+    void loadDocuments(own, registry);
   }
 
   return {

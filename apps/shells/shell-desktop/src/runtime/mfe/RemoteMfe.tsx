@@ -5,6 +5,7 @@ import { FeatureModuleRenderer } from './FeatureModuleRenderer';
 import { loadRemoteEntry } from './loadRemoteEntryClient';
 import { remoteFailureLines } from './remoteFailure';
 import { ShellMfeErrorBoundary } from './ShellMfeErrorBoundary';
+import { markStartup } from '../startupMarks';
 
 export { loadRemoteEntry } from './loadRemoteEntryClient';
 
@@ -47,8 +48,10 @@ function RemoteLoader({ entry, fallback, featureProps }: { entry: MfeEntry; fall
 
   useEffect(() => {
     let superseded = false;
+    markStartup(`remote-start ${mounted.id}`);
     loadRemoteEntry(mounted).then(
       (remote) => {
+        markStartup(`remote-loaded ${mounted.id}`);
         if (!superseded) setState({ phase: 'loaded', remote });
       },
       (error: unknown) => {

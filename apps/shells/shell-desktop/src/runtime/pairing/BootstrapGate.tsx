@@ -12,6 +12,7 @@ import { PairingScreen } from './PairingScreen';
 import * as S from './pairingScreenStyles';
 import { redactPairingLinks } from './redactPairingLink';
 import { useDeepLinkInbox } from './useDeepLinkInbox';
+import { markStartup } from '../startupMarks';
 
 export type GatePhase = 'loading' | 'pairing-form' | 'pairing' | 'ready' | 'error';
 
@@ -56,6 +57,7 @@ export function BootstrapGate({ onReady, forceQR = false, distribution }: Bootst
         }
         await syncSessionToken();
         if (!current()) return;
+        markStartup('stored-pairing');
         onReady(stored.identity);
         setPhase('ready');
       } catch (error) {
