@@ -33,8 +33,22 @@ export function deviceService(backend: any): {
      * answers and releases hung ones with a 503.
      */
     answerHeartbeats(answer: any): void;
-    /** Only the next heartbeat is answered with `answer` (status or "hang"). */
-    answerNextHeartbeat(answer: any): void;
+    /**
+     * Only the next heartbeat is answered with `answer` (status or "hang"), or
+     * with `acknowledging`, the next one that acknowledges that command.
+     * @param {number | 'hang'} answer
+     * @param {{ acknowledging?: string }} [options]
+     */
+    answerNextHeartbeat(answer: number | "hang", { acknowledging }?: {
+        acknowledging?: string;
+    }): void;
+    /**
+     * Every accepted heartbeat's answer asks the terminal to beat every
+     * `seconds` (`heartbeatIntervalSec`) until called with null; the terminal
+     * keeps the last period it took.
+     * @param {number | null} seconds
+     */
+    setHeartbeatInterval(seconds: number | null): void;
     /** Refuses every device login with `status` until called with null. */
     refuseLogins(status: any): void;
     /** Heartbeat requests received so far, in order. */
