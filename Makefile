@@ -97,9 +97,9 @@ sanitize-test: setup
 web-test:
 	npx vitest run
 
+# Two shards side by side, each in a network namespace of its own where this user may make one (E2E_SHARDS=1: one run).
 e2e-test: e2e-build
-	SHELL_E2E_BINARY=$(abspath $(E2E_DIR))/app/brenko-pdv xvfb-run -a -s "-screen 0 1600x1000x24" \
-	  dbus-run-session -- npx vitest run --root e2e
+	bash e2e/run-shards.sh $(abspath $(E2E_DIR))/app/brenko-pdv
 
 unit-test: host-test web-test
 
