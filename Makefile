@@ -97,9 +97,10 @@ sanitize-test: setup
 web-test:
 	npx vitest run
 
-# Two shards side by side, each in a network namespace of its own where this user may make one (E2E_SHARDS=1: one run).
+# E2E_SHARDS=2: two shards side by side, each in a network namespace of its own (as root; else one run).
+E2E_SHARDS ?= 1
 e2e-test: e2e-build
-	bash e2e/run-shards.sh $(abspath $(E2E_DIR))/app/brenko-pdv
+	E2E_SHARDS=$(E2E_SHARDS) bash e2e/run-shards.sh $(abspath $(E2E_DIR))/app/brenko-pdv
 
 unit-test: host-test web-test
 

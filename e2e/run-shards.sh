@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the end-to-end files as E2E_SHARDS (default 2) Vitest shards side by side: most of a file's time is the
-# app waiting on its own timers and windows, so two runs share two cores well. Each shard has a network namespace
-# of its own (the demo back end listens on the fixed port 8443), its own X server and its own session bus; CUPS is
-# reached through its socket file, which a network namespace does not hide. Where namespaces cannot be made (not
-# root), or with E2E_SHARDS=1, the files run as one run as before. Further arguments go to Vitest.
+# Runs the end-to-end files as one Vitest run, or with E2E_SHARDS=N as N shards side by side: much of a file's time
+# is the app waiting on its own timers, so shards can share two cores. Each shard has a network namespace of its own
+# (the demo back end listens on the fixed port 8443), its own X server and its own session bus; CUPS is reached
+# through its socket file, which a network namespace does not hide. Where namespaces cannot be made (not root) the
+# files run as one run. One run is the default: on a machine already loaded, two shards made multi-launch tests miss
+# their waits. Further arguments go to Vitest.
 #
 #   bash e2e/run-shards.sh <executable> [vitest arguments…]
 set -uo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 binary=${1:?usage: run-shards.sh <executable> [vitest arguments…]}
 shift
-shards=${E2E_SHARDS:-2}
+shards=${E2E_SHARDS:-1}
 screen=(-s "-screen 0 1600x1000x24")
 export SHELL_E2E_BINARY=$binary
 

@@ -84,7 +84,7 @@ describe('boot', () => {
     } finally {
       await startOnPairingPort(backend);
     }
-  });
+  }, 180_000);
 
   test('a layout answered 500 with no stored copy shows the fatal layer; a force-reload after recovery clears it', async () => {
     backend.service.config.fail('layout', 500);
