@@ -97,9 +97,10 @@ sanitize-test: setup
 web-test:
 	npx vitest run
 
+# E2E_SHARDS=2: two shards side by side, each in a network namespace of its own (as root; else one run).
+E2E_SHARDS ?= 1
 e2e-test: e2e-build
-	SHELL_E2E_BINARY=$(abspath $(E2E_DIR))/app/brenko-pdv xvfb-run -a -s "-screen 0 1600x1000x24" \
-	  dbus-run-session -- npx vitest run --root e2e
+	E2E_SHARDS=$(E2E_SHARDS) bash e2e/run-shards.sh $(abspath $(E2E_DIR))/app/brenko-pdv
 
 unit-test: host-test web-test
 

@@ -70,6 +70,8 @@ export class DemoBackend {
      * @returns {DemoDevice | undefined}
      */
     bearerDevice(request: DemoRequest): DemoDevice | undefined;
+    /** Lets every device token issued so far expire now; a device login issues new ones. */
+    expireDeviceTokens(): this;
     /** Forgets every paired device: logins and heartbeats are refused from now on. */
     forgetDevices(): this;
     /** Listens on 127.0.0.1 (`port` 0: a free port). */

@@ -222,6 +222,13 @@ export class DemoBackend {
     return this.devices.get(entry.deviceId);
   }
 
+  /** Lets every device token issued so far expire now; a device login issues new ones. */
+  expireDeviceTokens() {
+    const now = this.#now();
+    for (const entry of this.#tokens.values()) entry.expiresAtMs = Math.min(entry.expiresAtMs, now);
+    return this;
+  }
+
   /** Forgets every paired device: logins and heartbeats are refused from now on. */
   forgetDevices() {
     this.devices.clear();

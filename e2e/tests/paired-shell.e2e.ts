@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 
-import type { DemoBackend } from '../../demo/backend/server.mjs';
+import type { DemoBackend, DemoRequest } from '../../demo/backend/server.mjs';
 import {
   AppPool,
   fatalText,
@@ -15,23 +15,24 @@ import type { RunningApp } from '../support/app';
 
 // The paired shell against the real executable and the demo back end: boot
 // from the network and from storage, the heartbeat and its remote commands,
-// device-token renewal. Heartbeats come every 60 s, so the tests that need a
-// second beat take minutes; the ones that can restart the app use its
-// immediate first beat instead.
-const BEAT = 60_000;
+// device-token renewal. The back end asks for a beat every 10 s (a terminal
+// beats every minute until told otherwise); the tests that can restart the
+// app use its immediate first beat instead.
+const BEAT = 10_000;
+const DEFAULT_BEAT = 60_000;
 
 let backend: DemoBackend;
 const pool = new AppPool(() => backend);
 
 beforeAll(async () => {
   backend = await startOnPairingPort();
+  backend.service.device.setHeartbeatInterval(BEAT / 1000);
 }, 90000);
 afterEach(async () => {
   await pool.stopAll();
   backend.service.device.answerHeartbeats(null);
   backend.service.device.refuseLogins(null);
   backend.service.config.fail('layout', null);
-  backend.setAccessTokenTtl(3600);
 });
 afterAll(async () => {
   await backend?.stop();
@@ -41,7 +42,7 @@ afterAll(async () => {
 const layoutRequests = () => backend.requests.filter((request) => request.path.includes('/api/layouts/demo-theme/demo-layout')).length;
 const tokenRequests = () => backend.requests.filter((request) => request.path.endsWith('/api/design-tokens/demo-theme')).length;
 const registryRequests = () => backend.requests.filter((request) => request.path.endsWith('/mfe-registry.json')).length;
-const heartbeats = () => backend.service.device.heartbeats();
+const heartbeats = (): DemoRequest[] => backend.service.device.heartbeats();
 const logins = () => backend.requests.filter((request) => request.path.endsWith('/device/v1/auth/login')).length;
 
 /** Pairs a fresh home by a start-up link and waits for the first boot. */
@@ -83,7 +84,7 @@ describe('boot', () => {
     } finally {
       await startOnPairingPort(backend);
     }
-  });
+  }, 180_000);
 
   test('a layout answered 500 with no stored copy shows the fatal layer; a force-reload after recovery clears it', async () => {
     backend.service.config.fail('layout', 500);
@@ -104,45 +105,46 @@ describe('boot', () => {
 
 describe('heartbeat', () => {
   test(
-    'beats at once; force-reload reloads the documents, keeps the operator, is acknowledged on the next beats until one is accepted; an expired device token is renewed',
+    'beats at once, then at the period the back end set; force-reload reloads the documents, keeps the operator, is acknowledged on the next beats until one is accepted; an expired device token is renewed',
     async () => {
-      backend.setAccessTokenTtl(90);
       const { app } = await pairedApp();
       await waitForBeats(1, SLOW, app);
-      const first = heartbeats().length;
       expect(heartbeats().at(-1)?.body).toEqual({});
       await login(app);
       await app.session.waitFor(async () => (await pairedState(app))?.operator === 'authenticated', 'the operator', SLOW);
 
       const documents = { layout: layoutRequests(), registry: registryRequests() };
-      // Beat 2 delivers force-reload.
+      // The next beat delivers force-reload; the first beat that acknowledges it is answered 500.
+      const queuedAt = heartbeats().length;
       backend.queueCommand('force-reload');
-      await waitForBeats(first + 1, BEAT + SLOW, app);
-      await waitForBoot(app, 2, SLOW);
+      backend.service.device.answerNextHeartbeat(500, { acknowledging: 'force-reload' });
+      await waitForBoot(app, 2, BEAT + SLOW);
       expect(layoutRequests()).toBeGreaterThan(documents.layout);
       expect(registryRequests()).toBeGreaterThan(documents.registry);
       expect((await pairedState(app))?.operator).toBe('authenticated');
 
-      // Beat 3 acknowledges and is answered 500; beat 4 acknowledges again with
-      // the device token expired (90 s): a device login renews it and the beat is retried.
-      backend.service.device.answerNextHeartbeat(500);
-      await waitForBeats(first + 2, BEAT + SLOW, app);
-      expect(heartbeats().at(-1)?.body).toEqual({ processedCommand: 'force-reload' });
+      // The next beat acknowledges again with the device token expired: a device login renews it and the beat is retried.
+      const acknowledgements = () => heartbeats().slice(queuedAt).filter((beat) => (beat.body as { processedCommand?: unknown } | undefined)?.processedCommand === 'force-reload');
+      await app.session.waitFor(async () => acknowledgements().length >= 1, 'the acknowledgement answered 500', BEAT + SLOW);
+      backend.expireDeviceTokens();
       const loginsBefore = logins();
-      await waitForBeats(first + 4, BEAT + SLOW, app);
-      const [refused, retried] = heartbeats().slice(-2);
-      expect(refused?.body).toEqual({ processedCommand: 'force-reload' });
-      expect(retried?.body).toEqual({ processedCommand: 'force-reload' });
-      expect(refused?.headers.authorization).not.toBe(retried?.headers.authorization);
+      await app.session.waitFor(async () => acknowledgements().length >= 3, 'the refused and the retried acknowledgement', BEAT + SLOW);
+      const retriedAt = Date.now();
+      const [, refused, retried] = acknowledgements() as [DemoRequest, DemoRequest, DemoRequest];
+      expect(refused.headers.authorization).not.toBe(retried.headers.authorization);
       expect(logins()).toBe(loginsBefore + 1);
       expect(app.stdout).toContain('token do aparelho renovado');
-      // Beat 5: nothing left to acknowledge.
-      await waitForBeats(first + 5, BEAT + SLOW, app);
-      expect(heartbeats().at(-1)?.body).toEqual({});
+
+      // The next beat has nothing left to acknowledge, and comes at the back end's period, not the default one.
+      const next = heartbeats().indexOf(retried) + 1;
+      await waitForBeats(next + 1, BEAT + SLOW, app);
+      expect(Date.now() - retriedAt).toBeLessThan(DEFAULT_BEAT / 2);
+      expect(heartbeats()[next]?.body).toEqual({});
+      expect(acknowledgements()).toHaveLength(3);
       expect((await pairedState(app))?.operator).toBe('authenticated');
       expect(tokenRequests()).toBeGreaterThan(0);
     },
-    5 * BEAT + 120_000,
+    5 * (BEAT + SLOW),
   );
 
   test.each(['wipe', 'disable'])('"%s" returns to a fresh pairing form with the vault cleared', async (command) => {

@@ -48,10 +48,21 @@ export function deviceService(backend: import("../server.mjs").DemoBackend): {
      */
     answerHeartbeats(answer: number | "hang" | null): void;
     /**
-     * Only the next heartbeat is answered with `answer` (status or "hang").
+     * Only the next heartbeat is answered with `answer` (status or "hang"), or
+     * with `acknowledging`, the next one that acknowledges that command.
      * @param {number | 'hang'} answer
+     * @param {{ acknowledging?: string }} [options]
      */
-    answerNextHeartbeat(answer: number | "hang"): void;
+    answerNextHeartbeat(answer: number | "hang", { acknowledging }?: {
+        acknowledging?: string;
+    }): void;
+    /**
+     * Every accepted heartbeat's answer asks the terminal to beat every
+     * `seconds` (`heartbeatIntervalSec`) until called with null; the terminal
+     * keeps the last period it took.
+     * @param {number | null} seconds
+     */
+    setHeartbeatInterval(seconds: number | null): void;
     /**
      * Refuses every device login with `status` until called with null.
      * @param {number | null} status

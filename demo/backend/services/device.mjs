@@ -35,11 +35,15 @@ export function deviceService(backend) {
   const commands = [];
   let refusal = null;
   // Test controls of the heartbeat and the device login: a status or "hang" for
-  // every answer until cleared, and one-shot answers taken first.
+  // every answer until cleared, and one-shot answers taken first (each by the
+  // next beat, or by the next one acknowledging a given command).
   let heartbeatAnswer = null;
+  /** @type {Array<{ answer: number | 'hang'; acknowledging?: string }>} */
   const heartbeatOnce = [];
   let loginRefusal = null;
   const hanging = new Set();
+  /** @type {number | null} the period every accepted heartbeat's answer sets, when one is set */
+  let intervalSec = null;
   const prefix = '/__service/central';
 
   function issuePairingPayload({ ttlMs = PAIR_CODE_TTL_MS } = {}) {
@@ -104,7 +108,9 @@ export function deviceService(backend) {
    * @param {import('node:http').ServerResponse} res
    */
   function heartbeat(request, res) {
-    const forced = heartbeatOnce.length > 0 ? heartbeatOnce.shift() : heartbeatAnswer;
+    const processed = typeof request.body?.processedCommand === 'string' ? request.body.processedCommand : undefined;
+    const once = heartbeatOnce.findIndex((entry) => entry.acknowledging === undefined || entry.acknowledging === processed);
+    const forced = once >= 0 ? heartbeatOnce.splice(once, 1)[0].answer : heartbeatAnswer;
     if (forced === 'hang') {
       // Never answered; released when the test clears the control or the server stops.
       hanging.add(res);
@@ -114,9 +120,15 @@ export function deviceService(backend) {
     if (forced !== null) return [forced, { message: `resposta simulada ${forced}` }];
     const known = backend.bearerDevice(request);
     if (!known) return [401, { message: 'aparelho não autorizado' }];
-    if (typeof request.body?.processedCommand === 'string') known.processedCommands.push(request.body.processedCommand);
+    if (processed !== undefined) known.processedCommands.push(processed);
     const pendingCommand = commands.shift();
-    return [200, pendingCommand === undefined ? {} : { pendingCommand }];
+    return [
+      200,
+      {
+        ...(pendingCommand === undefined ? {} : { pendingCommand }),
+        ...(intervalSec === null ? {} : { heartbeatIntervalSec: intervalSec }),
+      },
+    ];
   }
 
   return {
@@ -170,11 +182,22 @@ export function deviceService(backend) {
       }
     },
     /**
-     * Only the next heartbeat is answered with `answer` (status or "hang").
+     * Only the next heartbeat is answered with `answer` (status or "hang"), or
+     * with `acknowledging`, the next one that acknowledges that command.
      * @param {number | 'hang'} answer
+     * @param {{ acknowledging?: string }} [options]
      */
-    answerNextHeartbeat(answer) {
-      heartbeatOnce.push(answer);
+    answerNextHeartbeat(answer, { acknowledging } = {}) {
+      heartbeatOnce.push({ answer, ...(acknowledging === undefined ? {} : { acknowledging }) });
+    },
+    /**
+     * Every accepted heartbeat's answer asks the terminal to beat every
+     * `seconds` (`heartbeatIntervalSec`) until called with null; the terminal
+     * keeps the last period it took.
+     * @param {number | null} seconds
+     */
+    setHeartbeatInterval(seconds) {
+      intervalSec = seconds;
     },
     /**
      * Refuses every device login with `status` until called with null.

@@ -130,6 +130,8 @@ export interface HeartbeatRequest {
 
 export interface HeartbeatResponse {
   pendingCommand?: string;
+  /** The period the service asks this terminal to beat at, in seconds (10 to 3600; any other value is ignored). */
+  heartbeatIntervalSec?: number;
 }
 
 export interface IdentityResponse {

@@ -8,7 +8,8 @@ export type PendingCommand =
   /** `description` is safe to log: quoted, escaped and short. */
   | { kind: 'rejected'; description: string };
 
-function describe(value: unknown): string {
+/** A loggable description of a value from the network: quoted, escaped and short for text, its kind otherwise. */
+export function describeValue(value: unknown): string {
   if (typeof value === 'string') {
     const excerpt = JSON.stringify(value.slice(0, EXCERPT_LENGTH));
     return value.length > EXCERPT_LENGTH ? `${excerpt}… (${value.length} caracteres)` : excerpt;
@@ -23,5 +24,5 @@ export function readPendingCommand(answer: unknown): PendingCommand {
   const value = (answer as { pendingCommand?: unknown }).pendingCommand;
   if (value === undefined || value === null || value === '') return { kind: 'none' };
   if (typeof value === 'string' && COMMAND_NAME.test(value)) return { kind: 'command', name: value };
-  return { kind: 'rejected', description: describe(value) };
+  return { kind: 'rejected', description: describeValue(value) };
 }

@@ -227,6 +227,62 @@ describe('startHeartbeatLoop', () => {
     loop.stop();
   });
 
+  /** Answers every beat 200 with the next of `bodies` (raw JSON text; the last one repeats); returns when each beat came. */
+  function timedFetch(bodies: string[]): number[] {
+    const at: number[] = [];
+    const started = Date.now();
+    vi.stubGlobal('fetch', () => {
+      at.push(Date.now() - started);
+      return Promise.resolve(new Response(bodies.length > 1 ? bodies.shift()! : bodies[0]!, { status: 200 }));
+    });
+    return at;
+  }
+
+  test('the period an answer sets holds until another answer changes it, each change at a phase drawn anew', async () => {
+    const at = timedFetch([
+      '{"heartbeatIntervalSec":10}',
+      // The same period again: the beats keep their phase.
+      '{"heartbeatIntervalSec":10}',
+      '{"heartbeatIntervalSec":3600}',
+      // No period: the last one holds.
+      '{}',
+    ]);
+    const draws = [0.5, 0.1, 0.9];
+    const { loop } = start({ random: () => draws.shift() ?? 0 });
+    await vi.advanceTimersByTimeAsync(0);
+    // 10 s: the next beat at 5 s + 0.1 of the period, then every 10 s.
+    await vi.advanceTimersByTimeAsync(16_000);
+    expect(at).toEqual([0, 6_000, 16_000]);
+    // 1 h from 16 s: 30 min + 0.9 of the hour, then every hour.
+    await vi.advanceTimersByTimeAsync(5_040_000 + 3_600_000 - 1);
+    expect(at).toEqual([0, 6_000, 16_000, 5_056_000]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(at).toEqual([0, 6_000, 16_000, 5_056_000, 8_656_000]);
+    loop.stop();
+  });
+
+  test.each([
+    ['below 10 s', '9.5', '9.5 (fora de 10–3600 s)'],
+    ['zero', '0', '0 (fora de 10–3600 s)'],
+    ['negative', '-60', '-60 (fora de 10–3600 s)'],
+    ['above an hour', '3601', '3601 (fora de 10–3600 s)'],
+    ['infinite', '1e999', 'Infinity (fora de 10–3600 s)'],
+    ['text', '"10"', '"10"'],
+    ['an object', '{"sec":10}', 'um objeto'],
+    ['null', 'null', null],
+  ])('a period that is %s is ignored, logged once, and the beats keep the default', async (_case, value, logged) => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const at = timedFetch([`{"heartbeatIntervalSec":${value}}`]);
+    const { loop } = start();
+    await vi.advanceTimersByTimeAsync(0);
+    await minute();
+    await minute();
+    expect(at).toEqual([0, 60_000, 120_000]);
+    expect(warn.mock.calls).toEqual(logged === null ? [] : [[`[heartbeat] heartbeatIntervalSec recusado: ${logged}`]]);
+    loop.stop();
+    warn.mockRestore();
+  });
+
   test('a hung beat is abandoned after 30 s and blocks no later beat', async () => {
     const sent = scriptedFetch(['hang', ok({ pendingCommand: 'wipe' })]);
     const { commands, errors, loop } = start();

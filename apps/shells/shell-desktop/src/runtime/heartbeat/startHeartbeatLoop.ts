@@ -3,6 +3,7 @@ import type { PairingCommand } from '@mfe/pairing';
 
 import type { DeviceTokenRenewal } from '../auth/deviceTokenRenewal';
 import { isServiceRefusal } from '../auth/serviceRefusal';
+import { readHeartbeatInterval } from './heartbeatInterval';
 import { readPendingCommand } from './pendingCommand';
 import { parseRetryAfter } from './retryAfter';
 
@@ -16,6 +17,7 @@ export interface HeartbeatLoopOptions {
   endpoint: string;
   /** Read before every request; the device's token, never the operator's. */
   getAuthToken: () => string | null;
+  /** The period until the device service sets another in an answer (`heartbeatIntervalSec`). */
   intervalSec?: number;
   capability: { dispatchCommand(command: PairingCommand): void };
   onError?: (error: unknown) => void;
@@ -49,17 +51,21 @@ const SLOW_DOWN_STATUSES = [429, 503];
  * Beats at once and then every `intervalSec` seconds, at a phase drawn at
  * random so that terminals started together do not beat together; one beat
  * in flight at most. A `Retry-After` on a 429 or 503 holds the next beat
- * until it expires, and the beats then go on at a phase drawn anew.
+ * until it expires, and the beats then go on at a phase drawn anew. An
+ * accepted beat whose answer sets another period (`heartbeatIntervalSec`,
+ * 10 s to 1 h) moves the beats to it, again at a phase drawn anew; the period
+ * holds until an answer sets another.
  */
 export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop {
   const { endpoint, getAuthToken, capability, onError, onSuccess, renewDeviceToken, send } = options;
-  const intervalMs = (options.intervalSec ?? HEARTBEAT_INTERVAL_SEC) * 1000;
+  let intervalMs = (options.intervalSec ?? HEARTBEAT_INTERVAL_SEC) * 1000;
   const timeoutMs = options.timeoutMs ?? HEARTBEAT_TIMEOUT_MS;
   const random = options.random ?? Math.random;
   let running = true;
   let busy = false;
   let lastProcessed: string | null = null;
   let lastRejected: string | null = null;
+  let lastRejectedInterval: string | null = null;
   let inFlight: AbortController | null = null;
   let timer: ReturnType<typeof setTimeout> | null = null;
 
@@ -81,6 +87,21 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
     const waitMs = parseRetryAfter(response.headers.get('Retry-After'), Date.now());
     if (waitMs === null || !running) return;
     scheduleFrom(spreadDelay(waitMs));
+  }
+
+  function followInterval(answer: unknown): void {
+    const interval = readHeartbeatInterval(answer);
+    if (interval.kind === 'rejected') {
+      if (interval.description !== lastRejectedInterval) {
+        console.warn(`[heartbeat] heartbeatIntervalSec recusado: ${interval.description}`);
+      }
+      lastRejectedInterval = interval.description;
+      return;
+    }
+    if (interval.kind === 'none' || interval.seconds * 1000 === intervalMs) return;
+    intervalMs = interval.seconds * 1000;
+    // A fleet told at once must not beat together from then on.
+    scheduleFrom(spreadDelay(intervalMs / 2));
   }
 
   async function post(signal: AbortSignal): Promise<Response | null> {
@@ -127,6 +148,7 @@ export function startHeartbeatLoop(options: HeartbeatLoopOptions): HeartbeatLoop
     const text = await response.text();
     if (!live()) return;
     const answer: unknown = text.trim() === '' ? {} : JSON.parse(text);
+    followInterval(answer);
     const pending = readPendingCommand(answer);
     if (pending.kind === 'rejected') {
       // A back end repeats an unacknowledged command on every beat: one line is enough.
