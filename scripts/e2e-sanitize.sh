@@ -2,7 +2,7 @@
 # The end-to-end suite against the app built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # directory of its own (E2E_SANITIZE_DIR, default build/e2e-asan). The web layer, the remotes and the copy of the
 # web layer without its chunks come from `make e2e-build`'s prerequisites; the Makefile builds them first.
-# Every sanitizer report of the app lands in E2E_SANITIZE_DIR/reports; any report fails the run, as does a failed
+# Every sanitizer report of the app is kept in E2E_SANITIZE_DIR/reports; any report fails the run, as does a failed
 # test. Arguments go to Vitest (e.g. tests/till.e2e.ts to run one file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,23 +19,36 @@ cmake -S src-desktop -B "$DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=
   -DSHELL_WEB_DIST="$(realpath "$WEB_DIST")" -DSHELL_WEB_DIST_BROKEN_ENTRY="$(realpath "$WEB_BROKEN_ENTRY")" >/dev/null
 cmake --build "$DIR" -j"$JOBS" --target brenko-pdv brenko-pdv-broken-entry
 
-reports=$(realpath "$DIR")/reports
+build=$(realpath "$DIR")
+reports=$build/reports
 rm -rf "$reports" && mkdir -p "$reports"
-# GLib, GTK and WebKit keep per-process caches for the process's life, so leaks are not reported. A report goes
-# to a file per process (the tests keep the app's standard error only while it runs) and stops that process.
+# GLib, GTK and WebKit keep per-process caches for the process's life, so leaks are not reported.
+# AddressSanitizer writes its report to a file per process. GCC's UndefinedBehaviorSanitizer runtime, a library of
+# its own beside AddressSanitizer's, ignores log_path and writes to standard error, which the tests keep only while
+# they run: the tests start the app through a wrapper of the same name that copies its standard error to a file
+# per process.
 export ASAN_OPTIONS="detect_leaks=0:log_path=$reports/asan"
-export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan"
+export UBSAN_OPTIONS="print_stacktrace=1:suppressions=$(realpath scripts/ubsan-suppressions.txt)"
+wrappers=$build/stderr-kept
+rm -rf "$wrappers" && mkdir -p "$wrappers"
+for name in brenko-pdv brenko-pdv-broken-entry; do
+  printf '#!/usr/bin/env bash\nexec 2> >(tee "%s/stderr.$$" >&2)\nexec "%s" "$@"\n' \
+    "$reports" "$build/app/$name" >"$wrappers/$name"
+  chmod +x "$wrappers/$name"
+done
+
 status=0
-SHELL_E2E_BINARY=$(realpath "$DIR")/app/brenko-pdv xvfb-run -a -s "-screen 0 1600x1000x24" \
+SHELL_E2E_BINARY=$wrappers/brenko-pdv xvfb-run -a -s "-screen 0 1600x1000x24" \
   dbus-run-session -- npx vitest run --root e2e "$@" || status=$?
 
-found=$(find "$reports" -type f | sort)
+pattern='runtime error:|ERROR: (AddressSanitizer|UndefinedBehaviorSanitizer)'
+found=$( (find "$reports" -name 'asan.*' -type f; grep -lE "$pattern" "$reports"/stderr.* 2>/dev/null || true) | sort)
 if [[ -n $found ]]; then
   for file in $found; do
     echo "== $file" >&2
-    cat "$file" >&2
+    grep -E -A40 "$pattern" "$file" >&2 || true
   done
-  echo "e2e under sanitizers: $(wc -l <<<"$found") report file(s) in $reports" >&2
+  echo "e2e under sanitizers: $(wc -l <<<"$found") process(es) reported, see $reports" >&2
   exit 1
 fi
 [[ $status -eq 0 ]] || { echo "e2e under sanitizers: tests failed, no sanitizer report" >&2; exit "$status"; }
