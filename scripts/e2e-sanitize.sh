@@ -28,7 +28,7 @@ rm -rf "$reports" && mkdir -p "$reports"
 # they run: the tests start the app through a wrapper of the same name that copies its standard error to a file
 # per process.
 export ASAN_OPTIONS="detect_leaks=0:log_path=$reports/asan"
-export UBSAN_OPTIONS="print_stacktrace=1:suppressions=$(realpath scripts/ubsan-suppressions.txt)"
+export UBSAN_OPTIONS="print_stacktrace=1"
 wrappers=$build/stderr-kept
 rm -rf "$wrappers" && mkdir -p "$wrappers"
 for name in brenko-pdv brenko-pdv-broken-entry; do

@@ -14,7 +14,7 @@ cmake --build "$SANITIZE_DIR" -j"$JOBS" --target shell_unit_tests
 # GLib, GTK and WebKit keep per-process caches for the process's life: leaks are left to the unit tests' own
 # bounds, every other finding fails its test.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$(realpath scripts/ubsan-suppressions.txt)}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$SANITIZE_DIR"
 # Under a display the GTK and WebKit tests run too (a web view freed before a plugin, above all).
 if [[ -z ${DISPLAY:-} ]] && command -v xvfb-run >/dev/null; then
