@@ -25,24 +25,19 @@ rm -rf "$reports" && mkdir -p "$reports"
 # GLib, GTK and WebKit keep per-process caches for the process's life, so leaks are not reported.
 # AddressSanitizer writes its report to a file per process. GCC's UndefinedBehaviorSanitizer runtime, a library of
 # its own beside AddressSanitizer's, ignores log_path and writes to standard error, which the tests keep only while
-# they run: the tests start the app through a wrapper of the same name that copies its standard error to a file
-# per process.
+# they run: SHELL_E2E_STDERR_DIR has the test support copy every child's standard error (the app's passes through
+# WebKitWebDriver's) to a file per process.
 export ASAN_OPTIONS="detect_leaks=0:log_path=$reports/asan"
 export UBSAN_OPTIONS="print_stacktrace=1"
-wrappers=$build/stderr-kept
-rm -rf "$wrappers" && mkdir -p "$wrappers"
-for name in brenko-pdv brenko-pdv-broken-entry; do
-  printf '#!/usr/bin/env bash\nexec 2> >(tee "%s/stderr.$$" >&2)\nexec "%s" "$@"\n' \
-    "$reports" "$build/app/$name" >"$wrappers/$name"
-  chmod +x "$wrappers/$name"
-done
+export SHELL_E2E_STDERR_DIR=$reports
 
+# The instrumented app runs two to three times slower: a test's and a hook's own time limit grows with it.
 status=0
-SHELL_E2E_BINARY=$wrappers/brenko-pdv xvfb-run -a -s "-screen 0 1600x1000x24" \
-  dbus-run-session -- npx vitest run --root e2e "$@" || status=$?
+SHELL_E2E_BINARY=$build/app/brenko-pdv xvfb-run -a -s "-screen 0 1600x1000x24" \
+  dbus-run-session -- npx vitest run --root e2e --testTimeout=180000 --hookTimeout=180000 "$@" || status=$?
 
 pattern='runtime error:|ERROR: (AddressSanitizer|UndefinedBehaviorSanitizer)'
-found=$( (find "$reports" -name 'asan.*' -type f; grep -lE "$pattern" "$reports"/stderr.* 2>/dev/null || true) | sort)
+found=$( (find "$reports" -name 'asan.*' -type f; grep -rlE "$pattern" "$reports" --exclude='asan.*' || true) | sort)
 if [[ -n $found ]]; then
   for file in $found; do
     echo "== $file" >&2
