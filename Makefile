@@ -31,7 +31,7 @@ HOST_SETTINGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEV_BUILD=ON \
                  -DSHELL_WEB_DIST_BROKEN_ENTRY=$(abspath $(WEB_BROKEN_ENTRY))
 HOST_CONFIGURE = cmake -S src-desktop -B $(E2E_DIR) $(HOST_SETTINGS) >/dev/null
 
-.PHONY: demo-types setup web remotes run dev-build e2e-build test check lint unit-test host-test sanitize-test web-test e2e-test fuzz bench clean package package-test
+.PHONY: demo-types setup web remotes run dev-build e2e-build test check lint unit-test host-test sanitize-test web-test e2e-test e2e-sanitize fuzz bench clean package package-test
 
 setup:
 	@bash scripts/setup.sh
@@ -93,6 +93,14 @@ host-test: e2e-build
 SANITIZE_DIR := $(BUILD)/sanitize
 sanitize-test: setup
 	JOBS=$(JOBS) SANITIZE_DIR=$(SANITIZE_DIR) bash scripts/sanitize-test.sh
+
+# The end-to-end suite against the app built with the same sanitizers (build/e2e-asan); a failed test or any
+# sanitizer report fails it, and the reports stay in build/e2e-asan/reports. Two to three times the suite's time, so
+# `make test` leaves it out. E2E_FILES narrows it (e.g. E2E_FILES=tests/till.e2e.ts).
+E2E_SANITIZE_DIR := $(BUILD)/e2e-asan
+e2e-sanitize: web remotes $(E2E_REMOTES_DIST)/.built $(WEB_BROKEN_ENTRY)/index.html
+	JOBS=$(JOBS) E2E_SANITIZE_DIR=$(E2E_SANITIZE_DIR) WEB_DIST=$(WEB_DIST) WEB_BROKEN_ENTRY=$(WEB_BROKEN_ENTRY) \
+	  bash scripts/e2e-sanitize.sh $(E2E_FILES)
 
 web-test:
 	npx vitest run

@@ -1,5 +1,11 @@
 import { spawn, type ChildProcess } from 'node:child_process';
+import { appendFileSync } from 'node:fs';
 import { createServer } from 'node:net';
+import path from 'node:path';
+
+// When set (`make e2e-sanitize`), every child's standard error is also kept in a file of its own there: a
+// sanitizer report the app writes while it stops must outlive the test that saw it.
+const KEPT_STDERR_DIR = process.env.SHELL_E2E_STDERR_DIR;
 
 /** A free TCP port on loopback. */
 export function freePort(): Promise<number> {
@@ -21,7 +27,11 @@ export class Collected {
 
   constructor(readonly child: ChildProcess) {
     child.stdout?.setEncoding('utf8').on('data', (chunk: string) => (this.stdout += chunk));
-    child.stderr?.setEncoding('utf8').on('data', (chunk: string) => (this.stderr += chunk));
+    const kept = KEPT_STDERR_DIR && child.pid !== undefined ? path.join(KEPT_STDERR_DIR, `${path.basename(child.spawnfile)}.${child.pid}`) : undefined;
+    child.stderr?.setEncoding('utf8').on('data', (chunk: string) => {
+      this.stderr += chunk;
+      if (kept) appendFileSync(kept, chunk);
+    });
     this.exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve(signal ? null : code)));
   }
 
