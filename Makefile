@@ -23,8 +23,9 @@ SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN ?= https://localhost:$(DEMO_BACKEND_PORT)/_
 WEB_SETTINGS := $(BUILD)/web-settings.txt
 WEB_SETTINGS_TEXT := $(SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN)
 
-# One host build for `make run` and `make test`: the unit tests and the end-to-end extras are
-# further targets of the same configuration, so running both compiles the host once.
+# One host build for `make run`, `make test` and `make package`: the unit tests, the end-to-end extras and the
+# package's production program are further targets of the same configuration (compiled with Debian's hardening
+# flags, -O2 -g), so running them all compiles the host once.
 HOST_SETTINGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEV_BUILD=ON \
                  -DSHELL_PROD_DOMAIN_SUFFIX=localhost -DSHELL_STAGING_DOMAIN_SUFFIX=localhost \
                  -DSHELL_WEB_DIST=$(abspath $(WEB_DIST)) -DSHELL_BUILD_TESTS=ON \
@@ -121,8 +122,7 @@ lint: check
 # clang-tidy runs only on the units changed since they last passed (scripts/clang-tidy-cached.mjs); with an
 # empty cache it checks the whole host, which takes most of an hour on two cores, so `make test` leaves it to
 # `make check`.
-# The package's production build (a second full host build) runs after the end-to-end tests, not beside them:
-# on two cores the tests' windows then missed their waits.
+# The package's program is one more target of the shared host build (its settings unit, its web layer and a link).
 test: setup
 	SKIP_CLANG_TIDY=1 $(MAKE) --no-print-directory check
 	$(MAKE) --no-print-directory host-test
@@ -139,8 +139,9 @@ PACKAGE_PAIRING_SERVICE_ORIGIN ?= https://device-api.tavrion.com.br/__service/ce
 # PACKAGE_FLAVOR=staging builds the staging flavour, which also trusts the staging domain suffix.
 PACKAGE_FLAVOR ?= production
 package: setup
+	@$(HOST_CONFIGURE)
 	@SHELL_DESKTOP_PAIRING_SERVICE_ORIGIN=$(PACKAGE_PAIRING_SERVICE_ORIGIN) PACKAGE_FLAVOR=$(PACKAGE_FLAVOR) \
-	  bash packaging/debian/build-deb.sh $(abspath $(PACKAGE_DIR)) $(JOBS)
+	  SHELL_HOST_BUILD=$(abspath $(E2E_DIR)) bash packaging/debian/build-deb.sh $(abspath $(PACKAGE_DIR)) $(JOBS)
 
 # Installs the package on this machine (as root or through sudo), checks the
 # installed application under Xvfb and purges the package again.

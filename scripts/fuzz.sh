@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
 CC=clang-14 CXX=clang++-14 cmake -S src-desktop -B build/fuzz \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_BUILD_FUZZERS=ON -DSHELL_BUILD_TESTS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_BUILD_FUZZERS=ON -DSHELL_BUILD_TESTS=OFF -DSHELL_DEBIAN_BUILD_FLAGS=OFF >/dev/null
 cmake --build build/fuzz -j2 --target url_validation_fuzzer
 
 mkdir -p build/fuzz/corpus-new build/fuzz/artifacts

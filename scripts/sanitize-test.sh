@@ -8,7 +8,7 @@ JOBS=${JOBS:-2}
 SANITIZE_DIR=${SANITIZE_DIR:-build/sanitize}
 
 cmake -S src-desktop -B "$SANITIZE_DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-  -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DSHELL_SANITIZE=ON -DSHELL_BUILD_TESTS=ON -DSHELL_DEV_BUILD=ON \
+  -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DSHELL_SANITIZE=ON -DSHELL_DEBIAN_BUILD_FLAGS=OFF -DSHELL_BUILD_TESTS=ON -DSHELL_DEV_BUILD=ON \
   -DSHELL_PROD_DOMAIN_SUFFIX=localhost -DSHELL_STAGING_DOMAIN_SUFFIX=localhost >/dev/null
 cmake --build "$SANITIZE_DIR" -j"$JOBS" --target shell_unit_tests
 # GLib, GTK and WebKit keep per-process caches for the process's life: leaks are left to the unit tests' own

@@ -133,6 +133,15 @@ describe.skipIf(skipReason !== undefined)('the installed package', () => {
     expect(reported).toMatch(/ \(build ([0-9a-f]{12}|unknown)\)\n$/);
   });
 
+  test('the installed executable links none of the development hooks', () => {
+    // It comes from the same host build as the development executable; only its settings unit differs, and that
+    // leaves the crash tests' fault out of the link.
+    const program = readFileSync('/usr/bin/brenko-pdv');
+    for (const marker of ['BRENKO_PDV_TEST_FAULT', 'writing into a page without access']) {
+      expect(program.includes(marker), marker).toBe(false);
+    }
+  });
+
   test('opens its window, owns brenko: links through the installed entry and receives a link opened with gio', async () => {
     const { identifier } = distribution;
     const home = new AppHome(null);

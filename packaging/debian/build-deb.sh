@@ -49,20 +49,19 @@ if [ ! -f "$web/index.html" ] || [ "$(cat "$out/web-settings.txt" 2>/dev/null)" 
   echo "$settings" > "$out/web-settings.txt"
 fi
 
-# 2. The host: production settings, Debian's hardening flags and debug information
-# (split into the -dbgsym package below), a GNU build id that ties the two together.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-build_id=$(git -C "$repo" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
-cmake -S src-desktop -B "$out/host" -DCMAKE_BUILD_TYPE=Release \
-  -DSHELL_DEV_BUILD=OFF -DSHELL_BUILD_TESTS=OFF -DSHELL_BUILD_BENCHMARKS=OFF \
-  -DSHELL_STAGING_FLAVOR="$([ "${PACKAGE_FLAVOR-production}" = staging ] && echo ON || echo OFF)" \
-  -DSHELL_APP_IDENTIFIER="$identifier" -DSHELL_RESOURCE_DIR="$resource_dir" \
-  -DSHELL_WEB_DIST="$web" -DSHELL_BUILD_ID="$build_id" \
-  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,--build-id=sha1" >/dev/null
-cmake --build "$out/host" -j"$jobs" --target "$program" >&2
-built=$out/host/app/$program
+# 2. The host: the package's program (production settings, no development option or hook) over the host built with
+# Debian's hardening flags and debug information (split into the -dbgsym package below), a GNU build id that ties
+# the two together. SHELL_HOST_BUILD names a build to add it to (make's development build, whose objects it shares:
+# only its settings unit and web layer are its own); otherwise it gets a build of its own.
+host=${SHELL_HOST_BUILD:-$out/host}
+own_build=()
+[ -n "${SHELL_HOST_BUILD-}" ] || own_build=(-DSHELL_BUILD_TESTS=OFF -DSHELL_BUILD_BENCHMARKS=OFF)
+cmake -S src-desktop -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHELL_DEBIAN_BUILD_FLAGS=ON -DSHELL_SANITIZE=OFF \
+  "${own_build[@]}" -DSHELL_PACKAGE_WEB_DIST="$web" -DSHELL_PACKAGE_IDENTIFIER="$identifier" \
+  -DSHELL_PACKAGE_RESOURCE_DIR="$resource_dir" \
+  -DSHELL_STAGING_FLAVOR="$([ "${PACKAGE_FLAVOR-production}" = staging ] && echo ON || echo OFF)" >/dev/null
+cmake --build "$host" -j"$jobs" --target "$program-package" >&2
+built=$host/app/package/$program
 
 # 3. The installed tree.
 root=$out/root

@@ -18,7 +18,6 @@
 #include "lib/host_name.hpp"
 #include "lib/settings.hpp"
 #include "lib/setup.hpp"
-#include "lib/test_fault.hpp"
 #include "lib/trust_policy.hpp"
 #include "lib/usage.hpp"
 #include "lib/webview_log.hpp"
@@ -163,7 +162,7 @@ int run(int argc, char** argv) {
   }
   builder.command("mfeproxy_cache_clear", mfe_proxy::cache_clear_command(paths));
 
-  if constexpr (settings::kDevBuild) arm_test_fault();
+  settings::arm_development_hooks();
   auto error = builder.run(std::move(*context), argv[0], options.value().args);
   if (!error) return 0;
   if (error->kind == platform::RunError::Kind::Setup) {

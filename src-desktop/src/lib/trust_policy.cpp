@@ -2,8 +2,6 @@
 
 #include <sstream>
 
-#include "lib/settings.hpp"
-
 namespace shell_desktop {
 
 namespace {
@@ -28,11 +26,6 @@ std::string extra_sources(const std::string& origins) {
 }
 
 }  // namespace
-
-TrustSettings compiled_trust() {
-  return {settings::kProdDomainSuffix, settings::kStagingDomainSuffix, settings::kTrustStaging, settings::kDevBuild,
-          settings::kExtraConnectOrigins};
-}
 
 std::vector<std::string> trusted_suffixes(const TrustSettings& trust) {
   std::vector<std::string> suffixes{trust.prod_suffix};

@@ -1,7 +1,6 @@
 #include "lib/usage.hpp"
 
 #include "lib/build_id.hpp"
-#include "lib/settings.hpp"
 
 namespace shell_desktop {
 

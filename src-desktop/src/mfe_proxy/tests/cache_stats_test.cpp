@@ -36,7 +36,7 @@ TEST_F(CacheStatsTest, CountsWholeEntriesWithTheirBytesAndTimes) {
   write("orphan.meta.json", "meta");
   write("c.meta.json.tmp-a1B2c3", "meta-new");
   write("c.body.tmp-d4E5f6", "body-new");
-  ::symlink("1:2:c.body.tmp-d4E5f6", (dir_ / "c.pending").c_str());
+  ASSERT_EQ(::symlink("1:2:c.body.tmp-d4E5f6", (dir_ / "c.pending").c_str()), 0);
 
   const auto stats = mfe_proxy::read_cache_stats(dir_);
 

@@ -45,14 +45,15 @@ TEST_F(StaleTemporaries, KilledWritesLeaveOnlyWholeEntries) {
   write("old.body", "body-old");
   write("old.meta.json.tmp-a1B2c3", "meta-new");
   write("old.body.tmp-d4E5f6", "body-new");
-  ::symlink(("1:2:old.body.tmp-d4E5f6"), (dir_ / "old.pending").c_str());
+  ASSERT_EQ(::symlink(("1:2:old.body.tmp-d4E5f6"), (dir_ / "old.pending").c_str()), 0);
   // Killed between the renames: the new metadata is in place, so the new body joins it.
   write("half.meta.json", "meta-new");
   write("half.body", "body-old");
   write("half.body.tmp-g7H8i9", "body-new");
-  ::symlink((inode_of("half.meta.json") + ":half.body.tmp-g7H8i9").c_str(), (dir_ / "half.pending").c_str());
+  ASSERT_EQ(::symlink((inode_of("half.meta.json") + ":half.body.tmp-g7H8i9").c_str(), (dir_ / "half.pending").c_str()),
+            0);
   // A marker's own temporary name.
-  ::symlink("x", (dir_ / "half.pending.tmp-j0K1l2").c_str());
+  ASSERT_EQ(::symlink("x", (dir_ / "half.pending.tmp-j0K1l2").c_str()), 0);
 
   mfe_proxy::remove_stale_temporaries(dir_);
 
