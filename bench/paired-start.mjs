@@ -16,6 +16,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { createThrowawayCa, DemoBackend } from '../demo/backend/server.mjs';
+import { environment, sessionBus } from './pairedTerminal.mjs';
 import { children, endProcessTree, removeHome } from './processes.mjs';
 import { freePort, wd } from './webdriverClient.mjs';
 
@@ -39,16 +40,8 @@ function newHome() {
  */
 async function timeTo(binary, home, caFile, condition, extraArgs = [], timeoutMs = 60000) {
   const stamp = path.join(home, 'stamp');
-  const env = {
-    ...process.env,
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    NO_AT_BRIDGE: '1',
-    BENCH_STAMP_FILE: stamp,
-  };
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  env.DBUS_SESSION_BUS_ADDRESS = await new Promise((resolve) => bus.stdout.once('data', (data) => resolve(String(data).trim())));
+  const env = environment(home, stamp);
+  const bus = await sessionBus(env);
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;

@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { environment, sessionBus } from './pairedTerminal.mjs';
 import { children, descendants, endProcessTree, removeHome } from './processes.mjs';
 import { freePort, wd } from './webdriverClient.mjs';
 
@@ -41,17 +42,8 @@ function commandOf(pid) {
 
 async function once(binary, args, home) {
   const stamp = path.join(home, 'stamp');
-  const env = {
-    ...process.env,
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    NO_AT_BRIDGE: '1',
-    BENCH_STAMP_FILE: stamp,
-  };
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  const address = await new Promise((resolve) => bus.stdout.once('data', (d) => resolve(String(d).trim())));
-  env.DBUS_SESSION_BUS_ADDRESS = address;
+  const env = environment(home, stamp);
+  const bus = await sessionBus(env);
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
